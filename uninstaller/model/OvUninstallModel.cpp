@@ -1,0 +1,285 @@
+#include "OvUninstallModel.h"
+
+#include "IUIController.h"
+#include "OvUIControllerHolder.h"
+#include "OvInstallLog.h"
+#include "OvUninstallCmdParse.h"
+#include "OvUninstallLog.h"
+#include "OvUninstallLogFactory.h"
+#include "OvUniqueAppInstance.h"
+#include "OvUninstallNode.h"
+#include "PathFunctions.h"
+#include "RegistryKey.h"
+
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/erase.hpp>
+#include <boost/algorithm/string/replace.hpp>
+#include <boost/algorithm/string/split.hpp>
+#include <boost/format.hpp>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const wchar_t kDefaultResourceArchive[] = L"OvInstallRes.zip";
+const wchar_t kGuardName[] = L"{7F8C83BE-79C4-802C-E49D-025CC312AE5B}";
+const int kExitAnotherInstance = 14;
+const int kExitNothingSelected = 2;
+const int kExitProgramInUse = 0;
+
+// Message numbers of the language table.
+const int kMsgNothingSelected = 44;
+const int kMsgRemoveEverything = 45;
+const int kMsgProgramInUse = 47;
+const int kMsgRemoveSome = 53;
+const int kResultOk = 1;
+const int kResultCancel = 2;
+
+RegistryKey ReadOnlyMachineKey()
+{
+    // No view flag: the 32-bit view this program sees.
+    return RegistryKey(HKEY_LOCAL_MACHINE, KEY_READ, true);
+}
+
+} // namespace
+
+OvUninstallModel* OvUninstallModel::Instance()
+{
+    static OvUninstallModel* model =
+        new OvUninstallModel(OvUninstallCmdParse::Instance()->IsSilent(), ExecutablePath());
+    return model;
+}
+
+OvUninstallModel::OvUninstallModel(bool silent, const std::wstring& executablePath)
+    : silent_(silent), executablePath_(executablePath)
+{
+    productKey_ = FileTitleOf(executablePath_);
+    ReadProductSettings();
+    recordPath_ = ReplaceExtension(executablePath_, international_ ? L".xml" : L".isu");
+    const std::wstring infoFolder =
+        (boost::wformat(L"%sBrelmont Installation Information\\%s") % ProgramFilesFolder() % L"").str();
+    sharedRecordPath_ = AddBackslash(infoFolder) + L"SharedComponents.isu";
+    TakeSingleInstanceGuard();
+}
+
+std::wstring OvUninstallModel::UninstallKeyPath() const
+{
+    return kUninstallKey + productKey_;
+}
+
+void OvUninstallModel::ReadProductSettings()
+{
+    RegistryKey key = ReadOnlyMachineKey();
+    if (key.OpenForRead(UninstallKeyPath())) {
+        international_ = static_cast<int>(key.ReadDword(L"IsInter")) > 0;
+        resourceArchive_ = key.ReadString(L"Res");
+        const std::wstring pictures = key.ReadString(L"Picture");
+        pictures_.clear();
+        boost::algorithm::split(pictures_, pictures, boost::algorithm::is_any_of(L";"),
+                                boost::algorithm::token_compress_off);
+    }
+    if (resourceArchive_.empty())
+        resourceArchive_ = kDefaultResourceArchive;
+    key.Close();
+}
+
+void OvUninstallModel::TakeSingleInstanceGuard() const
+{
+    auto guard = OvUniqueAppInstance::Instance();
+    if (!guard->TryAcquire(kGuardName))
+        std::exit(kExitAnotherInstance);
+    guard->Release();
+    if (!guard->TryAcquire(productKey_))
+        std::exit(kExitAnotherInstance);
+}
+
+std::wstring OvUninstallModel::GetDisplayName()
+{
+    if (!displayName_.empty())
+        return displayName_;
+    RegistryKey key = ReadOnlyMachineKey();
+    std::wstring name;
+    if (key.OpenForRead(UninstallKeyPath()) && key.QueryValue(L"DisplayName").exists)
+        name = key.ReadString(L"DisplayName");
+    key.Close();
+    displayName_ = name;
+    return name;
+}
+
+std::vector<std::wstring> OvUninstallModel::ReadSharedComponentNames() const
+{
+    std::vector<std::wstring> names;
+    RegistryKey key = ReadOnlyMachineKey();
+    if (!key.OpenForRead(UninstallKeyPath()) || !key.QueryValue(L"SharedComponent").exists)
+        return names;
+    std::wstring value = key.ReadString(L"SharedComponent");
+    key.Close();
+
+    boost::algorithm::replace_all(value, L"][", L"\r\n");
+    boost::algorithm::erase_all(value, L"[");
+    boost::algorithm::erase_all(value, L"]");
+    std::vector<std::wstring> pieces;
+    boost::algorithm::split(pieces, value, boost::algorithm::is_any_of(L"\r\n"),
+                            boost::algorithm::token_compress_off);
+
+    const std::vector<std::wstring> sections =
+        sharedRecord_ ? sharedRecord_->GetSectionNames() : std::vector<std::wstring>();
+    for (const std::wstring& piece : pieces) {
+        if (std::find(sections.begin(), sections.end(), piece) != sections.end())
+            names.push_back(piece);
+    }
+    return names;
+}
+
+void OvUninstallModel::Load()
+{
+    OvUninstallLogFactory* factory = OvUninstallLogFactory::Instance();
+    productRecord_ = factory->GetLog(recordPath_);
+    sharedRecord_ = factory->GetLog(sharedRecordPath_);
+
+    const std::vector<std::wstring> sharedNames = ReadSharedComponentNames();
+    tree_.AddSections(sharedNames, sharedRecord_, sharedRecordPath_);
+    hasSharedComponents_ = !sharedNames.empty();
+
+    if (productRecord_)
+        tree_.AddSections(productRecord_->GetSectionNames(), productRecord_, recordPath_);
+}
+
+int OvUninstallModel::GetNodeCount() const
+{
+    return tree_.GetCount();
+}
+
+IUninstallNode* OvUninstallModel::GetNode(int index) const
+{
+    return tree_.Get(index);
+}
+
+void OvUninstallModel::SetUIController(IUIController* controller)
+{
+    OvUIControllerHolder::Instance().SetController(controller);
+}
+
+std::wstring OvUninstallModel::GetResourceArchiveName() const
+{
+    return resourceArchive_;
+}
+
+std::vector<std::wstring> OvUninstallModel::GetPictures() const
+{
+    return pictures_;
+}
+
+void OvUninstallModel::SetRemoveAll(bool removeAll)
+{
+    removeAll_ = removeAll;
+}
+
+void OvUninstallModel::EndProcess(int exitCode)
+{
+    if (IUIController* controller = OvUIControllerHolder::Instance().GetController())
+        controller->Exit(exitCode);
+    // Exit does not come back; should a controller ever return, the process still ends.
+    std::exit(exitCode);
+}
+
+bool OvUninstallModel::ConfirmUninstall()
+{
+    bool anySelected = false;
+    bool allSelected = true;
+    for (int i = 0; i < tree_.GetCount(); ++i) {
+        const OvUninstallNode* node = tree_.Get(i);
+        if (!node->IsVisible())
+            continue;
+        if (node->IsSelected())
+            anySelected = true;
+        else
+            allSelected = false;
+    }
+
+    IUIController* controller = OvUIControllerHolder::Instance().GetController();
+    if (!anySelected) {
+        if (!silent_) {
+            // Without a controller there is nothing to ask and nothing to remove.
+            const int answer = controller ? controller->ShowConfirm(kMsgNothingSelected, {}) : kResultOk;
+            if (answer != kResultOk)
+                return false;
+        }
+        EndProcess(kExitNothingSelected);
+    }
+
+    removeAll_ = allSelected;
+    if (!silent_) {
+        // Without a controller nobody can be asked, and a removal is never started
+        // unasked.
+        if (removeAll_) {
+            if (!controller ||
+                controller->ShowConfirm(kMsgRemoveEverything, {GetDisplayName()}) == kResultCancel) {
+                removeAll_ = false;
+                return false;
+            }
+        } else if (!controller || controller->ShowConfirm(kMsgRemoveSome, {}) == kResultCancel) {
+            return false;
+        }
+    }
+
+    if (IsAnyProgramInUse()) {
+        removeAll_ = false;
+        return false;
+    }
+    return true;
+}
+
+bool OvUninstallModel::IsAnyProgramInUse()
+{
+    for (int i = 0; i < tree_.GetCount(); ++i) {
+        const OvUninstallNode* node = tree_.Get(i);
+        if (node->IsVisible() && node->IsSelected() && !node->GetSection().empty() && ReportIfInUse(*node))
+            return true;
+    }
+    if (!removeAll_)
+        return false;
+    // A complete removal also takes the hidden components, selected or not.
+    for (int i = 0; i < tree_.GetCount(); ++i) {
+        const OvUninstallNode* node = tree_.Get(i);
+        if (!node->IsVisible() && !node->GetSection().empty() && ReportIfInUse(*node))
+            return true;
+    }
+    return false;
+}
+
+bool OvUninstallModel::ReportIfInUse(const OvUninstallNode& node)
+{
+    std::vector<std::wstring> programs;
+    boost::algorithm::split(programs, node.GetMainApp(), boost::algorithm::is_any_of(L";"),
+                            boost::algorithm::token_compress_off);
+    for (const std::wstring& program : programs) {
+        if (program.empty() || !IsFileLocked(program))
+            continue;
+        if (silent_) {
+            OvInstallLog::Instance()->Info(program + L" is in use.");
+            EndProcess(kExitProgramInUse);
+        }
+        if (IUIController* controller = OvUIControllerHolder::Instance().GetController())
+            controller->ShowInfo(kMsgProgramInUse, {FileNameOf(program)});
+        return true;
+    }
+    return false;
+}
+
+void OvUninstallModel::RunUninstall()
+{
+    // The run (normalising the selection, handing each component to the engine and
+    // the registry clean-up) is not built yet; refuse loudly rather than pretend.
+    OvInstallLog::Instance()->Error(L"RunUninstall: the uninstall run is not available in this build");
+}
+
+void OvUninstallModel::FinishAndRemoveSelf()
+{
+    // Nothing was removed by this build (see RunUninstall), so there is nothing to clean up.
+    OvInstallLog::Instance()->Info(L"FinishAndRemoveSelf: nothing to clean up in this build");
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "IUninstallModel.h"
+#include "OvUninstallNodeTree.h"
+
+#include <string>
+#include <vector>
+
+class OvUninstallLog;
+class OvUninstallNode;
+
+// The installation model. Construction copies the silent flag, derives the product
+// key and the record paths from the executable's path, reads the product's registry
+// settings and takes the single-instance guard (ending the process with 14 when
+// another instance runs). The tree is built by Load, once the main window asks.
+class OvUninstallModel : public IUninstallModel {
+public:
+    // The process's one model, built for the running executable on first use and
+    // never destroyed.
+    static OvUninstallModel* Instance();
+
+    // A model for the product whose uninstaller lies at `executablePath`.
+    OvUninstallModel(bool silent, const std::wstring& executablePath);
+    OvUninstallModel(const OvUninstallModel&) = delete;
+    OvUninstallModel& operator=(const OvUninstallModel&) = delete;
+
+    void RunUninstall() override;
+    void Load() override;
+    std::wstring GetDisplayName() override;
+    int GetNodeCount() const override;
+    IUninstallNode* GetNode(int index) const override;
+    void SetUIController(IUIController* controller) override;
+    void FinishAndRemoveSelf() override;
+    bool ConfirmUninstall() override;
+    std::wstring GetResourceArchiveName() const override;
+    std::vector<std::wstring> GetPictures() const override;
+    void SetRemoveAll(bool removeAll) override;
+
+    OvUninstallNode* GetComponentNode(int index) const { return tree_.Get(index); }
+    bool IsSilent() const { return silent_; }
+    bool IsRemoveAll() const { return removeAll_; }
+    bool IsKeptSomething() const { return keptSomething_; }
+    bool HasSharedComponents() const { return hasSharedComponents_; }
+    bool IsInternational() const { return international_; }
+    int GetSharedDecision() const { return sharedDecision_; }
+    const std::wstring& GetProductKey() const { return productKey_; }
+    const std::wstring& GetRecordPath() const { return recordPath_; }
+    const std::wstring& GetSharedRecordPath() const { return sharedRecordPath_; }
+    OvUninstallLog* GetProductRecord() const { return productRecord_; }
+    OvUninstallLog* GetSharedRecord() const { return sharedRecord_; }
+
+private:
+    std::wstring UninstallKeyPath() const;
+    void ReadProductSettings();
+    std::vector<std::wstring> ReadSharedComponentNames() const;
+    void TakeSingleInstanceGuard() const;
+    // Shows the in-use notice (or, silent, logs it and ends the process) for the
+    // first program of a candidate component that is in use.
+    bool IsAnyProgramInUse();
+    bool ReportIfInUse(const OvUninstallNode& node);
+    // Through the registered controller's Exit, or directly without one.
+    void EndProcess(int exitCode);
+
+    bool silent_ = false;
+    bool removeAll_ = false;
+    bool keptSomething_ = false;
+    bool hasSharedComponents_ = false;
+    bool international_ = false;
+    int sharedDecision_ = 1;
+    std::wstring executablePath_;
+    std::wstring productKey_;
+    std::wstring recordPath_;
+    std::wstring sharedRecordPath_;
+    std::wstring resourceArchive_ = L"OvInstallRes.zip";
+    std::wstring displayName_;
+    std::vector<std::wstring> pictures_;
+    OvUninstallLog* productRecord_ = nullptr;
+    OvUninstallLog* sharedRecord_ = nullptr;
+    OvUninstallNodeTree tree_;
+};

@@ -1,0 +1,25 @@
+#include "ProbeRun.h"
+
+#include "TestFiles.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+ProbeRun::ProbeRun(const std::wstring& productKey, const std::wstring& folder)
+    : executable_(folder + productKey + L".exe"), output_(folder + productKey + L".out")
+{
+    if (!CopyFileW((TestProgramFolder() + L"ModelProbe.exe").c_str(), executable_.c_str(), FALSE))
+        throw std::runtime_error("cannot copy the model probe");
+}
+
+int ProbeRun::Run(const std::wstring& mode, const std::wstring& extraArguments)
+{
+    DeleteFileW(output_.c_str());
+    return RunProgram(executable_, mode + L" \"" + output_ + L"\" " + extraArguments);
+}
+
+std::wstring ProbeRun::Output() const
+{
+    return ReadUtf8File(output_);
+}
