@@ -1,0 +1,100 @@
+#include "FileHelpers.h"
+
+#include <windows.h>
+#include <shlwapi.h>
+
+#include <cwchar>
+
+#include "OvInstallLog.h"
+#include "PathHelpers.h"
+#include "TextHelpers.h"
+
+namespace {
+
+bool IsExistingFolder(const std::wstring& path) {
+  if (path.empty()) return false;
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+bool FileExists(const std::wstring& path) {
+  if (path.empty()) return false;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(path.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolderEmpty(const std::wstring& folder) {
+  const std::wstring pattern = AddBackslash(folder) + L"*.*";
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return true;
+  bool empty = true;
+  do {
+    if (data.cFileName[0] != L'.') {
+      empty = false;
+      break;
+    }
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return empty;
+}
+
+bool IsFileLocked(const std::wstring& path) {
+  if (path.empty()) return false;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(path.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;
+  CloseHandle(file);
+  return false;
+}
+
+bool DeleteFileAndPrune(const std::wstring& path) {
+  if (!FileExists(path)) return true;
+  if (!DeleteFileW(path.c_str())) {
+    OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
+    return false;
+  }
+  std::wstring folder = FolderOf(path);
+  const std::wstring desktop = AddBackslash(DesktopFolder());
+  while (!EqualsIgnoringCase(AddBackslash(folder), desktop)) {
+    if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder)) break;
+    if (!RemoveDirectoryW(folder.c_str())) OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
+    std::wstring parent = ParentOf(folder);
+    // A root (or a path the shell cannot shorten) is its own parent.
+    if (parent.empty() || EqualsIgnoringCase(RemoveBackslash(parent), RemoveBackslash(folder))) break;
+    folder = parent;
+  }
+  return true;
+}
+
+bool CreateFolderTree(const std::wstring& folder) {
+  if (folder.empty()) return false;
+  if (PathFileExistsW(folder.c_str())) return true;
+  if (PathIsRootW(folder.c_str())) return true;
+  if (folder.size() >= MAX_PATH) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    OvInstallLog::Instance()->Error(L"CreateDirError:" + folder);
+    return false;
+  }
+  wchar_t parent[MAX_PATH] = {};
+  wcsncpy(parent, folder.c_str(), MAX_PATH - 1);
+  PathRemoveBackslashW(parent);
+  PathRemoveFileSpecW(parent);
+  if (folder == parent) return false;
+  if (!CreateFolderTree(parent)) return false;
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && !CreateDirectoryW(folder.c_str(), nullptr)) {
+    OvInstallLog::Instance()->Error(L"CreateDirError:" + folder);
+    return false;
+  }
+  return true;
+}

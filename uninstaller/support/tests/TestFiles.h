@@ -1,0 +1,16 @@
+#pragma once
+// Small helpers for tests that work in the real (Wine) file system.
+#include <string>
+
+namespace testfiles {
+
+// A new, empty folder below the temporary folder, with trailing '\'.
+std::wstring MakeScratchFolder(const std::wstring& label);
+// Removes a folder and everything in it.
+void RemoveTree(const std::wstring& folder);
+bool WriteBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadBytes(const std::wstring& path);
+bool IsFolder(const std::wstring& path);
+bool Exists(const std::wstring& path);
+
+}  // namespace testfiles
