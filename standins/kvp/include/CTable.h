@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CField.h"
+#include "CFileAddressList.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace kvp {
+
+class CDatabase;
+
+// One table of an open database. Owned by the database; valid until Close().
+class CTable {
+public:
+    CTable(CDatabase* database, int storeId, const QString& name);
+    ~CTable();
+    CTable(const CTable&) = delete;
+    CTable& operator=(const CTable&) = delete;
+
+    // Every record in insertion order. The list is cleared first; false when the table
+    // cannot be read (the list is then empty).
+    bool GetAllRecords(CFileAddressList& list) const;
+    // Number of records; 0 when the table cannot be read.
+    int RecordCount() const;
+
+    // The field at index (0 = first field, the identifier field); null outside the range.
+    CField* GetField(int index) const;
+    // The field named name (exact, case-sensitive); null when there is none.
+    CField* GetField(const QString& name) const;
+    int FieldCount() const { return static_cast<int>(m_fields.size()); }
+
+    const QString& GetName() const { return m_name; }
+    CDatabase* GetDatabase() const { return m_database; }
+
+    // Used by the database while loading its metadata, and by records.
+    void addField(const QString& name, FieldType type);
+    int storeId() const { return m_storeId; }
+
+private:
+    CDatabase* m_database;
+    int m_storeId;
+    QString m_name;
+    std::vector<std::unique_ptr<CField>> m_fields;
+};
+
+} // namespace kvp

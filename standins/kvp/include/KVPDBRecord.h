@@ -1,0 +1,65 @@
+#pragma once
+
+#include "CStream.h"
+#include "CString.h"
+#include "FileAddress.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace kvp {
+class CTable;
+}
+
+// One record of a table, read once at construction. Columns count from 1 in field order.
+// Nothing here throws or crashes on bad input: a null table, a null or unknown address, a
+// column outside the table, an unknown field name, an absent value or a value of another
+// stored type all give the neutral result named at each call.
+class KVPDBRecord {
+public:
+    KVPDBRecord(kvp::CTable* table, kvp::FileAddress address);
+
+    // True when the record was found and read.
+    bool IsValid() const { return m_valid; }
+
+    // An int or int64 value; an int64 gives its low 32 bits. Anything else gives 0
+    // (reals are not converted, texts are not parsed).
+    int getInteger(int column) const;
+    int getInteger(const QString& field) const;
+    // An int or int64 value; anything else gives 0.
+    qint64 getInt64(int column) const;
+    qint64 getInt64(const QString& field) const;
+    // A real, or an int/int64 converted to real; anything else gives 0.
+    double getDouble(int column) const;
+    double getDouble(const QString& field) const;
+
+    // The value as text: a text as stored; an int/int64 in decimal; a real in the shortest
+    // form that reads back exactly ("1.5", "4", "1e+21"); an absent value or a stream gives
+    // the empty text.
+    QString getGString(int column) const;
+    QString getGString(const QString& field) const;
+    // getGString wrapped as a kvp::CString. The reference stays valid until the next call
+    // on this record.
+    const kvp::CString& getCString(int column) const;
+    const kvp::CString& getCString(const QString& field) const;
+
+    // The stream of a stream value; every other value gives an empty stream. The reference
+    // stays valid until the next call on this record.
+    const kvp::CStream& getStream(int column) const;
+    const kvp::CStream& getStream(const QString& field) const;
+
+    // True when the value is absent (SQL NULL), or the column/field does not exist.
+    bool isNull(int column) const;
+
+private:
+    int columnOf(const QString& field) const;
+    const QVariant* valueAt(int column) const;
+
+    bool m_valid = false;
+    kvp::CTable* m_table = nullptr;
+    std::vector<QVariant> m_values; // index 0 = column 1
+    mutable kvp::CStream m_stream;
+    mutable kvp::CString m_string;
+};
