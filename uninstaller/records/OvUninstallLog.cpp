@@ -1,0 +1,3 @@
+#include "OvUninstallLog.h"
+
+OvUninstallLog::~OvUninstallLog() = default;
