@@ -86,7 +86,7 @@ bool CreateFolderTree(const std::wstring& folder) {
     OvInstallLog::Instance()->Error(L"CreateDirError:" + folder);
     return false;
   }
-  wchar_t parent[MAX_PATH] = {};
+  wchar_t parent[MAX_PATH + 2] = {};
   wcsncpy(parent, folder.c_str(), MAX_PATH - 1);
   PathRemoveBackslashW(parent);
   PathRemoveFileSpecW(parent);

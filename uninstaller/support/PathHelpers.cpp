@@ -19,11 +19,12 @@ std::wstring g_programFilesFolder;
 std::wstring g_desktopFolder;
 
 // Copies path into a MAX_PATH buffer, applies fn and returns the result; paths that
-// do not fit come back unchanged.
+// do not fit come back unchanged. Two spare characters: some shell versions write
+// the added backslash and its NUL just past MAX_PATH.
 template <typename Fn>
 std::wstring WithPathBuffer(const std::wstring& path, Fn fn) {
   if (path.size() >= MAX_PATH) return path;
-  wchar_t buffer[MAX_PATH] = {};
+  wchar_t buffer[MAX_PATH + 2] = {};
   wcsncpy(buffer, path.c_str(), MAX_PATH - 1);
   fn(buffer);
   return buffer;
