@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <cwchar>
 #include <iterator>
 #include <stdexcept>
 
@@ -104,4 +105,15 @@ int RunProgram(const std::wstring& program, const std::wstring& arguments)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return result;
+}
+
+std::wstring DayLogPath()
+{
+    SYSTEMTIME now;
+    GetSystemTime(&now);
+    wchar_t date[16];
+    swprintf(date, 16, L"%04d-%02d-%02d", now.wYear, now.wMonth, now.wDay);
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"Uninstall" + date + L".log";
 }

@@ -16,3 +16,5 @@ std::wstring TestProgramFolder();
 // Runs the program with the argument text and waits for it (at most 60 s); its exit
 // code, or -1 when it could not be started or did not end in time.
 int RunProgram(const std::wstring& program, const std::wstring& arguments);
+// Today's diagnostic log file of the uninstaller (UTC date, temporary folder).
+std::wstring DayLogPath();
