@@ -1,29 +1,31 @@
 # Uninstaller track (sourced by scripts/build, scripts/test and scripts/demo after
-# common.sh). The program is cross-built for 32-bit Windows and tested under Wine.
-UNINSTALLER_BUILD=$BUILD/uninstaller
+# common.sh). The program is cross-built for 32-bit Windows and tested under Wine
+# in a prefix inside the build tree.
+UNINSTALLER_BUILD=${UNINSTALLER_BUILD:-$BUILD/uninstaller}
 UNINSTALLER_DIST=$DIST/uninstaller
-export WINEPREFIX_UNINSTALLER=$UNINSTALLER_BUILD/wineprefix
+
+_uninstaller_prefix() { echo "$UNINSTALLER_BUILD/wineprefix"; }
+
+# Runs cmake/wine-run.sh with the track's prefix; all output goes to the file $1.
+_uninstaller_wine() {
+  local out=$1; shift
+  WINEPREFIX=$(_uninstaller_prefix) "$TOP/cmake/wine-run.sh" "$@" >"$out" 2>&1 </dev/null
+}
 
 build_uninstaller() {
+  mkdir -p "$UNINSTALLER_BUILD"
   cmake -S "$TOP/uninstaller" -B "$UNINSTALLER_BUILD" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/i686-w64-mingw32.cmake" \
-        -DCMAKE_BUILD_TYPE=Release >"$BUILD/uninstaller-configure.log" 2>&1 || {
-    tail -n 40 "$BUILD/uninstaller-configure.log" >&2; return 1; }
-  cmake --build "$UNINSTALLER_BUILD" -j "$JOBS" >"$BUILD/uninstaller-build.log" 2>&1 || {
-    grep -E 'error|Error' "$BUILD/uninstaller-build.log" | head -n 40 >&2
-    tail -n 20 "$BUILD/uninstaller-build.log" >&2; return 1; }
+        -DCMAKE_BUILD_TYPE=Release >"$UNINSTALLER_BUILD/configure.log" 2>&1 || {
+    tail -n 40 "$UNINSTALLER_BUILD/configure.log" >&2; return 1; }
+  cmake --build "$UNINSTALLER_BUILD" -j "$JOBS" >"$UNINSTALLER_BUILD/build.log" 2>&1 || {
+    grep -E -A3 'error|Error' "$UNINSTALLER_BUILD/build.log" | head -n 60 >&2; return 1; }
   mkdir -p "$UNINSTALLER_DIST"
   cp "$UNINSTALLER_BUILD/bin/Uninstall.exe" "$UNINSTALLER_DIST/"
 }
 
-# Runs a program under the project's prefix; output goes to the named file.
-_uninstaller_wine() {
-  local out=$1; shift
-  WINEPREFIX=$WINEPREFIX_UNINSTALLER "$TOP/cmake/wine-run.sh" "$@" >"$out" 2>&1
-}
-
-# Sums the GoogleTest XML results: "<passed> <failed>". An executable that left no
-# result (crashed, hung, killed) counts as one failed case.
+# Sums the GoogleTest XML results of every registered test: "<passed> <failed>".
+# A test program that left no result (crashed, hung, killed) counts as one failed case.
 _uninstaller_count() {
   local results=$UNINSTALLER_BUILD/test-results passed=0 failed=0 name xml line t f e d
   while read -r name; do
@@ -41,15 +43,14 @@ _uninstaller_count() {
 }
 
 test_uninstaller() {
-  local rc=0 counts
+  local rc=0 counts log=$UNINSTALLER_BUILD/ctest.log
   rm -rf "$UNINSTALLER_BUILD/test-results"; mkdir -p "$UNINSTALLER_BUILD/test-results"
   # One prefix, initialised once, and one persistent wineserver for the whole run.
-  WINEPREFIX=$WINEPREFIX_UNINSTALLER "$TOP/cmake/wine-run.sh" --init \
-      >"$BUILD/uninstaller-wine-init.log" 2>&1 || { cat "$BUILD/uninstaller-wine-init.log"; rc=1; }
-  ctest --test-dir "$UNINSTALLER_BUILD" -j "$JOBS" --output-on-failure \
-      >"$BUILD/uninstaller-ctest.log" 2>&1 || rc=1
-  WINEPREFIX=$WINEPREFIX_UNINSTALLER "$TOP/cmake/wine-run.sh" --stop >/dev/null 2>&1
-  cat "$BUILD/uninstaller-ctest.log"
+  _uninstaller_wine "$UNINSTALLER_BUILD/wine-init.log" --init || { cat "$UNINSTALLER_BUILD/wine-init.log"; rc=1; }
+  ctest --test-dir "$UNINSTALLER_BUILD" -j "$JOBS" --output-on-failure >"$log" 2>&1 </dev/null || rc=1
+  # Nothing of Wine may outlive the run and hold the caller's output.
+  _uninstaller_wine "$UNINSTALLER_BUILD/wine-stop.log" --stop
+  cat "$log"
   counts=$(_uninstaller_count)
   set -- $counts
   [ "$2" -eq 0 ] || rc=1
@@ -58,12 +59,32 @@ test_uninstaller() {
 }
 
 demo_uninstaller() {
-  local out=$BUILD/uninstaller-demo.out
-  echo "== Uninstall.exe (32-bit Windows program, run under Wine)"
+  local out=$UNINSTALLER_BUILD/demo.out prefix rc
+  prefix=$(_uninstaller_prefix)
+  echo "== Uninstall.exe: a 32-bit Windows program, run under Wine ($prefix)"
   ls -l "$UNINSTALLER_DIST/Uninstall.exe"
-  WINEPREFIX=$WINEPREFIX_UNINSTALLER "$TOP/cmake/wine-run.sh" --init >"$out" 2>&1 || { cat "$out"; return 1; }
-  local rc=0
-  _uninstaller_wine "$out" "$UNINSTALLER_DIST/Uninstall.exe" || rc=$?
-  echo "exit code: $rc"
-  WINEPREFIX=$WINEPREFIX_UNINSTALLER "$TOP/cmake/wine-run.sh" --stop >/dev/null 2>&1
+  _uninstaller_wine "$out" --init || { cat "$out"; return 1; }
+
+  rc=0; _uninstaller_wine "$out" "$UNINSTALLER_DIST/Uninstall.exe" || rc=$?
+  echo "Uninstall.exe                 -> exit code $rc"
+  rc=0; _uninstaller_wine "$out" "$UNINSTALLER_DIST/Uninstall.exe" /SILENT || rc=$?
+  echo "Uninstall.exe /SILENT         -> exit code $rc"
+
+  # A second instance: a helper holds the product's lock for a few seconds.
+  _uninstaller_wine "$UNINSTALLER_BUILD/demo-holder.out" "$UNINSTALLER_BUILD/bin/instance_probe.exe" Uninstall 6000 &
+  local holder=$!
+  sleep 3
+  rc=0; _uninstaller_wine "$out" "$UNINSTALLER_DIST/Uninstall.exe" || rc=$?
+  echo "Uninstall.exe while another holds the lock -> exit code $rc (14: another instance)"
+  wait "$holder"
+
+  local logfile
+  logfile=$(ls -t "$prefix"/drive_c/users/*/Temp/Uninstall*.log 2>/dev/null | head -n 1)
+  if [ -n "$logfile" ]; then
+    echo "== Diagnostic log (code page 936, shown as UTF-8): $logfile"
+    tail -n 12 "$logfile" | iconv -f GBK -t UTF-8 | tr -d '\r'
+  else
+    echo "no diagnostic log found"
+  fi
+  _uninstaller_wine "$UNINSTALLER_BUILD/wine-stop.log" --stop
 }
