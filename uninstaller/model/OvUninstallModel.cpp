@@ -8,7 +8,8 @@
 #include "OvUninstallLogFactory.h"
 #include "OvUniqueAppInstance.h"
 #include "OvUninstallNode.h"
-#include "PathFunctions.h"
+#include "FileHelpers.h"
+#include "PathHelpers.h"
 #include "RegistryKey.h"
 
 #include <boost/algorithm/string/classification.hpp>
@@ -26,7 +27,6 @@ namespace {
 
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const wchar_t kDefaultResourceArchive[] = L"OvInstallRes.zip";
-const wchar_t kGuardName[] = L"{7F8C83BE-79C4-802C-E49D-025CC312AE5B}";
 const int kExitAnotherInstance = 14;
 const int kExitNothingSelected = 2;
 const int kExitProgramInUse = 0;
@@ -39,11 +39,9 @@ const int kMsgRemoveSome = 53;
 const int kResultOk = 1;
 const int kResultCancel = 2;
 
-RegistryKey ReadOnlyMachineKey()
-{
-    // No view flag: the 32-bit view this program sees.
-    return RegistryKey(HKEY_LOCAL_MACHINE, KEY_READ, true);
-}
+// The product's settings are read without a view flag: the 32-bit view this
+// program sees.
+const REGSAM kReadAccess = KEY_READ;
 
 } // namespace
 
@@ -73,7 +71,7 @@ std::wstring OvUninstallModel::UninstallKeyPath() const
 
 void OvUninstallModel::ReadProductSettings()
 {
-    RegistryKey key = ReadOnlyMachineKey();
+    RegistryKey key(HKEY_LOCAL_MACHINE, kReadAccess, true);
     if (key.OpenForRead(UninstallKeyPath())) {
         international_ = static_cast<int>(key.ReadDword(L"IsInter")) > 0;
         resourceArchive_ = key.ReadString(L"Res");
@@ -89,11 +87,7 @@ void OvUninstallModel::ReadProductSettings()
 
 void OvUninstallModel::TakeSingleInstanceGuard() const
 {
-    auto guard = OvUniqueAppInstance::Instance();
-    if (!guard->TryAcquire(kGuardName))
-        std::exit(kExitAnotherInstance);
-    guard->Release();
-    if (!guard->TryAcquire(productKey_))
+    if (!OvUniqueAppInstance::Instance()->AcquireForProduct(productKey_))
         std::exit(kExitAnotherInstance);
 }
 
@@ -101,9 +95,9 @@ std::wstring OvUninstallModel::GetDisplayName()
 {
     if (!displayName_.empty())
         return displayName_;
-    RegistryKey key = ReadOnlyMachineKey();
+    RegistryKey key(HKEY_LOCAL_MACHINE, kReadAccess, true);
     std::wstring name;
-    if (key.OpenForRead(UninstallKeyPath()) && key.QueryValue(L"DisplayName").exists)
+    if (key.OpenForRead(UninstallKeyPath()) && key.QueryValue(L"DisplayName", nullptr, nullptr))
         name = key.ReadString(L"DisplayName");
     key.Close();
     displayName_ = name;
@@ -113,8 +107,8 @@ std::wstring OvUninstallModel::GetDisplayName()
 std::vector<std::wstring> OvUninstallModel::ReadSharedComponentNames() const
 {
     std::vector<std::wstring> names;
-    RegistryKey key = ReadOnlyMachineKey();
-    if (!key.OpenForRead(UninstallKeyPath()) || !key.QueryValue(L"SharedComponent").exists)
+    RegistryKey key(HKEY_LOCAL_MACHINE, kReadAccess, true);
+    if (!key.OpenForRead(UninstallKeyPath()) || !key.QueryValue(L"SharedComponent", nullptr, nullptr))
         return names;
     std::wstring value = key.ReadString(L"SharedComponent");
     key.Close();
@@ -137,9 +131,9 @@ std::vector<std::wstring> OvUninstallModel::ReadSharedComponentNames() const
 
 void OvUninstallModel::Load()
 {
-    OvUninstallLogFactory* factory = OvUninstallLogFactory::Instance();
-    productRecord_ = factory->GetLog(recordPath_);
-    sharedRecord_ = factory->GetLog(sharedRecordPath_);
+    OvUninstallLogFactory& factory = OvUninstallLogFactory::Instance();
+    productRecord_ = factory.GetLog(recordPath_);
+    sharedRecord_ = factory.GetLog(sharedRecordPath_);
 
     const std::vector<std::wstring> sharedNames = ReadSharedComponentNames();
     tree_.AddSections(sharedNames, sharedRecord_, sharedRecordPath_);
