@@ -96,6 +96,15 @@ TEST_F(LogFile, ErrorKeepsTheCallersLastError) {
   EXPECT_EQ(GetLastError(), 32u);
 }
 
+TEST_F(LogFile, OthersMayReadAndWriteTheFileWhileItIsOpen) {
+  OvInstallLog log;
+  log.Open();
+  HANDLE other = CreateFileW(name_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(other, INVALID_HANDLE_VALUE) << GetLastError();
+  if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+}
+
 TEST_F(LogFile, SecondOpenOfTheDayAppendsWithItsOwnHeader) {
   {
     OvInstallLog first;
