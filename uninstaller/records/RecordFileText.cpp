@@ -1,0 +1,82 @@
+#include "RecordFileText.h"
+
+#include <climits>
+
+bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
+  bytes.clear();
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+  }
+  CloseHandle(file);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(bytes.size() - done > 0x100000 ? 0x100000 : bytes.size() - done);
+    DWORD written = 0;
+    ok = WriteFile(file, bytes.data() + done, chunk, &written, nullptr) && written == chunk;
+    done += written;
+  }
+  if (!CloseHandle(file)) ok = false;
+  return ok;
+}
+
+bool BytesToWide(const std::string& bytes, UINT codePage, bool strict, std::wstring& text) {
+  text.clear();
+  if (bytes.empty()) return true;
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return false;
+  const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+  const int length = static_cast<int>(bytes.size());
+  int needed = MultiByteToWideChar(codePage, flags, bytes.data(), length, nullptr, 0);
+  if (needed <= 0) return false;
+  text.resize(static_cast<size_t>(needed));
+  int made = MultiByteToWideChar(codePage, flags, bytes.data(), length, &text[0], needed);
+  if (made <= 0) {
+    text.clear();
+    return false;
+  }
+  text.resize(static_cast<size_t>(made));
+  return true;
+}
+
+bool WideToBytes(const std::wstring& text, UINT codePage, bool strict, std::string& bytes) {
+  bytes.clear();
+  if (text.empty()) return true;
+  if (text.size() > static_cast<size_t>(INT_MAX / 4)) return false;
+  const int length = static_cast<int>(text.size());
+  // UTF-8 takes neither a default character nor best-fit flags; it only knows
+  // lone surrogates as invalid.
+  const bool utf = codePage == CP_UTF8 || codePage == CP_UTF7;
+  DWORD flags = 0;
+  if (strict) flags = utf ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL usedDefault = FALSE;
+  BOOL* usedDefaultOut = (strict && !utf) ? &usedDefault : nullptr;
+  int needed = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, usedDefaultOut);
+  if (needed <= 0 || usedDefault) return false;
+  bytes.resize(static_cast<size_t>(needed));
+  int made = WideCharToMultiByte(codePage, flags, text.data(), length, &bytes[0], needed, nullptr, usedDefaultOut);
+  if (made <= 0 || usedDefault) {
+    bytes.clear();
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(made));
+  return true;
+}
