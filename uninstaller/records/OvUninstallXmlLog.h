@@ -1,0 +1,46 @@
+#pragma once
+// The install record kept as an XML document: under the first top-level <ALL>,
+// one <Entry Caption=".." GUID=".."> per component, whose child elements are its
+// entries (element name = kind, text = object, so an entry reads "object=kind").
+// Texts are stored escaped twice: once by the record, once by the XML writer.
+// The system only reads these records; the writing operations fix the layout.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OvUninstallLog.h"
+
+class OvXmlDocument;
+
+class OvUninstallXmlLog : public OvUninstallLog {
+ public:
+  // Loads the file when one exists; a file the parser cannot read leaves what it
+  // kept and is not reported. Otherwise a new document with only a declaration.
+  explicit OvUninstallXmlLog(const std::wstring& path);
+  ~OvUninstallXmlLog() override;
+
+  // Adds a new <Entry> for `section` under <ALL> (made when missing).
+  void OpenSection(const std::wstring& section) override;
+  // The kind (element name) of the first entry whose object (text) is `key`.
+  std::wstring GetValue(const std::wstring& section, const std::wstring& key,
+                        const std::wstring& defaultValue) override;
+  void SetValue(const std::wstring& key, const std::wstring& value) override;
+  std::vector<std::wstring> GetSectionEntries(const std::wstring& section) override;
+  // The GUID of every <Entry>, in order.
+  std::vector<std::wstring> GetSectionNames() override;
+  bool IsEmpty() override;
+  void Save() override;
+  void RemoveSection(const std::wstring& section) override;
+  // The first Caption or GUID, in document order, that contains the ident's
+  // component key ignoring case; empty when none. `is64Bit` is left alone.
+  std::wstring GetRealIdent(const std::wstring& ident, const std::wstring& caption, bool& is64Bit) override;
+  bool IsXmlFormat() override;
+  std::size_t GetEntryCount(const std::wstring& section) override;
+
+ private:
+  // Leaves the position on the first <Entry> whose Caption or GUID is `section`.
+  bool FindEntry(const std::wstring& section);
+
+  std::wstring path_;
+  std::unique_ptr<OvXmlDocument> document_;
+};

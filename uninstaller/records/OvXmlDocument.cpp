@@ -1,0 +1,596 @@
+#include "OvXmlDocument.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+#include <boost/property_tree/detail/rapidxml.hpp>
+
+#include "RecordFileText.h"
+
+namespace rx = boost::property_tree::detail::rapidxml;
+
+struct OvXmlDocument::Node {
+  enum Kind { kDocument, kElement, kData, kCData, kComment, kDeclaration, kDoctype, kPi };
+  explicit Node(Kind k) : kind(k) {}
+  Kind kind;
+  std::wstring name;
+  std::wstring value;  // texts exactly as written in the file (escaped)
+  std::vector<std::pair<std::wstring, std::wstring>> attributes;  // values as written
+  std::vector<std::unique_ptr<Node>> children;
+};
+
+namespace {
+
+typedef OvXmlDocument::Node Node;
+const std::size_t kNone = static_cast<std::size_t>(-1);
+// Records nest three levels deep. The parser recurses once per level, so a file
+// nested far deeper is refused before it can exhaust the stack.
+const std::size_t kMaxDepth = 256;
+
+// Mirrors how the parser steps over markup, to bound the element depth it would
+// reach. Errs on the deep side where it cannot tell.
+bool DepthWithinLimit(const std::wstring& t) {
+  std::size_t depth = 0;
+  const std::size_t n = t.size();
+  auto skipPast = [&](std::size_t from, const wchar_t* end) {
+    std::size_t at = t.find(end, from);
+    return at == std::wstring::npos ? n : at + wcslen(end);
+  };
+  std::size_t i = 0;
+  while (i < n) {
+    if (t[i] != L'<') {
+      ++i;
+      continue;
+    }
+    if (t.compare(i, 4, L"<!--") == 0) {
+      i = skipPast(i + 4, L"-->");
+    } else if (t.compare(i, 9, L"<![CDATA[") == 0) {
+      i = skipPast(i + 9, L"]]>");
+    } else if (t.compare(i, 9, L"<!DOCTYPE") == 0) {
+      std::size_t j = i + 9, brackets = 0;
+      for (; j < n; ++j) {
+        if (t[j] == L'[') ++brackets;
+        else if (t[j] == L']' && brackets > 0) --brackets;
+        else if (t[j] == L'>' && brackets == 0) break;
+      }
+      i = j + 1;
+    } else if (t.compare(i, 2, L"<!") == 0) {
+      i = skipPast(i + 2, L">");
+    } else if (t.compare(i, 2, L"<?") == 0) {
+      i = skipPast(i + 2, L"?>");
+    } else if (t.compare(i, 2, L"</") == 0) {
+      if (depth > 0) --depth;
+      i = skipPast(i + 2, L">");
+    } else {
+      std::size_t j = i + 1;
+      wchar_t quote = 0;
+      for (; j < n; ++j) {
+        if (quote) {
+          if (t[j] == quote) quote = 0;
+        } else if (t[j] == L'"' || t[j] == L'\'') {
+          quote = t[j];
+        } else if (t[j] == L'>') {
+          break;
+        }
+      }
+      if (j >= n) return true;  // unterminated: the parser stops here
+      if (t[j - 1] != L'/' && ++depth > kMaxDepth) return false;
+      i = j + 1;
+    }
+  }
+  return true;
+}
+
+std::wstring Text(const wchar_t* text, std::size_t size) { return std::wstring(text, size); }
+
+void CopyNodes(const rx::xml_node<wchar_t>* from, Node& to) {
+  for (const rx::xml_node<wchar_t>* child = from->first_node(); child; child = child->next_sibling()) {
+    std::unique_ptr<Node> node;
+    switch (child->type()) {
+      case rx::node_element:
+        node.reset(new Node(Node::kElement));
+        break;
+      case rx::node_data:
+        node.reset(new Node(Node::kData));
+        break;
+      case rx::node_cdata:
+        node.reset(new Node(Node::kCData));
+        break;
+      case rx::node_comment:
+        node.reset(new Node(Node::kComment));
+        break;
+      case rx::node_declaration:
+        node.reset(new Node(Node::kDeclaration));
+        break;
+      case rx::node_doctype:
+        node.reset(new Node(Node::kDoctype));
+        break;
+      case rx::node_pi:
+        node.reset(new Node(Node::kPi));
+        break;
+      default:
+        continue;
+    }
+    node->name = Text(child->name(), child->name_size());
+    node->value = Text(child->value(), child->value_size());
+    for (const rx::xml_attribute<wchar_t>* a = child->first_attribute(); a; a = a->next_attribute())
+      node->attributes.emplace_back(Text(a->name(), a->name_size()), Text(a->value(), a->value_size()));
+    if (node->kind == Node::kElement) CopyNodes(child, *node);
+    to.children.push_back(std::move(node));
+  }
+}
+
+void WriteAttributes(const Node& node, std::wstring& out) {
+  for (const auto& attribute : node.attributes) {
+    // Values are kept as written; one written in single quotes may hold '"'.
+    const wchar_t quote = attribute.second.find(L'"') == std::wstring::npos ? L'"' : L'\'';
+    out += L' ';
+    out += attribute.first;
+    out += L'=';
+    out += quote;
+    out += attribute.second;
+    out += quote;
+  }
+}
+
+void WriteNode(const Node& node, std::wstring& out) {
+  switch (node.kind) {
+    case Node::kElement:
+      out += L'<';
+      out += node.name;
+      WriteAttributes(node, out);
+      if (node.children.empty()) {
+        out += L"/>";
+      } else {
+        out += L'>';
+        for (const auto& child : node.children) WriteNode(*child, out);
+        out += L"</";
+        out += node.name;
+        out += L'>';
+      }
+      break;
+    case Node::kData:
+      out += node.value;
+      break;
+    case Node::kCData:
+      out += L"<![CDATA[" + node.value + L"]]>";
+      break;
+    case Node::kComment:
+      out += L"<!--" + node.value + L"-->";
+      break;
+    case Node::kDeclaration:
+      out += L"<?xml";
+      WriteAttributes(node, out);
+      out += L"?>";
+      break;
+    case Node::kDoctype:
+      out += L"<!DOCTYPE " + node.value + L">";
+      break;
+    case Node::kPi:
+      out += L"<?" + node.name;
+      if (!node.value.empty()) out += L" " + node.value;
+      out += L"?>";
+      break;
+    case Node::kDocument:
+      break;
+  }
+}
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The encoding named in an ASCII-compatible declaration; empty when none.
+std::string DeclaredEncoding(const std::string& bytes, std::size_t start) {
+  if (bytes.compare(start, 5, "<?xml") != 0) return std::string();
+  const std::size_t end = bytes.find("?>", start);
+  if (end == std::string::npos || end - start > 1024) return std::string();
+  const std::string declaration = bytes.substr(start, end - start);
+  std::size_t at = declaration.find("encoding");
+  if (at == std::string::npos) return std::string();
+  at += 8;
+  while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '\t' || declaration[at] == '\r' ||
+                                     declaration[at] == '\n' || declaration[at] == '='))
+    ++at;
+  if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return std::string();
+  const std::size_t close = declaration.find(declaration[at], at + 1);
+  if (close == std::string::npos) return std::string();
+  return LowerAscii(declaration.substr(at + 1, close - at - 1));
+}
+
+// Code page for an encoding name; 0 for UTF-8 and for names we do not know,
+// which are then read as UTF-8, the XML default.
+unsigned CodePageOfName(const std::string& name) {
+  static const struct {
+    const char* name;
+    unsigned codePage;
+  } kNames[] = {
+      {"gb2312", 936},       {"gbk", 936},          {"gb18030", 936},     {"cp936", 936},
+      {"ms936", 936},        {"windows-936", 936},  {"x-gbk", 936},       {"euc-cn", 936},
+      {"csgb2312", 936},     {"big5", 950},         {"shift_jis", 932},   {"windows-31j", 932},
+      {"euc-kr", 949},       {"windows-1250", 1250}, {"windows-1251", 1251}, {"windows-1252", 1252},
+      {"iso-8859-1", 28591}, {"latin1", 28591},     {"us-ascii", 20127},  {"ascii", 20127},
+  };
+  for (const auto& entry : kNames)
+    if (name == entry.name) return IsValidCodePage(entry.codePage) ? entry.codePage : 0;
+  return 0;
+}
+
+OvXmlDocument::Encoding DetectEncoding(const std::string& bytes, std::size_t& start) {
+  OvXmlDocument::Encoding encoding;
+  start = 0;
+  auto begins = [&](const char* mark, std::size_t size) { return bytes.compare(0, size, mark, size) == 0; };
+  if (begins("\xEF\xBB\xBF", 3)) {
+    encoding.byteOrderMark = true;
+    start = 3;
+  } else if (begins("\xFF\xFE", 2)) {
+    encoding.form = OvXmlDocument::Encoding::kUtf16Le;
+    encoding.byteOrderMark = true;
+    start = 2;
+    return encoding;
+  } else if (begins("\xFE\xFF", 2)) {
+    encoding.form = OvXmlDocument::Encoding::kUtf16Be;
+    encoding.byteOrderMark = true;
+    start = 2;
+    return encoding;
+  } else if (begins("<\0", 2)) {
+    encoding.form = OvXmlDocument::Encoding::kUtf16Le;
+    return encoding;
+  } else if (begins("\0<", 2)) {
+    encoding.form = OvXmlDocument::Encoding::kUtf16Be;
+    return encoding;
+  }
+  if (!encoding.byteOrderMark) {
+    const unsigned codePage = CodePageOfName(DeclaredEncoding(bytes, start));
+    if (codePage != 0) {
+      encoding.form = OvXmlDocument::Encoding::kCodePage;
+      encoding.codePage = codePage;
+    }
+  }
+  return encoding;
+}
+
+std::wstring Decode(const std::string& bytes, std::size_t start, const OvXmlDocument::Encoding& encoding) {
+  std::wstring text;
+  switch (encoding.form) {
+    case OvXmlDocument::Encoding::kUtf16Le:
+    case OvXmlDocument::Encoding::kUtf16Be: {
+      const bool little = encoding.form == OvXmlDocument::Encoding::kUtf16Le;
+      text.reserve((bytes.size() - start) / 2);
+      for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {  // a lone last byte is dropped
+        const unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        text += static_cast<wchar_t>(little ? (a | (b << 8)) : ((a << 8) | b));
+      }
+      break;
+    }
+    case OvXmlDocument::Encoding::kUtf8:
+      BytesToWide(bytes.substr(start), CP_UTF8, false, text);
+      break;
+    case OvXmlDocument::Encoding::kCodePage:
+      BytesToWide(bytes.substr(start), encoding.codePage, false, text);
+      break;
+  }
+  return text;
+}
+
+bool Encode(const std::wstring& text, const OvXmlDocument::Encoding& encoding, std::string& bytes) {
+  bytes.clear();
+  std::string body;
+  switch (encoding.form) {
+    case OvXmlDocument::Encoding::kUtf16Le:
+    case OvXmlDocument::Encoding::kUtf16Be: {
+      const bool little = encoding.form == OvXmlDocument::Encoding::kUtf16Le;
+      if (encoding.byteOrderMark) body = little ? "\xFF\xFE" : "\xFE\xFF";
+      for (wchar_t c : text) {
+        const char low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
+        body += little ? low : high;
+        body += little ? high : low;
+      }
+      break;
+    }
+    case OvXmlDocument::Encoding::kUtf8: {
+      if (!WideToBytes(text, CP_UTF8, true, body)) return false;
+      if (encoding.byteOrderMark) body.insert(0, "\xEF\xBB\xBF");
+      break;
+    }
+    case OvXmlDocument::Encoding::kCodePage:
+      if (!WideToBytes(text, encoding.codePage, true, body)) return false;
+      break;
+  }
+  bytes.swap(body);
+  return true;
+}
+
+std::wstring EscapeAttribute(const std::wstring& value) {
+  std::wstring out = OvXmlDocument::EncodeText(value);
+  std::wstring quoted;
+  for (wchar_t c : out) {
+    if (c == L'"') quoted += L"&quot;";
+    else quoted += c;
+  }
+  return quoted;
+}
+
+void AppendCodePoint(std::uint32_t code, std::wstring& out) {
+  if (code >= 0x10000) {
+    code -= 0x10000;
+    out += static_cast<wchar_t>(0xD800 + (code >> 10));
+    out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+  } else {
+    out += static_cast<wchar_t>(code);
+  }
+}
+
+// The code point of a character reference body ("#65", "#x41"); 0 when invalid.
+std::uint32_t ReferenceCode(const std::wstring& body) {
+  if (body.size() < 2 || body[0] != L'#') return 0;
+  const bool hex = body[1] == L'x' || body[1] == L'X';
+  std::size_t i = hex ? 2 : 1;
+  if (i >= body.size()) return 0;
+  std::uint32_t code = 0;
+  for (; i < body.size(); ++i) {
+    const wchar_t c = body[i];
+    unsigned digit;
+    if (c >= L'0' && c <= L'9') digit = c - L'0';
+    else if (hex && c >= L'a' && c <= L'f') digit = c - L'a' + 10;
+    else if (hex && c >= L'A' && c <= L'F') digit = c - L'A' + 10;
+    else return 0;
+    code = code * (hex ? 16 : 10) + digit;
+    if (code > 0x10FFFF) return 0;
+  }
+  if (code >= 0xD800 && code <= 0xDFFF) return 0;
+  return code;
+}
+
+}  // namespace
+
+OvXmlDocument::OvXmlDocument() : root_(new Node(Node::kDocument)), lineEnd_(L"\r\n") { ResetPos(); }
+
+OvXmlDocument::~OvXmlDocument() = default;
+
+bool OvXmlDocument::Load(const std::wstring& path) {
+  encoding_ = Encoding();
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    Parse(std::wstring());
+    return false;
+  }
+  std::size_t start = 0;
+  encoding_ = DetectEncoding(bytes, start);
+  return Parse(Decode(bytes, start, encoding_));
+}
+
+bool OvXmlDocument::SetDoc(const std::wstring& text) {
+  encoding_ = Encoding();
+  return Parse(text);
+}
+
+bool OvXmlDocument::Parse(const std::wstring& text) {
+  root_.reset(new Node(Node::kDocument));
+  ResetPos();
+  // Keep the file's own line ends between top-level nodes.
+  const std::size_t newline = text.find(L'\n');
+  lineEnd_ = (newline == std::wstring::npos || (newline > 0 && text[newline - 1] == L'\r')) ? L"\r\n" : L"\n";
+  if (text.empty() || !DepthWithinLimit(text)) return false;
+  std::vector<wchar_t> buffer(text.begin(), text.end());
+  buffer.push_back(L'\0');
+  try {
+    // The parser's document carries a large memory pool: keep it off the stack.
+    std::unique_ptr<rx::xml_document<wchar_t>> parsed(new rx::xml_document<wchar_t>());
+    const int flags = rx::parse_no_entity_translation | rx::parse_declaration_node | rx::parse_comment_nodes |
+                      rx::parse_doctype_node | rx::parse_pi_nodes | rx::parse_validate_closing_tags;
+    parsed->parse<flags>(buffer.data());
+    CopyNodes(parsed.get(), *root_);
+  } catch (const std::exception&) {
+    root_.reset(new Node(Node::kDocument));
+    ResetPos();
+    return false;
+  }
+  return true;
+}
+
+std::wstring OvXmlDocument::GetDoc() const {
+  std::wstring out;
+  for (const auto& node : root_->children) {
+    WriteNode(*node, out);
+    out += lineEnd_;
+  }
+  return out;
+}
+
+bool OvXmlDocument::Save(const std::wstring& path) const {
+  std::string bytes;
+  if (!Encode(GetDoc(), encoding_, bytes)) return false;
+  return WriteFileBytes(path, bytes);
+}
+
+void OvXmlDocument::ResetPos() {
+  levels_.assign(1, Level{root_.get(), kNone});
+  current_ = kNone;
+  child_ = kNone;
+}
+
+OvXmlDocument::Node* OvXmlDocument::Parent() const { return levels_.back().parent; }
+
+OvXmlDocument::Node* OvXmlDocument::Current() const {
+  return current_ == kNone ? nullptr : Parent()->children[current_].get();
+}
+
+OvXmlDocument::Node* OvXmlDocument::Child() const {
+  Node* current = Current();
+  return (current && child_ != kNone) ? current->children[child_].get() : nullptr;
+}
+
+namespace {
+
+std::size_t NextElement(const Node& parent, std::size_t after, const std::wstring& name) {
+  for (std::size_t i = after == kNone ? 0 : after + 1; i < parent.children.size(); ++i) {
+    const Node& node = *parent.children[i];
+    if (node.kind == Node::kElement && (name.empty() || node.name == name)) return i;
+  }
+  return kNone;
+}
+
+}  // namespace
+
+bool OvXmlDocument::FindElem(const std::wstring& name) {
+  const std::size_t found = NextElement(*Parent(), current_, name);
+  if (found == kNone) return false;
+  current_ = found;
+  child_ = kNone;
+  return true;
+}
+
+bool OvXmlDocument::IntoElem() {
+  Node* current = Current();
+  if (!current) return false;
+  levels_.push_back(Level{current, current_});
+  current_ = child_;
+  child_ = kNone;
+  return true;
+}
+
+bool OvXmlDocument::OutOfElem() {
+  if (levels_.size() <= 1) return false;
+  const Level left = levels_.back();
+  levels_.pop_back();
+  child_ = current_;
+  current_ = left.index;
+  return true;
+}
+
+bool OvXmlDocument::FindChildElem(const std::wstring& name) {
+  if (!Current() && !FindElem()) return false;
+  const std::size_t found = NextElement(*Current(), child_, name);
+  if (found == kNone) return false;
+  child_ = found;
+  return true;
+}
+
+std::wstring OvXmlDocument::GetTagName() const {
+  Node* current = Current();
+  return current ? current->name : std::wstring();
+}
+
+std::wstring OvXmlDocument::GetChildTagName() const {
+  Node* child = Child();
+  return child ? child->name : std::wstring();
+}
+
+std::wstring OvXmlDocument::GetChildData() const {
+  std::wstring text;
+  if (Node* child = Child()) {
+    for (const auto& part : child->children) {
+      if (part->kind == Node::kData) text += DecodeText(part->value);
+      else if (part->kind == Node::kCData) text += part->value;
+    }
+  }
+  return text;
+}
+
+std::wstring OvXmlDocument::GetAttrib(const std::wstring& name) const {
+  if (Node* current = Current()) {
+    for (const auto& attribute : current->attributes)
+      if (attribute.first == name) return DecodeText(attribute.second);
+  }
+  return std::wstring();
+}
+
+bool OvXmlDocument::AddElem(const std::wstring& name, const std::wstring& data) {
+  if (name.empty()) return false;
+  std::unique_ptr<Node> node(new Node(Node::kElement));
+  node->name = name;
+  if (!data.empty()) {
+    std::unique_ptr<Node> text(new Node(Node::kData));
+    text->value = EncodeText(data);
+    node->children.push_back(std::move(text));
+  }
+  auto& siblings = Parent()->children;
+  const std::size_t at = current_ == kNone ? siblings.size() : current_ + 1;
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
+  current_ = at;
+  child_ = kNone;
+  return true;
+}
+
+bool OvXmlDocument::SetAttrib(const std::wstring& name, const std::wstring& value) {
+  Node* current = Current();
+  if (!current || name.empty()) return false;
+  const std::wstring escaped = EscapeAttribute(value);
+  for (auto& attribute : current->attributes) {
+    if (attribute.first == name) {
+      attribute.second = escaped;
+      return true;
+    }
+  }
+  current->attributes.emplace_back(name, escaped);
+  return true;
+}
+
+bool OvXmlDocument::RemoveElem() {
+  if (!Current()) return false;
+  auto& siblings = Parent()->children;
+  siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current_));
+  std::size_t previous = kNone;
+  for (std::size_t i = 0; i < current_; ++i)
+    if (siblings[i]->kind == Node::kElement) previous = i;
+  current_ = previous;
+  child_ = kNone;
+  return true;
+}
+
+std::wstring OvXmlDocument::EncodeText(const std::wstring& text) {
+  std::wstring out;
+  out.reserve(text.size());
+  for (wchar_t c : text) {
+    switch (c) {
+      case L'&': out += L"&amp;"; break;
+      case L'<': out += L"&lt;"; break;
+      case L'>': out += L"&gt;"; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+std::wstring OvXmlDocument::DecodeText(const std::wstring& text) {
+  static const struct {
+    const wchar_t* name;
+    wchar_t c;
+  } kEntities[] = {{L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}};
+  std::wstring out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == L'&') {
+      const std::size_t semicolon = text.find(L';', i + 1);
+      if (semicolon != std::wstring::npos && semicolon - i <= 12) {
+        const std::wstring body = text.substr(i + 1, semicolon - i - 1);
+        bool decoded = false;
+        if (const std::uint32_t code = ReferenceCode(body)) {
+          AppendCodePoint(code, out);
+          decoded = true;
+        } else {
+          for (const auto& entity : kEntities) {
+            if (body == entity.name) {
+              out += entity.c;
+              decoded = true;
+              break;
+            }
+          }
+        }
+        if (decoded) {
+          i = semicolon + 1;
+          continue;
+        }
+      }
+    }
+    out += text[i++];
+  }
+  return out;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// An XML document with a current position, the way the XML record walks it:
+// a current level (the element we are inside, or the document itself), a current
+// element on that level and a current child element inside it.
+//
+// The file is parsed by Boost.PropertyTree's XML parser into our own node tree,
+// which keeps every text exactly as escaped in the file: what Save writes back is
+// the document as read, apart from the changes made through this class (and the
+// white space between top-level nodes). Texts and attributes are decoded when
+// they are read through this class and escaped when they are set.
+//
+// Encoding: from a byte-order mark, else from the declaration (UTF-8, UTF-16 LE
+// and BE, GB2312/GBK/GB18030 through code page 936, a few Windows code pages);
+// UTF-8 when neither says. Save writes the encoding (and mark) the file had.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class OvXmlDocument {
+ public:
+  OvXmlDocument();
+  ~OvXmlDocument();
+  OvXmlDocument(const OvXmlDocument&) = delete;
+  OvXmlDocument& operator=(const OvXmlDocument&) = delete;
+
+  // Reads and parses the file. False when it cannot be read or parsed; a document
+  // that does not parse is kept empty. The position is reset either way.
+  bool Load(const std::wstring& path);
+  // Parses `text` as the whole document, which is then saved in UTF-8.
+  bool SetDoc(const std::wstring& text);
+  // Writes the document in its encoding; false (file untouched) when the text
+  // cannot be encoded, false when the file cannot be written.
+  bool Save(const std::wstring& path) const;
+  // The document as Save would write it, before encoding.
+  std::wstring GetDoc() const;
+
+  // Back to the start: the document level, no current element.
+  void ResetPos();
+  // The next element after the current one on the current level, named `name`
+  // (any name when empty). On failure the position stays.
+  bool FindElem(const std::wstring& name = std::wstring());
+  // The current element becomes the level; its current child the current element.
+  bool IntoElem();
+  bool OutOfElem();
+  // The next child element of the current element (finding the current element
+  // first when there is none).
+  bool FindChildElem(const std::wstring& name = std::wstring());
+  std::wstring GetTagName() const;
+  std::wstring GetChildTagName() const;
+  // The child element's own text, references decoded.
+  std::wstring GetChildData() const;
+  // The current element's attribute, decoded; empty when absent.
+  std::wstring GetAttrib(const std::wstring& name) const;
+  // Adds an element after the current one (at the end of the level when there is
+  // none) and makes it current; `data` becomes its text, escaped.
+  bool AddElem(const std::wstring& name, const std::wstring& data = std::wstring());
+  bool SetAttrib(const std::wstring& name, const std::wstring& value);
+  // Removes the current element; the element before it becomes current.
+  bool RemoveElem();
+
+  // Replaces '&', '<' and '>' by their references.
+  static std::wstring EncodeText(const std::wstring& text);
+  // Decodes character references and the five predefined entities; anything else
+  // stays as written.
+  static std::wstring DecodeText(const std::wstring& text);
+
+  struct Node;
+  struct Encoding {
+    enum Form { kUtf8, kUtf16Le, kUtf16Be, kCodePage };
+    Form form = kUtf8;
+    unsigned codePage = 0;  // for kCodePage
+    bool byteOrderMark = false;
+  };
+  const Encoding& FileEncoding() const { return encoding_; }
+
+ private:
+  struct Level {
+    Node* parent;
+    std::size_t index;  // of `parent` in its own level
+  };
+
+  bool Parse(const std::wstring& text);
+  Node* Parent() const;
+  Node* Current() const;
+  Node* Child() const;
+
+  std::unique_ptr<Node> root_;
+  Encoding encoding_;
+  std::wstring lineEnd_;
+  std::vector<Level> levels_;
+  std::size_t current_;
+  std::size_t child_;
+};
