@@ -11,6 +11,7 @@
 namespace kvp {
 
 class CDatabase;
+class SqliteStatement;
 
 // One table of an open database. Owned by the database; valid until Close().
 class CTable {
@@ -38,12 +39,15 @@ public:
     // Used by the database while loading its metadata, and by records.
     void addField(const QString& name, FieldType type);
     int storeId() const { return m_storeId; }
+    // The prepared statement that reads one row by address (kept for the table's life).
+    SqliteStatement* rowStatement() const;
 
 private:
     CDatabase* m_database;
     int m_storeId;
     QString m_name;
     std::vector<std::unique_ptr<CField>> m_fields;
+    mutable std::unique_ptr<SqliteStatement> m_rowStatement;
 };
 
 } // namespace kvp

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <map>
 #include <vector>
 
 namespace kvp {
@@ -40,13 +41,12 @@ public:
     // the empty text.
     QString getGString(int column) const;
     QString getGString(const QString& field) const;
-    // getGString wrapped as a kvp::CString. The reference stays valid until the next call
-    // on this record.
+    // getGString wrapped as a kvp::CString. The reference stays valid as long as the record.
     const kvp::CString& getCString(int column) const;
     const kvp::CString& getCString(const QString& field) const;
 
     // The stream of a stream value; every other value gives an empty stream. The reference
-    // stays valid until the next call on this record.
+    // stays valid as long as the record.
     const kvp::CStream& getStream(int column) const;
     const kvp::CStream& getStream(const QString& field) const;
 
@@ -60,6 +60,7 @@ private:
     bool m_valid = false;
     kvp::CTable* m_table = nullptr;
     std::vector<QVariant> m_values; // index 0 = column 1
-    mutable kvp::CStream m_stream;
-    mutable kvp::CString m_string;
+    // Per column, so that references handed out stay valid for the record's life.
+    mutable std::map<int, kvp::CStream> m_streams;
+    mutable std::map<int, kvp::CString> m_strings;
 };

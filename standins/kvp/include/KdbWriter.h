@@ -14,7 +14,8 @@ struct sqlite3;
 namespace kvp {
 
 // Writes a new KDB database (used by kdb-tool and tests; the readers never write).
-// Values: a null QVariant is an absent value; an int field takes an integer that fits in 32
+// Values: an invalid QVariant() is an absent value (a typed value is a value, even an empty
+// QString or QByteArray); an int field takes an integer that fits in 32
 // bits, int64 any integer, real a number, text a QString, stream a QByteArray of encoded
 // stream bytes (StreamEncoder). Every call returns false with error() set on failure.
 class KdbWriter {

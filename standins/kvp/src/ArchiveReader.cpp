@@ -1,0 +1,141 @@
+#include "ArchiveReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace kvp {
+
+ArchiveReader::ArchiveReader(Formats formats) : m_formats(formats)
+{
+}
+
+ArchiveReader::~ArchiveReader()
+{
+    if (m_archive)
+        archive_read_free(m_archive);
+}
+
+bool ArchiveReader::fail(const QString& why)
+{
+    m_error = why;
+    return false;
+}
+
+bool ArchiveReader::open(const QString& path)
+{
+    if (m_archive) {
+        archive_read_free(m_archive);
+        m_archive = nullptr;
+    }
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return fail(QStringLiteral("no such archive: ") + path);
+    // libarchive reads an empty file as an empty archive; for us it is a broken one.
+    if (info.size() == 0)
+        return fail(QStringLiteral("empty archive file: ") + path);
+    m_archive = archive_read_new();
+    if (m_formats == Formats::ZipOnly) {
+        archive_read_support_format_zip(m_archive);
+    } else {
+        archive_read_support_filter_all(m_archive);
+        archive_read_support_format_all(m_archive);
+    }
+#ifdef _WIN32
+    const int rc = archive_read_open_filename_w(m_archive, reinterpret_cast<const wchar_t*>(path.utf16()), 65536);
+#else
+    const int rc = archive_read_open_filename(m_archive, QFile::encodeName(path).constData(), 65536);
+#endif
+    if (rc != ARCHIVE_OK)
+        return fail(QStringLiteral("cannot read archive ") + path + QStringLiteral(": ")
+                    + QString::fromLocal8Bit(archive_error_string(m_archive)));
+    return true;
+}
+
+namespace {
+
+QString entryText(const char* utf8, const char* raw)
+{
+    if (utf8)
+        return QString::fromUtf8(utf8);
+    return raw ? QString::fromLocal8Bit(raw) : QString();
+}
+
+} // namespace
+
+ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
+{
+    if (!m_archive) {
+        fail(QStringLiteral("archive not open"));
+        return Next::Failed;
+    }
+    archive_entry* entry = nullptr;
+    const int rc = archive_read_next_header(m_archive, &entry);
+    if (rc == ARCHIVE_EOF)
+        return Next::End;
+    if (rc < ARCHIVE_WARN || !entry) {
+        fail(QStringLiteral("corrupt archive: ") + QString::fromLocal8Bit(archive_error_string(m_archive)));
+        return Next::Failed;
+    }
+    info = ArchiveEntryInfo();
+    info.name = entryText(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
+    info.declaredSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    if (archive_entry_hardlink(entry)) {
+        info.kind = ArchiveEntryInfo::Kind::HardLink;
+        info.linkTarget = entryText(archive_entry_hardlink_utf8(entry), archive_entry_hardlink(entry));
+    } else {
+        switch (archive_entry_filetype(entry)) {
+        case AE_IFREG: info.kind = ArchiveEntryInfo::Kind::File; break;
+        case AE_IFDIR: info.kind = ArchiveEntryInfo::Kind::Directory; break;
+        case AE_IFLNK:
+            info.kind = ArchiveEntryInfo::Kind::SymbolicLink;
+            info.linkTarget = entryText(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
+            break;
+        case 0: info.kind = ArchiveEntryInfo::Kind::File; break; // no type recorded: plain data
+        default: info.kind = ArchiveEntryInfo::Kind::Other; break;
+        }
+    }
+    return Next::Entry;
+}
+
+bool ArchiveReader::writeData(const QString& path, qint64 maxBytes, qint64& budget)
+{
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath()))
+        return fail(QStringLiteral("cannot create folder ") + target.absolutePath());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return fail(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
+    auto abandon = [&](const QString& why) {
+        out.close();
+        out.remove();
+        return fail(why);
+    };
+    qint64 written = 0;
+    char buffer[65536];
+    for (;;) {
+        const la_ssize_t n = archive_read_data(m_archive, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0)
+            return abandon(QStringLiteral("cannot extract ") + path + QStringLiteral(": ")
+                           + QString::fromLocal8Bit(archive_error_string(m_archive)));
+        if (written + n > maxBytes)
+            return abandon(QStringLiteral("entry exceeds the size limit of ") + QString::number(maxBytes)
+                           + QStringLiteral(" bytes: ") + path);
+        if (n > budget)
+            return abandon(QStringLiteral("archive exceeds the total size limit: ") + path);
+        if (out.write(buffer, n) != n)
+            return abandon(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
+        written += n;
+        budget -= n;
+    }
+    if (!out.flush())
+        return abandon(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
+    return true;
+}
+
+} // namespace kvp

@@ -1,0 +1,155 @@
+#include "CDatabase.h"
+
+#include "SqliteStatement.h"
+#include "StoreNames.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace kvp {
+
+CDatabase::CDatabase(CCacheManager* cache, bool, bool) : m_cache(cache)
+{
+}
+
+CDatabase::~CDatabase()
+{
+    Close();
+}
+
+namespace {
+
+// SQLite accepts any file at open and fails only at the first read; checking the header first
+// gives a clear reason for files that are plainly no database.
+bool hasSqliteHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const char header[] = "SQLite format 3";
+    const QByteArray head = file.read(16);
+    return head.size() == 16 && head == QByteArray(header, 16);
+}
+
+void appendLog(const QString& logPath, const QString& line)
+{
+    if (logPath.isEmpty())
+        return;
+    QFile log(logPath);
+    if (log.open(QIODevice::WriteOnly | QIODevice::Append))
+        log.write((QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + line
+                   + QLatin1Char('\n')).toUtf8());
+}
+
+} // namespace
+
+bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, bool, const void*, bool,
+                     bool, void*)
+{
+    Close();
+    m_lastError.clear();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile()) {
+        m_lastError = QStringLiteral("no such file: ") + path;
+    } else if (!hasSqliteHeader(path)) {
+        m_lastError = QStringLiteral("not a database: ") + path;
+    } else {
+        const QByteArray utf8 = path.toUtf8();
+        if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            m_lastError = QStringLiteral("cannot open: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_close(m_db);
+            m_db = nullptr;
+        } else if (!loadMetadata()) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            m_tables.clear();
+        }
+    }
+    appendLog(logPath, (m_db ? QStringLiteral("open ") : QStringLiteral("open failed ")) + path
+                           + (m_lastError.isEmpty() ? QString() : QStringLiteral(": ") + m_lastError));
+    return m_db != nullptr;
+}
+
+bool CDatabase::loadMetadata()
+{
+    auto fail = [this](const QString& why) {
+        m_lastError = why;
+        return false;
+    };
+    {
+        // Cheap enough for project databases and catches truncated or damaged files, which
+        // SQLite would otherwise only notice on the page that happens to be read.
+        SqliteStatement check(m_db, "PRAGMA quick_check");
+        if (!check.step() || check.textAt(0) != QLatin1String("ok"))
+            return fail(QStringLiteral("damaged database: ")
+                        + (check.ok() && !check.failed() ? check.textAt(0) : check.errorText()));
+    }
+    {
+        SqliteStatement marker(m_db, "SELECT value FROM kvp_meta WHERE key = 'format'");
+        if (!marker.step() || marker.textAt(0) != QLatin1String(kFormatMarker))
+            return fail(QStringLiteral("not a KDB database (no format marker)"));
+    }
+    SqliteStatement tables(m_db, "SELECT seq, name FROM kvp_tables ORDER BY seq");
+    std::vector<std::pair<int, QString>> found;
+    while (tables.step())
+        found.emplace_back(static_cast<int>(tables.int64At(0)), tables.textAt(1));
+    if (tables.failed() || !tables.ok())
+        return fail(QStringLiteral("unreadable table list: ") + tables.errorText());
+
+    for (const auto& [storeId, name] : found) {
+        auto table = std::make_unique<CTable>(this, storeId, name);
+        SqliteStatement fields(m_db, "SELECT position, name, type FROM kvp_fields WHERE table_seq = ?"
+                                     " ORDER BY position");
+        fields.bind(1, QVariant(storeId));
+        int expected = 1;
+        while (fields.step()) {
+            FieldType type;
+            if (fields.int64At(0) != expected || !fieldTypeFromName(fields.textAt(2), type))
+                return fail(QStringLiteral("bad field list of table ") + name);
+            table->addField(fields.textAt(1), type);
+            ++expected;
+        }
+        if (fields.failed() || !fields.ok())
+            return fail(QStringLiteral("unreadable field list of table ") + name);
+        // The row store must be a real table with the row id and one column per field.
+        SqliteStatement kind(m_db, "SELECT type FROM sqlite_master WHERE name = ?");
+        kind.bind(1, QVariant(QString::fromLatin1(storeTableName(storeId))));
+        if (!kind.step() || kind.textAt(0) != QLatin1String("table"))
+            return fail(QStringLiteral("missing rows of table ") + name);
+        SqliteStatement shape(m_db, "SELECT * FROM " + storeTableName(storeId) + " LIMIT 0");
+        if (!shape.ok() || shape.columnCount() != table->FieldCount() + 1)
+            return fail(QStringLiteral("rows of table ") + name + QStringLiteral(" do not match its fields"));
+        m_tables.push_back(std::move(table));
+    }
+    return true;
+}
+
+void CDatabase::Close()
+{
+    m_tables.clear();
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+}
+
+CTable* CDatabase::GetTable(const QString& name) const
+{
+    for (const auto& table : m_tables)
+        if (table->GetName() == name)
+            return table.get();
+    return nullptr;
+}
+
+CTable* CDatabase::GetTableAt(int index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_tables.size())
+        return nullptr;
+    return m_tables[static_cast<std::size_t>(index)].get();
+}
+
+} // namespace kvp

@@ -1,0 +1,157 @@
+#include "OvDbArchiveImpl.h"
+
+#include "StreamReadError.h"
+
+#include <cstring>
+
+using kvp::StreamItemType;
+
+namespace {
+
+std::uint32_t readU32(const char* p)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16)
+           | (std::uint32_t(b[3]) << 24);
+}
+
+std::uint64_t readU64(const char* p)
+{
+    return std::uint64_t(readU32(p)) | (std::uint64_t(readU32(p + 4)) << 32);
+}
+
+bool knownTag(unsigned char tag)
+{
+    return tag >= static_cast<unsigned char>(StreamItemType::Int)
+           && tag <= static_cast<unsigned char>(StreamItemType::Stream);
+}
+
+std::string typeName(StreamItemType type)
+{
+    return kvp::streamItemTypeName(type).toStdString();
+}
+
+// The archive of a null stream reads over this empty one.
+OvMemStream& emptyStream()
+{
+    static OvMemStream empty(false, nullptr, 0);
+    return empty;
+}
+
+} // namespace
+
+OvDbArchiveImpl::OvDbArchiveImpl(OvMemStream* stream) : m_stream(stream ? stream : &emptyStream())
+{
+}
+
+OvDbArchiveImpl::OvDbArchiveImpl(OvMemStream& stream) : m_stream(&stream)
+{
+}
+
+bool OvDbArchiveImpl::AtEnd() const
+{
+    return m_stream->AtEnd();
+}
+
+std::size_t OvDbArchiveImpl::Offset() const
+{
+    return m_stream->Position();
+}
+
+StreamItemType OvDbArchiveImpl::PeekType() const
+{
+    const char* p = m_stream->Current(1);
+    const std::string where = "stream read at offset " + std::to_string(Offset()) + ": ";
+    if (!p || m_stream->AtEnd())
+        throw StreamReadError(where + "found end of stream");
+    const auto tag = static_cast<unsigned char>(*p);
+    if (!knownTag(tag))
+        throw StreamReadError(where + "found unknown value tag " + std::to_string(tag));
+    return static_cast<StreamItemType>(tag);
+}
+
+const char* OvDbArchiveImpl::expect(StreamItemType type, std::size_t payload) const
+{
+    const std::string where = "stream read at offset " + std::to_string(Offset()) + ": expected "
+                              + typeName(type) + ", found ";
+    const char* p = m_stream->Current(1);
+    if (!p || m_stream->AtEnd())
+        throw StreamReadError(where + "end of stream");
+    const auto tag = static_cast<unsigned char>(*p);
+    if (!knownTag(tag))
+        throw StreamReadError(where + "unknown value tag " + std::to_string(tag));
+    if (tag != static_cast<unsigned char>(type))
+        throw StreamReadError(where + typeName(static_cast<StreamItemType>(tag)));
+    const char* all = m_stream->Current(1 + payload);
+    if (!all)
+        throw StreamReadError(where + "a truncated value");
+    return all + 1;
+}
+
+std::uint32_t OvDbArchiveImpl::lengthPrefix(StreamItemType type) const
+{
+    return readU32(expect(type, 4));
+}
+
+std::int32_t OvDbArchiveImpl::ReadInt()
+{
+    const std::int32_t v = static_cast<std::int32_t>(readU32(expect(StreamItemType::Int, 4)));
+    m_stream->Skip(5);
+    return v;
+}
+
+std::int64_t OvDbArchiveImpl::ReadInt64()
+{
+    const std::int64_t v = static_cast<std::int64_t>(readU64(expect(StreamItemType::Int64, 8)));
+    m_stream->Skip(9);
+    return v;
+}
+
+double OvDbArchiveImpl::ReadReal()
+{
+    const std::uint64_t bits = readU64(expect(StreamItemType::Real, 8));
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    m_stream->Skip(9);
+    return v;
+}
+
+bool OvDbArchiveImpl::ReadBool()
+{
+    const auto b = static_cast<unsigned char>(*expect(StreamItemType::Bool, 1));
+    if (b > 1)
+        throw StreamReadError("stream read at offset " + std::to_string(Offset())
+                              + ": expected bool, found a bool byte of " + std::to_string(b));
+    m_stream->Skip(2);
+    return b == 1;
+}
+
+QString OvDbArchiveImpl::ReadText()
+{
+    const std::uint64_t units = lengthPrefix(StreamItemType::Text);
+    // 64-bit arithmetic: a huge count cannot wrap around and pass the bounds check.
+    const std::uint64_t bytes = units * 2;
+    if (bytes > m_stream->Remaining() - 5)
+        throw StreamReadError("stream read at offset " + std::to_string(Offset())
+                              + ": expected text, found a text longer than the stream");
+    const char* p = expect(StreamItemType::Text, 4 + static_cast<std::size_t>(bytes)) + 4;
+    QString text(static_cast<int>(units), Qt::Uninitialized);
+    for (std::uint64_t i = 0; i < units; ++i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(p + 2 * i);
+        text[static_cast<int>(i)] = QChar(static_cast<ushort>(b[0] | (b[1] << 8)));
+    }
+    m_stream->Skip(5 + static_cast<std::size_t>(bytes));
+    return text;
+}
+
+QByteArray OvDbArchiveImpl::ReadStream()
+{
+    const std::uint64_t bytes = lengthPrefix(StreamItemType::Stream);
+    if (bytes > m_stream->Remaining() - 5)
+        throw StreamReadError("stream read at offset " + std::to_string(Offset())
+                              + ": expected stream, found a stream longer than the stream");
+    const char* p = expect(StreamItemType::Stream, 4 + static_cast<std::size_t>(bytes)) + 4;
+    QByteArray inner(p, static_cast<int>(bytes));
+    m_stream->Skip(5 + static_cast<std::size_t>(bytes));
+    return inner;
+}

@@ -1,0 +1,120 @@
+#include "TVNZipFile.h"
+
+#include "ArchiveEntryGuard.h"
+#include "ArchiveLimits.h"
+#include "TVNException.h"
+#include "TVNZipEntry.h"
+
+#include <QDir>
+
+namespace kvp {
+
+TVNZipFile::TVNZipFile(const QString& name) : m_name(name)
+{
+}
+
+TVNZipFile::~TVNZipFile() = default;
+
+void TVNZipFile::Initialize()
+{
+    m_initialized = true;
+}
+
+void TVNZipFile::Open(const QString& path)
+{
+    if (!m_initialized)
+        throw new TVNException(QStringLiteral("zip object used before Initialize"));
+    m_open = false;
+    m_entries.clear();
+    m_cursor.reset();
+    m_cursorNext = 0;
+    m_written = 0;
+    const int maxEntries = ArchiveLimits::current().maxEntries;
+    ArchiveReader reader(ArchiveReader::Formats::ZipOnly);
+    if (!reader.open(path))
+        throw new TVNException(reader.error());
+    for (;;) {
+        ArchiveEntryInfo info;
+        const ArchiveReader::Next next = reader.next(info);
+        if (next == ArchiveReader::Next::End)
+            break;
+        if (next == ArchiveReader::Next::Failed)
+            throw new TVNException(reader.error());
+        if (static_cast<int>(m_entries.size()) >= maxEntries)
+            throw new TVNException(QStringLiteral("archive holds more than the limit of ")
+                                   + QString::number(maxEntries) + QStringLiteral(" entries: ") + path);
+        m_entries.push_back(info);
+    }
+    m_path = path;
+    m_open = true;
+}
+
+int TVNZipFile::GetEntryCount()
+{
+    if (!m_open)
+        throw new TVNException(QStringLiteral("zip archive not open"));
+    return static_cast<int>(m_entries.size());
+}
+
+ITVNZipEntry* TVNZipFile::GetEntry(int index)
+{
+    if (!m_open)
+        throw new TVNException(QStringLiteral("zip archive not open"));
+    if (index < 0 || static_cast<std::size_t>(index) >= m_entries.size())
+        throw new TVNException(QStringLiteral("no zip entry at index ") + QString::number(index));
+    return new TVNZipEntry(this, index);
+}
+
+void TVNZipFile::Release()
+{
+    delete this;
+}
+
+void TVNZipFile::extractEntry(int index, const QString& filePath)
+{
+    const ArchiveEntryInfo& entry = info(index);
+    const QString refusal = ArchiveEntryGuard::refusal(entry);
+    if (!refusal.isEmpty())
+        throw TVNException(refusal);
+    if (filePath.isEmpty())
+        throw TVNException(QStringLiteral("no target path for ") + entry.name);
+    if (entry.kind == ArchiveEntryInfo::Kind::Directory) {
+        if (!QDir().mkpath(filePath))
+            throw TVNException(QStringLiteral("cannot create folder ") + filePath);
+        return;
+    }
+    if (!m_cursor || m_cursorNext > index) {
+        m_cursor = std::make_unique<ArchiveReader>(ArchiveReader::Formats::ZipOnly);
+        m_cursorNext = 0;
+        if (!m_cursor->open(m_path)) {
+            const QString why = m_cursor->error();
+            m_cursor.reset();
+            throw TVNException(why);
+        }
+    }
+    ArchiveEntryInfo current;
+    while (m_cursorNext <= index) {
+        if (m_cursor->next(current) != ArchiveReader::Next::Entry) {
+            const QString why = m_cursor->error();
+            m_cursor.reset();
+            throw TVNException(why.isEmpty() ? QStringLiteral("zip archive ended early") : why);
+        }
+        ++m_cursorNext;
+    }
+    if (current.name != entry.name) {
+        m_cursor.reset();
+        throw TVNException(QStringLiteral("zip archive changed while extracting: ") + m_path);
+    }
+    const ArchiveLimits limits = ArchiveLimits::current();
+    qint64 budget = limits.maxTotalBytes - m_written;
+    const qint64 before = budget;
+    const bool ok = m_cursor->writeData(filePath, limits.maxEntryBytes, budget);
+    m_written += before - budget;
+    if (!ok) {
+        const QString why = m_cursor->error();
+        m_cursor.reset(); // the reader may stand inside the failed entry's data
+        throw TVNException(why);
+    }
+}
+
+} // namespace kvp

@@ -1,0 +1,420 @@
+#include "CCacheManager.h"
+#include "CDatabase.h"
+#include "KVPDBRecord.h"
+#include "KdbWriter.h"
+#include "StreamEncoder.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+using kvp::FieldType;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    kvp::CCacheManager cache{4096, 32768, 8192, 100};
+    std::unique_ptr<kvp::CDatabase> db;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Writes a one-table database and opens it.
+    kvp::CTable* openSingle(const QString& table, const std::vector<std::pair<QString, FieldType>>& fields,
+                            const std::vector<std::vector<QVariant>>& records)
+    {
+        const QString file = path(QStringLiteral("one.KDB"));
+        kvp::KdbWriter writer;
+        int index = -1;
+        EXPECT_TRUE(writer.create(file)) << writer.error().toStdString();
+        EXPECT_TRUE(writer.addTable(table, fields, &index)) << writer.error().toStdString();
+        for (const auto& r : records)
+            EXPECT_TRUE(writer.addRecord(index, r)) << writer.error().toStdString();
+        EXPECT_TRUE(writer.finish()) << writer.error().toStdString();
+        return openTable(file, table);
+    }
+
+    kvp::CTable* openTable(const QString& file, const QString& table)
+    {
+        db = std::make_unique<kvp::CDatabase>(&cache, true, false);
+        cache.Ref();
+        if (!db->Open(file, file + QStringLiteral(".log"), 0, false, true, nullptr, false, false, nullptr)) {
+            ADD_FAILURE() << "open failed: " << db->LastError().toStdString();
+            return nullptr;
+        }
+        return db->GetTable(table);
+    }
+
+    // The first field's values, in the order of the identifier-field list.
+    std::vector<QString> byFirstField(kvp::CTable* table, bool descending = false)
+    {
+        kvp::CFileAddressList list;
+        EXPECT_TRUE(table->GetField(0)->GetAllRecords(list, descending));
+        std::vector<QString> out;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            KVPDBRecord r(table, list.GetItem(i));
+            out.push_back(r.getGString(1) + QLatin1Char('/') + r.getGString(2));
+        }
+        return out;
+    }
+};
+
+TEST_F(DatabaseTest, RecordsListInInsertionOrderAndCount)
+{
+    kvp::CTable* t = openSingle(QStringLiteral("Region"),
+                                {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Description"), FieldType::Text}},
+                                {{QVariant(5), QVariant(QStringLiteral("North"))},
+                                 {QVariant(1), QVariant(QStringLiteral("South"))},
+                                 {QVariant(3), QVariant(QStringLiteral("East"))}});
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->RecordCount(), 3);
+    kvp::CFileAddressList list;
+    ASSERT_TRUE(t->GetAllRecords(list));
+    ASSERT_EQ(list.GetCount(), 3);
+    const QStringList expected{QStringLiteral("North"), QStringLiteral("South"), QStringLiteral("East")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(KVPDBRecord(t, list.GetItem(i)).getGString(QStringLiteral("Description")), expected[i]);
+    EXPECT_EQ(list.GetItem(3), 0u);
+    EXPECT_EQ(list.GetItem(-1), 0u);
+    EXPECT_EQ(t->GetField(2), nullptr);
+    EXPECT_EQ(t->GetField(QStringLiteral("description")), nullptr); // names are case-sensitive
+    EXPECT_EQ(t->GetField(QStringLiteral("Description"))->GetColumn(), 2);
+    EXPECT_EQ(db->GetTable(QStringLiteral("Floor")), nullptr);
+    EXPECT_EQ(db->GetTable(QStringLiteral("region")), nullptr);
+}
+
+struct OrderCase {
+    const char* title;
+    FieldType type;
+    std::vector<QVariant> keys; // first field; the second field numbers the records 1, 2, ...
+    std::vector<QString> expected; // "key/number" in listing order
+};
+
+class FieldOrderTest : public DatabaseTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(FieldOrderTest, IdentifierFieldListIsOrderedByValue)
+{
+    const OrderCase& c = GetParam();
+    std::vector<std::vector<QVariant>> records;
+    for (std::size_t i = 0; i < c.keys.size(); ++i)
+        records.push_back({c.keys[i], QVariant(static_cast<int>(i + 1))});
+    kvp::CTable* t = openSingle(QStringLiteral("T"),
+                                {{QStringLiteral("Key"), c.type}, {QStringLiteral("N"), FieldType::Int}}, records);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(byFirstField(t), c.expected);
+    std::vector<QString> reversed(c.expected.rbegin(), c.expected.rend());
+    EXPECT_EQ(byFirstField(t, true), reversed);
+}
+
+const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, surrogates D83D DE00
+const QString halfwidth = QString::fromUtf8("\xEF\xBD\xA1"); // U+FF61
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldOrderTest,
+    ::testing::Values(
+        OrderCase{"ints numerically, absent first, ties in insertion order", FieldType::Int,
+                  {QVariant(10), QVariant(2), QVariant(), QVariant(-3), QVariant(2)},
+                  {QStringLiteral("/3"), QStringLiteral("-3/4"), QStringLiteral("2/2"), QStringLiteral("2/5"),
+                   QStringLiteral("10/1")}},
+        OrderCase{"reals numerically, not as text", FieldType::Real,
+                  {QVariant(2.5), QVariant(10.0), QVariant(-1.25), QVariant(9.75)},
+                  {QStringLiteral("-1.25/3"), QStringLiteral("2.5/1"), QStringLiteral("9.75/4"), QStringLiteral("10/2")}},
+        OrderCase{"int64 beyond 32 bits", FieldType::Int64,
+                  {QVariant(qint64(5000000000)), QVariant(qint64(-5000000000)), QVariant(qint64(7))},
+                  {QStringLiteral("-5000000000/2"), QStringLiteral("7/3"), QStringLiteral("5000000000/1")}},
+        OrderCase{"texts by UTF-16 code units: upper case first, surrogates before U+FF61", FieldType::Text,
+                  {QVariant(halfwidth), QVariant(QStringLiteral("b")), QVariant(emoji), QVariant(QStringLiteral("B")),
+                   QVariant(QString()), QVariant(QStringLiteral("b"))},
+                  {QStringLiteral("/5"), QStringLiteral("B/4"), QStringLiteral("b/2"), QStringLiteral("b/6"),
+                   emoji + QStringLiteral("/3"), halfwidth + QStringLiteral("/1")}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(DatabaseTest, EmptyTextIsAValueAndSortsAfterAbsent)
+{
+    kvp::CTable* t = openSingle(QStringLiteral("T"),
+                                {{QStringLiteral("Key"), FieldType::Text}, {QStringLiteral("N"), FieldType::Int}},
+                                {{QVariant(QString()), QVariant(1)}, {QVariant(), QVariant(2)}});
+    ASSERT_NE(t, nullptr);
+    kvp::CFileAddressList list;
+    t->GetField(0)->GetAllRecords(list, false);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_TRUE(KVPDBRecord(t, list.GetItem(0)).isNull(1));
+    EXPECT_FALSE(KVPDBRecord(t, list.GetItem(1)).isNull(1));
+}
+
+struct ValueCase {
+    const char* title;
+    FieldType type;
+    QVariant stored;
+    QString text;      // getGString
+    int integer;       // getInteger
+    qint64 integer64;  // getInt64
+    int streamLength;  // getStream().UsedLen()
+};
+
+class ValueReadTest : public DatabaseTest, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(ValueReadTest, EveryReaderGivesItsDocumentedResult)
+{
+    const ValueCase& c = GetParam();
+    kvp::CTable* t = openSingle(QStringLiteral("T"), {{QStringLiteral("V"), c.type}}, {{c.stored}});
+    ASSERT_NE(t, nullptr);
+    kvp::CFileAddressList list;
+    t->GetAllRecords(list);
+    KVPDBRecord r(t, list.GetItem(0));
+    ASSERT_TRUE(r.IsValid());
+    EXPECT_EQ(r.getGString(1), c.text);
+    EXPECT_EQ(r.getGString(QStringLiteral("V")), c.text);
+    EXPECT_EQ(r.getCString(QStringLiteral("V")).Length(), c.text.size());
+    EXPECT_EQ(r.getInteger(1), c.integer);
+    EXPECT_EQ(r.getInt64(1), c.integer64);
+    EXPECT_EQ(r.getStream(1).UsedLen(), static_cast<std::size_t>(c.streamLength));
+    EXPECT_EQ(r.getStream(QStringLiteral("V")).UsedLen(), static_cast<std::size_t>(c.streamLength));
+    // Columns outside the table and unknown names read as absent.
+    for (int column : {0, 2, -1}) {
+        EXPECT_EQ(r.getGString(column), QString());
+        EXPECT_EQ(r.getInteger(column), 0);
+        EXPECT_EQ(r.getStream(column).UsedLen(), 0u);
+        EXPECT_TRUE(r.isNull(column));
+    }
+    EXPECT_EQ(r.getGString(QStringLiteral("Missing")), QString());
+    EXPECT_EQ(r.getCString(QStringLiteral("Missing")).Length(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueReadTest,
+    ::testing::Values(
+        ValueCase{"int", FieldType::Int, QVariant(-42), QStringLiteral("-42"), -42, -42, 0},
+        ValueCase{"int64 keeps low 32 bits", FieldType::Int64, QVariant(qint64(0x100000005LL)),
+                  QStringLiteral("4294967301"), 5, 0x100000005LL, 0},
+        ValueCase{"real 1.5", FieldType::Real, QVariant(1.5), QStringLiteral("1.5"), 0, 0, 0},
+        ValueCase{"real 4 without a point", FieldType::Real, QVariant(4.0), QStringLiteral("4"), 0, 0, 0},
+        ValueCase{"real 0.1 shortest", FieldType::Real, QVariant(0.1), QStringLiteral("0.1"), 0, 0, 0},
+        ValueCase{"real large", FieldType::Real, QVariant(1e21), QStringLiteral("1e+21"), 0, 0, 0},
+        ValueCase{"text is not parsed as a number", FieldType::Text, QVariant(QStringLiteral("12")),
+                  QStringLiteral("12"), 0, 0, 0},
+        ValueCase{"absent", FieldType::Int, QVariant(), QString(), 0, 0, 0},
+        ValueCase{"stream is no text or number", FieldType::Stream,
+                  QVariant(StreamEncoder().writeInt(7).bytes()), QString(), 0, 0, 5},
+        ValueCase{"empty stream holds no stream", FieldType::Stream, QVariant(QByteArray()), QString(), 0, 0, 0}),
+    [](const ::testing::TestParamInfo<ValueCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(DatabaseTest, RealsReadBackExactlyFromTheirText)
+{
+    const std::vector<double> values{0.1 + 0.2, 1.0 / 3.0, 21.312, 4 * 0.888 * 2 * 3, -2.5e-300, 123456789.125};
+    std::vector<std::vector<QVariant>> records;
+    for (double v : values)
+        records.push_back({QVariant(v)});
+    kvp::CTable* t = openSingle(QStringLiteral("T"), {{QStringLiteral("V"), FieldType::Real}}, records);
+    ASSERT_NE(t, nullptr);
+    kvp::CFileAddressList list;
+    t->GetAllRecords(list);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const QString text = KVPDBRecord(t, list.GetItem(i)).getGString(1);
+        EXPECT_EQ(text.toDouble(), values[static_cast<std::size_t>(i)]) << text.toStdString();
+        // Shortest: one digit fewer would no longer read back.
+        EXPECT_LE(text.size(), QString::number(values[static_cast<std::size_t>(i)], 'g', 17).size());
+    }
+    EXPECT_EQ(KVPDBRecord(t, list.GetItem(2)).getGString(1), QStringLiteral("21.312"));
+    EXPECT_EQ(KVPDBRecord(t, list.GetItem(0)).getGString(1), QStringLiteral("0.30000000000000004"));
+}
+
+TEST_F(DatabaseTest, StreamReferencesStayValidForTheRecord)
+{
+    kvp::CTable* t = openSingle(QStringLiteral("T"),
+                                {{QStringLiteral("A"), FieldType::Stream}, {QStringLiteral("B"), FieldType::Stream}},
+                                {{QVariant(StreamEncoder().writeInt(1).bytes()),
+                                  QVariant(StreamEncoder().writeBool(true).writeBool(false).bytes())}});
+    ASSERT_NE(t, nullptr);
+    kvp::CFileAddressList list;
+    t->GetAllRecords(list);
+    KVPDBRecord r(t, list.GetItem(0));
+    const kvp::CStream& a = r.getStream(1);
+    const kvp::CStream& b = r.getStream(QStringLiteral("B"));
+    EXPECT_EQ(a.UsedLen(), 5u);
+    EXPECT_EQ(b.UsedLen(), 4u);
+    EXPECT_EQ(a.Length(), a.UsedLen());
+}
+
+TEST_F(DatabaseTest, RecordOfUnknownOrNullAddressIsEmpty)
+{
+    kvp::CTable* t = openSingle(QStringLiteral("T"), {{QStringLiteral("V"), FieldType::Int}}, {{QVariant(9)}});
+    ASSERT_NE(t, nullptr);
+    for (kvp::FileAddress address : {kvp::FileAddress(0), kvp::FileAddress(999), ~kvp::FileAddress(0)}) {
+        KVPDBRecord r(t, address);
+        EXPECT_FALSE(r.IsValid());
+        EXPECT_EQ(r.getInteger(1), 0);
+    }
+    KVPDBRecord none(nullptr, 1);
+    EXPECT_FALSE(none.IsValid());
+    EXPECT_EQ(none.getGString(QStringLiteral("V")), QString());
+}
+
+TEST_F(DatabaseTest, NamesFromOutsideNeverBecomeSql)
+{
+    const QString table = QStringLiteral("x\"; DROP TABLE kvp_meta; --'");
+    const QString field = QStringLiteral("a]\" , c1) --");
+    kvp::CTable* t = openSingle(table, {{field, FieldType::Text}, {QStringLiteral("c1"), FieldType::Int}},
+                                {{QVariant(QStringLiteral("v")), QVariant(1)}});
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetName(), table);
+    kvp::CFileAddressList list;
+    t->GetAllRecords(list);
+    EXPECT_EQ(KVPDBRecord(t, list.GetItem(0)).getGString(field), QStringLiteral("v"));
+    EXPECT_EQ(KVPDBRecord(t, list.GetItem(0)).getInteger(QStringLiteral("c1")), 1);
+}
+
+TEST_F(DatabaseTest, TablesKeepCreationOrderAndOpenWritesTheLog)
+{
+    const QString file = path(QStringLiteral("ProjectData.KDB"));
+    kvp::KdbWriter w;
+    ASSERT_TRUE(w.create(file));
+    for (const char* name : {"VersionInfo", "Region", "Floor"})
+        ASSERT_TRUE(w.addTable(QString::fromLatin1(name), {{QStringLiteral("ID"), FieldType::Int}}));
+    ASSERT_TRUE(w.finish());
+    ASSERT_NE(openTable(file, QStringLiteral("Floor")), nullptr);
+    ASSERT_EQ(db->TableCount(), 3);
+    EXPECT_EQ(db->GetTableAt(0)->GetName(), QStringLiteral("VersionInfo"));
+    EXPECT_EQ(db->GetTableAt(2)->GetName(), QStringLiteral("Floor"));
+    EXPECT_EQ(db->GetTableAt(3), nullptr);
+    EXPECT_EQ(db->GetTable(QStringLiteral("Region"))->RecordCount(), 0);
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".log")));
+    db->Close();
+    EXPECT_FALSE(db->IsOpen());
+    EXPECT_EQ(db->GetTable(QStringLiteral("Floor")), nullptr);
+    db->Close();
+}
+
+// Files that Open must refuse, each made from a good database by the given damage.
+struct RefusedCase {
+    const char* title;
+    std::function<void(const QString& good, const QString& target)> make;
+};
+
+class RefusedOpenTest : public DatabaseTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedOpenTest, OpenReturnsFalseWithoutCrashing)
+{
+    const QString good = path(QStringLiteral("good.KDB"));
+    {
+        kvp::KdbWriter w;
+        ASSERT_TRUE(w.create(good));
+        int t = 0;
+        ASSERT_TRUE(w.addTable(QStringLiteral("T"), {{QStringLiteral("V"), FieldType::Text}}, &t));
+        for (int i = 0; i < 400; ++i)
+            ASSERT_TRUE(w.addRecord(t, {QVariant(QString(200, QLatin1Char(static_cast<char>('a' + i % 26))))}));
+        ASSERT_TRUE(w.finish());
+    }
+    const QString target = path(QStringLiteral("bad.KDB"));
+    GetParam().make(good, target);
+    kvp::CDatabase database(&cache, true, false);
+    EXPECT_FALSE(database.Open(target, target + QStringLiteral(".log"), 0, false, true, nullptr, false, false,
+                               nullptr));
+    EXPECT_FALSE(database.IsOpen());
+    EXPECT_FALSE(database.LastError().isEmpty());
+    EXPECT_EQ(database.GetTable(QStringLiteral("T")), nullptr);
+}
+
+void sqlOn(const QString& file, const char* sql)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &h), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(h);
+    sqlite3_close(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOpenTest,
+    ::testing::Values(
+        RefusedCase{"missing file", [](const QString&, const QString&) {}},
+        RefusedCase{"empty file", [](const QString&, const QString& t) { testfiles::writeBytes(t, QByteArray()); }},
+        RefusedCase{"text file", [](const QString&, const QString& t) {
+                        testfiles::writeBytes(t, QByteArray("this is not a database\n").repeated(100));
+                    }},
+        RefusedCase{"a folder", [](const QString&, const QString& t) { QDir().mkpath(t); }},
+        RefusedCase{"SQLite header only", [](const QString& g, const QString& t) {
+                        testfiles::writeBytes(t, testfiles::readBytes(g).left(100));
+                    }},
+        RefusedCase{"truncated to half", [](const QString& g, const QString& t) {
+                        const QByteArray b = testfiles::readBytes(g);
+                        testfiles::writeBytes(t, b.left(b.size() / 2));
+                    }},
+        RefusedCase{"pages overwritten", [](const QString& g, const QString& t) {
+                        QByteArray b = testfiles::readBytes(g);
+                        for (int i = 4096; i < b.size(); i += 7)
+                            b[i] = static_cast<char>(0xA5);
+                        testfiles::writeBytes(t, b);
+                    }},
+        RefusedCase{"SQLite database of someone else", [](const QString&, const QString& t) {
+                        sqlOn(t, "CREATE TABLE Region (ID INTEGER, Description TEXT)");
+                    }},
+        RefusedCase{"unknown field type", [](const QString& g, const QString& t) {
+                        QFile::copy(g, t);
+                        sqlOn(t, "UPDATE kvp_fields SET type = 'float'");
+                    }},
+        RefusedCase{"rows do not match the fields", [](const QString& g, const QString& t) {
+                        QFile::copy(g, t);
+                        sqlOn(t, "INSERT INTO kvp_fields VALUES (1, 2, 'W', 'int')");
+                    }},
+        RefusedCase{"row store is a view", [](const QString& g, const QString& t) {
+                        QFile::copy(g, t);
+                        sqlOn(t, "DROP TABLE kvp_t1; CREATE VIEW kvp_t1 AS SELECT 1 AS rid, 'x' AS c1");
+                    }}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return "case" + std::to_string(info.index); });
+
+struct WriterErrorCase {
+    const char* title;
+    FieldType type;
+    QVariant value;
+    const char* message;
+};
+
+class WriterErrorTest : public DatabaseTest, public ::testing::WithParamInterface<WriterErrorCase> {};
+
+TEST_P(WriterErrorTest, WrongValuesAreRefusedWithAReason)
+{
+    const WriterErrorCase& c = GetParam();
+    kvp::KdbWriter w;
+    ASSERT_TRUE(w.create(path(QStringLiteral("w.KDB"))));
+    int t = 0;
+    ASSERT_TRUE(w.addTable(QStringLiteral("T"), {{QStringLiteral("V"), c.type}}, &t));
+    EXPECT_FALSE(w.addRecord(t, {c.value}));
+    EXPECT_TRUE(w.error().contains(QString::fromLatin1(c.message))) << w.error().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriterErrorTest,
+    ::testing::Values(WriterErrorCase{"int too large", FieldType::Int, QVariant(qint64(1) << 31), "32-bit"},
+                      WriterErrorCase{"text for int", FieldType::Int, QVariant(QStringLiteral("1")), "expected an int"},
+                      WriterErrorCase{"real for int64", FieldType::Int64, QVariant(1.5), "expected an int64"},
+                      WriterErrorCase{"text for real", FieldType::Real, QVariant(QStringLiteral("1")), "expected a real"},
+                      WriterErrorCase{"int for text", FieldType::Text, QVariant(1), "expected a text"},
+                      WriterErrorCase{"text for stream", FieldType::Stream, QVariant(QStringLiteral("x")),
+                                      "expected stream bytes"}),
+    [](const ::testing::TestParamInfo<WriterErrorCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(DatabaseTest, WriterRefusesBadTablesAndRecordShapes)
+{
+    kvp::KdbWriter w;
+    ASSERT_TRUE(w.create(path(QStringLiteral("w.KDB"))));
+    int t = 0;
+    ASSERT_TRUE(w.addTable(QStringLiteral("T"), {{QStringLiteral("A"), FieldType::Int}, {QStringLiteral("B"), FieldType::Int}}, &t));
+    EXPECT_FALSE(w.addTable(QStringLiteral("T"), {{QStringLiteral("A"), FieldType::Int}}));
+    EXPECT_FALSE(w.addTable(QString(), {{QStringLiteral("A"), FieldType::Int}}));
+    EXPECT_FALSE(w.addTable(QStringLiteral("U"), {}));
+    EXPECT_FALSE(w.addTable(QStringLiteral("U"), {{QStringLiteral("A"), FieldType::Int}, {QStringLiteral("A"), FieldType::Text}}));
+    EXPECT_FALSE(w.addRecord(t, {QVariant(1)}));
+    EXPECT_FALSE(w.addRecord(7, {QVariant(1), QVariant(2)}));
+    EXPECT_TRUE(w.addRecord(t, {QVariant(1), QVariant()}));
+    EXPECT_TRUE(w.finish());
+}
+
+} // namespace

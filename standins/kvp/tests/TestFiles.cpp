@@ -1,0 +1,61 @@
+#include "TestFiles.h"
+
+#include <QFile>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace testfiles {
+
+bool writeArchive(const QString& path, const QString& format, const std::vector<ArchiveItem>& items)
+{
+    archive* a = archive_write_new();
+    if (format == QLatin1String("zip"))
+        archive_write_set_format_zip(a);
+    else
+        archive_write_set_format_7zip(a);
+    bool ok = archive_write_open_filename(a, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+    for (const ArchiveItem& item : items) {
+        if (!ok)
+            break;
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname_utf8(e, item.name.toUtf8().constData());
+        switch (item.kind) {
+        case ArchiveItem::Kind::File:
+            archive_entry_set_filetype(e, AE_IFREG);
+            archive_entry_set_perm(e, 0644);
+            archive_entry_set_size(e, item.data.size());
+            break;
+        case ArchiveItem::Kind::Directory:
+            archive_entry_set_filetype(e, AE_IFDIR);
+            archive_entry_set_perm(e, 0755);
+            break;
+        case ArchiveItem::Kind::SymbolicLink:
+            archive_entry_set_filetype(e, AE_IFLNK);
+            archive_entry_set_perm(e, 0777);
+            archive_entry_set_symlink_utf8(e, item.data.constData());
+            break;
+        }
+        ok = archive_write_header(a, e) == ARCHIVE_OK;
+        if (ok && item.kind == ArchiveItem::Kind::File && !item.data.isEmpty())
+            ok = archive_write_data(a, item.data.constData(), item.data.size()) == item.data.size();
+        archive_entry_free(e);
+    }
+    ok = archive_write_close(a) == ARCHIVE_OK && ok;
+    archive_write_free(a);
+    return ok;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace testfiles
