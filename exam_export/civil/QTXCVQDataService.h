@@ -1,0 +1,38 @@
+#ifndef QTX_CVQ_DATA_SERVICE_H
+#define QTX_CVQ_DATA_SERVICE_H
+
+#include "CivilEntityRecord.h"
+#include "QTXExportDataService.h"
+
+#include <QHash>
+#include <memory>
+#include <vector>
+
+// The civil-quantity service over "Quantity.KDB": civil elements from "ZEPLReportEnt"
+// in the hierarchy, and the floors' work and report quantities.
+class QTXCVQDataService : public QTXExportDataService
+{
+public:
+    // Opens the database and loads everything. status: 0 when the database opened
+    // and was read, 3 when opening or reading failed; the service then answers with
+    // whatever it had loaded (after a failed open: nothing, as an empty project).
+    QTXCVQDataService(const QString& databasePath, const QString& version, int& status);
+    ~QTXCVQDataService() override;
+
+    QString getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const;
+    QString getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const;
+    QString getCVQReportQty(int entTypeId, int regionId, int floorId) const;
+
+    // The element with this id (the last one read when ids repeat), or null.
+    const CivilEntityRecord* element(int elementId) const;
+
+protected:
+    void loadEntities() override;
+    QJsonObject floorElements(const FloorNode& floor) const override;
+
+private:
+    std::vector<std::unique_ptr<CivilEntityRecord>> elements_;
+    QHash<int, CivilEntityRecord*> index_;
+};
+
+#endif

@@ -1,0 +1,138 @@
+#include "QTXExportDataService.h"
+
+#include "CCacheManager.h"
+#include "CDatabase.h"
+#include "CTable.h"
+
+#include <QJsonDocument>
+#include <stdexcept>
+
+QTXExportDataService::QTXExportDataService(const QString& databasePath, const QString& version)
+    : databasePath_(databasePath), version_(version)
+{
+}
+
+QTXExportDataService::~QTXExportDataService()
+{
+    closeDatabase();
+}
+
+void QTXExportDataService::closeDatabase()
+{
+    if (database_) {
+        database_->Close();
+        database_.reset();
+    }
+    cache_.reset();
+}
+
+void QTXExportDataService::openServiceDatabase()
+{
+    if (!database_) {
+        if (!cache_)
+            cache_.reset(new kvp::CCacheManager(4096, 32768, 8192, 100));
+        database_.reset(new kvp::CDatabase(cache_.get(), true, false));
+        cache_->Ref();
+    }
+    const QString logPath = databasePath_ + QStringLiteral(".log");
+    if (!database_->Open(databasePath_, logPath, 0, false, true, nullptr, false, false, nullptr)) {
+        database_.reset();
+        throw std::runtime_error("open db failed!\n");
+    }
+    loadEntities();
+}
+
+kvp::CTable* QTXExportDataService::table(const QString& name) const
+{
+    return database_ ? database_->GetTable(name) : nullptr;
+}
+
+FloorNode& QTXExportDataService::placeInHierarchy(int entTypeId, const QString& entTypeName, int regionId,
+                                                  const QString& regionName, int floorId, const QString& floorName)
+{
+    std::unique_ptr<EntTypeNode>& type = types_[entTypeId];
+    if (!type) {
+        type.reset(new EntTypeNode());
+        type->id = entTypeId;
+        type->name = entTypeName;
+    }
+    std::unique_ptr<RegionNode>& region = type->regions[regionId];
+    if (!region) {
+        region.reset(new RegionNode());
+        region->id = regionId;
+        region->name = regionName;
+    }
+    std::unique_ptr<FloorNode>& floor = region->floors[floorId];
+    if (!floor) {
+        floor.reset(new FloorNode());
+        floor->id = floorId;
+        floor->name = floorName;
+    }
+    return *floor;
+}
+
+const FloorNode* QTXExportDataService::findFloor(int entTypeId, int regionId, int floorId) const
+{
+    const auto type = types_.find(entTypeId);
+    if (type == types_.end())
+        return nullptr;
+    const auto region = type->second->regions.find(regionId);
+    if (region == type->second->regions.end())
+        return nullptr;
+    const auto floor = region->second->floors.find(floorId);
+    return floor == region->second->floors.end() ? nullptr : floor->second.get();
+}
+
+FloorNode* QTXExportDataService::findFloor(int entTypeId, int regionId, int floorId)
+{
+    return const_cast<FloorNode*>(static_cast<const QTXExportDataService*>(this)->findFloor(entTypeId, regionId, floorId));
+}
+
+QString QTXExportDataService::jsonText(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString QTXExportDataService::quantitiesText(const QJsonArray& items)
+{
+    return jsonText(QJsonObject{{QStringLiteral("value"), items}});
+}
+
+QString QTXExportDataService::entTypeListing() const
+{
+    QJsonObject listing;
+    for (const auto& type : types_)
+        listing.insert(QString::number(type.first, 10), type.second->name);
+    return jsonText(listing);
+}
+
+QString QTXExportDataService::regionListing(int entTypeId) const
+{
+    const auto type = types_.find(entTypeId);
+    if (type == types_.end())
+        return QString();
+    QJsonObject listing;
+    for (const auto& region : type->second->regions)
+        listing.insert(QString::number(region.first, 10), region.second->name);
+    return jsonText(listing);
+}
+
+QString QTXExportDataService::floorListing(int entTypeId, int regionId) const
+{
+    const auto type = types_.find(entTypeId);
+    if (type == types_.end())
+        return QString();
+    const auto region = type->second->regions.find(regionId);
+    if (region == type->second->regions.end())
+        return QString();
+    QJsonObject listing;
+    for (const auto& floor : region->second->floors)
+        listing.insert(QString::number(floor.first, 10), floor.second->name);
+    return jsonText(listing);
+}
+
+QString QTXExportDataService::elementListing(int entTypeId, int regionId, int floorId) const
+{
+    const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
+    return floor ? jsonText(floorElements(*floor)) : QString();
+}

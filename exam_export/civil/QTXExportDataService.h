@@ -1,0 +1,73 @@
+#ifndef QTX_EXPORT_DATA_SERVICE_H
+#define QTX_EXPORT_DATA_SERVICE_H
+
+#include "EntTypeNode.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <map>
+#include <memory>
+
+namespace kvp {
+class CCacheManager;
+class CDatabase;
+class CTable;
+}
+
+// Common part of the civil and rebar services: the service's own database and its
+// elements in the hierarchy entity type > region > floor, with the four listings.
+class QTXExportDataService
+{
+public:
+    QTXExportDataService(const QString& databasePath, const QString& version);
+    virtual ~QTXExportDataService();
+    QTXExportDataService(const QTXExportDataService&) = delete;
+    QTXExportDataService& operator=(const QTXExportDataService&) = delete;
+
+    // Listings: JSON objects of id (decimal) to name. A type, region or floor that the
+    // hierarchy does not hold gives the empty text.
+    QString entTypeListing() const;
+    QString regionListing(int entTypeId) const;
+    QString floorListing(int entTypeId, int regionId) const;
+    QString elementListing(int entTypeId, int regionId, int floorId) const;
+
+    const QString& databasePath() const { return databasePath_; }
+    const QString& version() const { return version_; }
+
+protected:
+    // Reads the service's elements from its open database into the hierarchy.
+    virtual void loadEntities() = 0;
+    // The listing members of one floor's elements of this service's kind.
+    virtual QJsonObject floorElements(const FloorNode& floor) const = 0;
+
+    // Opens the database and loads the elements; throws std::runtime_error
+    // "open db failed!\n" when the database refuses to open (an empty path included).
+    void openServiceDatabase();
+    // The table of the open database, or null when it is missing.
+    kvp::CTable* table(const QString& name) const;
+
+    // The floor node for an element, created on the way with the names given when a
+    // level is missing; the first element met names each node.
+    FloorNode& placeInHierarchy(int entTypeId, const QString& entTypeName, int regionId, const QString& regionName,
+                                int floorId, const QString& floorName);
+    // The floor node, or null when the type, region or floor is missing.
+    const FloorNode* findFloor(int entTypeId, int regionId, int floorId) const;
+    FloorNode* findFloor(int entTypeId, int regionId, int floorId);
+
+    // Compact JSON text of a top-level object.
+    static QString jsonText(const QJsonObject& object);
+    // {"value":[...]} for one floor's quantity items.
+    static QString quantitiesText(const QJsonArray& items);
+
+private:
+    void closeDatabase();
+
+    QString databasePath_;
+    QString version_;
+    std::unique_ptr<kvp::CCacheManager> cache_;
+    std::unique_ptr<kvp::CDatabase> database_;
+    std::map<int, std::unique_ptr<EntTypeNode>> types_;
+};
+
+#endif

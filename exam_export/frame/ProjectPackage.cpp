@@ -1,0 +1,184 @@
+#include "ProjectPackage.h"
+
+#include "C7zManager.h"
+#include "CCacheManager.h"
+#include "CDatabase.h"
+#include "ITVNZipFile.h"
+#include "TVNException.h"
+#include "kvfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUuid>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// An entry name is appended to the destination folder as it stands, and the
+// result is later removed again: only a plain relative path may take part.
+bool isSafeEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        return false;
+    for (const QString& part : name.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
+        if (part == QLatin1String(".."))
+            return false;
+    }
+    return true;
+}
+
+// True when path lies inside folder (after resolving "." and ".." textually).
+bool liesInside(const QString& path, const QString& folder)
+{
+    const QString p = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    const QString f = QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    return p.startsWith(f + QLatin1Char('/'));
+}
+
+// Releases what the archive interfaces hand out, on every way out.
+struct ZipFileGuard
+{
+    ITVNZipFile* zip;
+    ~ZipFileGuard() { if (zip) zip->Release(); }
+};
+struct ZipEntryGuard
+{
+    ITVNZipEntry* entry;
+    ~ZipEntryGuard() { if (entry) entry->Release(); }
+};
+struct PathListGuard
+{
+    std::vector<wchar_t*>& paths;
+    ~PathListGuard()
+    {
+        for (wchar_t* p : paths)
+            delete[] p;
+        paths.clear();
+    }
+};
+
+}
+
+ProjectPackage::ProjectPackage(const QString& projectFile) : projectFile_(projectFile)
+{
+}
+
+ProjectPackage::~ProjectPackage()
+{
+    if (database_) {
+        database_->Close();
+        database_.reset();
+    }
+    cache_.reset();
+    // Files that a service still holds open stay and go with the whole folder.
+    for (const QString& path : extracted_)
+        QFile::remove(path);
+}
+
+int ProjectPackage::openPackage()
+{
+    // Qt gives an empty path when the system temporary folder is missing; the
+    // folder would then land at the file-system root.
+    const QString systemTemp = QDir::tempPath();
+    if (systemTemp.isEmpty() || !QFileInfo(systemTemp).isDir())
+        return 1;
+    temporaryFolder_ = systemTemp + QLatin1Char('/') + QUuid::createUuid().toString();
+    if (!QDir().mkdir(temporaryFolder_))
+        return 1;
+    ownsFolder_ = true;
+    if (!extractPackage(projectFile_))
+        return 2;
+    return openProjectDatabase() ? 0 : 5;
+}
+
+bool ProjectPackage::extractPackage(const QString& file)
+{
+    extracted_.clear();
+    const QString destination = includeTrailingPathDelimiter(temporaryFolder_);
+    if (isZipFile(file))
+        return extractZip(file, destination);
+    return extract7z(file, destination);
+}
+
+bool ProjectPackage::extractZip(const QString& file, const QString& destination)
+{
+    ZipFileGuard zip{createZipFile(QString())};
+    try {
+        zip.zip->Initialize();
+        zip.zip->Open(file);
+        for (int i = 0; i < zip.zip->GetEntryCount(); ++i) {
+            ZipEntryGuard entry{zip.zip->GetEntry(i)};
+            if (!entry.entry || !isSafeEntryName(entry.entry->GetName()))
+                return false;
+            try {
+                entry.entry->ExtractTo(destination + entry.entry->GetName());
+            } catch (const TVNException&) {
+                return false;
+            }
+            extracted_.append(destination + entry.entry->GetName());
+        }
+    } catch (TVNException* e) {
+        delete e;
+        return false;
+    } catch (const TVNException&) {
+        return false;
+    }
+    return true;
+}
+
+bool ProjectPackage::extract7z(const QString& file, const QString& destination)
+{
+    std::vector<wchar_t*> paths;
+    PathListGuard release{paths};
+    bool ok = false;
+    try {
+        ok = C7zManager::ExtractFiles7z(file, destination, nullptr, paths);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    for (wchar_t* p : paths) {
+        const QString path = QString::fromWCharArray(p);
+        // Only what lies in our folder is ours to remove later.
+        if (liesInside(path, temporaryFolder_))
+            extracted_.append(path);
+    }
+    return ok;
+}
+
+bool ProjectPackage::openProjectDatabase()
+{
+    if (!database_) {
+        if (!cache_)
+            cache_.reset(new kvp::CCacheManager(4096, 32768, 8192, 100));
+        database_.reset(new kvp::CDatabase(cache_.get(), true, false));
+        cache_->Ref();
+    }
+    const QString path = temporaryFolder_ + QStringLiteral("/ProjectData.KDB");
+    const QString logPath = path + QStringLiteral(".log");
+    if (!fileExists(path)) {
+        database_.reset();
+        return false;
+    }
+    if (!database_->Open(path, logPath, 0, false, true, nullptr, false, false, nullptr)) {
+        database_.reset();
+        throw std::runtime_error("open db failed!\n");
+    }
+    return true;
+}
+
+QString ProjectPackage::findExtractedFile(const QString& fileName)
+{
+    for (const QString& path : extracted_) {
+        const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+        if (path.mid(cut + 1) == fileName) {
+            found_.insert(fileName, path);
+            return path;
+        }
+    }
+    return found_.value(fileName);
+}

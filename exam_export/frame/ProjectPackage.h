@@ -1,0 +1,56 @@
+#ifndef QTX_PROJECT_PACKAGE_H
+#define QTX_PROJECT_PACKAGE_H
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+namespace kvp {
+class CCacheManager;
+class CDatabase;
+}
+
+// One project archive extracted into a fresh temporary folder, with its project
+// database open. Destruction closes the database and removes the files it
+// extracted; the folder itself is removed by whoever owns the package's lifetime.
+class ProjectPackage
+{
+public:
+    explicit ProjectPackage(const QString& projectFile);
+    ~ProjectPackage();
+    ProjectPackage(const ProjectPackage&) = delete;
+    ProjectPackage& operator=(const ProjectPackage&) = delete;
+
+    // 0: open; 1: the temporary folder could not be created; 2: the archive could
+    // not be extracted (missing, no archive, corrupt, or holding unsafe entries);
+    // 5: no "ProjectData.KDB" at the archive's root. Throws std::runtime_error
+    // "open db failed!\n" when that database is there but cannot be opened.
+    int openPackage();
+
+    // The first extracted file, in extraction order, whose name (after the last
+    // separator) is exactly fileName; empty when none is.
+    QString findExtractedFile(const QString& fileName);
+
+    kvp::CDatabase* projectDatabase() const { return database_.get(); }
+    QString temporaryFolder() const { return temporaryFolder_; }
+    // True when openPackage created the temporary folder (so it is this package's).
+    bool ownsTemporaryFolder() const { return ownsFolder_; }
+    const QStringList& extractedFiles() const { return extracted_; }
+
+private:
+    bool extractPackage(const QString& file);
+    bool extractZip(const QString& file, const QString& destination);
+    bool extract7z(const QString& file, const QString& destination);
+    bool openProjectDatabase();
+
+    QString projectFile_;
+    QString temporaryFolder_;
+    bool ownsFolder_ = false;
+    QStringList extracted_;
+    QHash<QString, QString> found_;
+    std::unique_ptr<kvp::CCacheManager> cache_;
+    std::unique_ptr<kvp::CDatabase> database_;
+};
+
+#endif

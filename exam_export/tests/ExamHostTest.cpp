@@ -1,0 +1,135 @@
+// The host program: loads the library by name, walks every type, region and floor
+// of both services and asks every getter, then unloads.
+#include "ExportTest.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <functional>
+
+using namespace fixture;
+
+namespace {
+
+struct HostRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class ExamHostTest : public ExportTest
+{
+protected:
+    HostRun runHost(const QStringList& args)
+    {
+        QProcess host;
+        host.start(QStringLiteral(EXAM_HOST_PATH),
+                   QStringList{QStringLiteral("--library"), QStringLiteral(QTX_LIBRARY_PATH)} + args);
+        HostRun run;
+        if (!host.waitForFinished(120000))
+            return run;
+        run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -2;
+        run.out = QString::fromLocal8Bit(host.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(host.readAllStandardError());
+        return run;
+    }
+
+    static QStringList calls(const QString& jsonLines)
+    {
+        QStringList found;
+        for (const QString& line : jsonLines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+            QStringList args;
+            for (const QJsonValue& a : o.value(QStringLiteral("args")).toArray())
+                args << (a.isString() ? a.toString() : QString::number(a.toInt()));
+            found << o.value(QStringLiteral("call")).toString() + QLatin1Char('(') + args.join(QLatin1Char(',')) +
+                         QStringLiteral(")=") +
+                         (o.value(QStringLiteral("result")).isDouble()
+                              ? QString::number(o.value(QStringLiteral("result")).toInt())
+                              : o.value(QStringLiteral("result")).toString());
+        }
+        return found;
+    }
+};
+
+}
+
+TEST_F(ExamHostTest, JsonLinesListEveryCallInWalkOrder)
+{
+    const QString project = writeProject(
+        civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
+                     {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("Q-1")},
+                      {20, 2, QStringLiteral("Slab"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("B-1")}}),
+        QStringLiteral("p.7z"));
+    const HostRun run = runHost({QStringLiteral("--json"), project});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    const QStringList expected = {
+        QStringLiteral("load(%1,)=0").arg(project),
+        QStringLiteral("getVersionRegionFloorInfo()=1195&1+North;&1+3+1F+1;"),
+        QStringLiteral("getCVQALLEntType()={\"1\":\"Wall\",\"2\":\"Slab\"}"),
+        QStringLiteral("getCVQALLRegion(1)={\"1\":\"North\"}"),
+        QStringLiteral("getCVQAllFloor(1,1)={\"3\":\"1F\"}"),
+        QStringLiteral("getCVQAllEnt(1,1,3)={\"10\":\"Q-1\"}"),
+        QStringLiteral("getCVQBQWorkQty(1,1,3)={\"value\":[]}"),
+        QStringLiteral("getCVQNormWorkQty(1,1,3)={\"value\":[]}"),
+        QStringLiteral("getCVQReportQty(1,1,3)={\"value\":[]}"),
+        QStringLiteral("getCVQALLRegion(2)={\"1\":\"North\"}"),
+        QStringLiteral("getCVQAllFloor(2,1)={\"3\":\"1F\"}"),
+        QStringLiteral("getCVQAllEnt(2,1,3)={\"20\":\"B-1\"}"),
+        QStringLiteral("getCVQBQWorkQty(2,1,3)={\"value\":[]}"),
+        QStringLiteral("getCVQNormWorkQty(2,1,3)={\"value\":[]}"),
+        QStringLiteral("getCVQReportQty(2,1,3)={\"value\":[]}"),
+        QStringLiteral("getRBQALLEntType()={}"),
+        QStringLiteral("unload()="),
+    };
+    EXPECT_EQ(calls(run.out), expected) << qPrintable(run.out);
+    EXPECT_EQ(temporaryFolders(), QStringList());
+}
+
+// Whatever the project, the host ends normally and reports what load answered.
+TEST_F(ExamHostTest, HostSurvivesBadProjects)
+{
+    const struct
+    {
+        const char* name;
+        std::function<QString()> make;
+        int exitCode;
+        const char* readableStart;
+    } cases[] = {
+        {"a missing file", [this] { return scratch(QStringLiteral("missing.zip")); }, 2, "load(\""},
+        {"a damaged civil database",
+         [this] {
+             return writeProject(ProjectBuilder()
+                                     .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
+                                     .addText(QStringLiteral("Quantity.KDB"), QStringLiteral("garbage")),
+                                 QStringLiteral("damaged.zip"));
+         },
+         0, "load(\""},
+        {"a project database that is not one",
+         [this] {
+             return writeProject(ProjectBuilder().addText(QStringLiteral("ProjectData.KDB"), QStringLiteral("garbage")),
+                                 QStringLiteral("nodb.zip"));
+         },
+         6, "load(\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString project = c.make();
+        const HostRun run = runHost({project});
+        EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(run.err);
+        EXPECT_TRUE(run.out.startsWith(QString::fromLatin1(c.readableStart))) << qPrintable(run.out);
+        EXPECT_TRUE(run.out.endsWith(QStringLiteral("unload\n"))) << qPrintable(run.out);
+        EXPECT_EQ(temporaryFolders(), QStringList());
+    }
+}
+
+TEST_F(ExamHostTest, UsageAndMissingLibrary)
+{
+    EXPECT_EQ(runHost({}).exitCode, 64);
+    QProcess host;
+    host.start(QStringLiteral(EXAM_HOST_PATH),
+               {QStringLiteral("--library"), scratch(QStringLiteral("NoSuchLibrary")), scratch(QStringLiteral("p.zip"))});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitCode(), 65);
+    EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains(QStringLiteral("cannot load")));
+}

@@ -1,0 +1,154 @@
+// Result codes of load for every way a project file can be wrong, in both archive
+// formats.
+#include "ArchiveWriter.h"
+#include "ExportTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+using namespace fixture;
+
+namespace {
+
+ProjectBuilder projectWithElement()
+{
+    return civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
+                        {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"),
+                          QStringLiteral("Q-1")}});
+}
+
+QByteArray databaseBytes(const QJsonObject& database, const QString& scratchArchive)
+{
+    ProjectBuilder().addDatabase(QStringLiteral("db.KDB"), database).write(scratchArchive);
+    return readArchiveFiles(scratchArchive).value(QStringLiteral("db.KDB"));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct LoadCase
+{
+    const char* name;
+    // Writes the project file at the given path (its suffix names the format).
+    std::function<void(const QString&)> make;
+    int expected;
+};
+
+class LoadCodeTest : public ExportTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+class LoadTest : public ExportTest
+{
+};
+
+const std::vector<LoadCase>& loadCases()
+{
+    static const std::vector<LoadCase> cases = {
+        {"a complete project", [](const QString& p) { projectWithElement().write(p); }, 0},
+        {"only the project database",
+         [](const QString& p) {
+             ProjectBuilder().addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195"))).write(p);
+         },
+         0},
+        {"a file that does not exist", [](const QString&) {}, 2},
+        {"an empty file", [](const QString& p) { writeFile(p, QByteArray()); }, 2},
+        {"a text file", [](const QString& p) { writeFile(p, "just some words, no archive\n"); }, 2},
+        {"an archive cut in half",
+         [](const QString& p) {
+             projectWithElement().write(p);
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.resize(f.size() / 2));
+         },
+         2},
+        {"an archive whose content bytes are garbled",
+         [](const QString& p) {
+             projectWithElement().write(p);
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             QByteArray bytes = f.readAll();
+             // Keep the signature and the directory, ruin what lies between.
+             for (int i = 64; i < bytes.size() * 2 / 3; ++i)
+                 bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+             f.seek(0);
+             f.write(bytes);
+         },
+         2},
+        {"the project database only in a subfolder",
+         [](const QString& p) {
+             ProjectBuilder()
+                 .addDatabase(QStringLiteral("sub/ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
+                 .write(p);
+         },
+         5},
+        {"no project database, other databases only",
+         [](const QString& p) {
+             ProjectBuilder().addDatabase(QStringLiteral("Quantity.KDB"), database({})).write(p);
+         },
+         5},
+        {"the project database under another letter case",
+         [](const QString& p) {
+             ProjectBuilder().addDatabase(QStringLiteral("projectdata.kdb"), projectDatabase(QStringLiteral("1195"))).write(p);
+         },
+         5},
+        {"a project database that is not a database",
+         [](const QString& p) {
+             ProjectBuilder().addText(QStringLiteral("ProjectData.KDB"), QStringLiteral("not a database")).write(p);
+         },
+         6},
+        {"a truncated project database",
+         [](const QString& p) {
+             const QByteArray db = databaseBytes(projectDatabase(QStringLiteral("1195")), p + QStringLiteral(".src.zip"));
+             ASSERT_GT(db.size(), 0);
+             ArchiveWriter w(p, ArchiveWriter::formatFor(p));
+             w.addFile(QStringLiteral("ProjectData.KDB"), db.left(db.size() / 2));
+             w.close();
+         },
+         6},
+    };
+    return cases;
+}
+
+}
+
+TEST_P(LoadCodeTest, ResultCodes)
+{
+    const QString suffix = QString::fromLatin1(GetParam());
+    for (const LoadCase& c : loadCases()) {
+        SCOPED_TRACE(c.name);
+        const QString path = scratch(QStringLiteral("case") + suffix);
+        QFile::remove(path);
+        c.make(path);
+        EXPECT_EQ(load(path), c.expected);
+        if (c.expected != 0) {
+            // Nothing can reach a failed project's folder any more, so it is gone.
+            EXPECT_EQ(temporaryFolders(), QStringList());
+            EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "");
+            EXPECT_STREQ(lib().getCVQALLEntType(), "");
+        } else {
+            EXPECT_EQ(temporaryFolders().size(), 1);
+        }
+        lib().unload();
+        EXPECT_EQ(temporaryFolders(), QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LoadCodeTest, ::testing::Values(".zip", ".7z"));
+
+// The temporary folder is a new folder of the system temporary folder; when it
+// cannot be made, load answers 1 and leaves nothing.
+TEST_F(LoadTest, MissingSystemTemporaryFolderGivesOne)
+{
+    const QString project = writeProject(projectWithElement(), QStringLiteral("p.zip"));
+    ASSERT_TRUE(QDir(temporaryRoot()).removeRecursively());
+    EXPECT_EQ(load(project), 1);
+    EXPECT_STREQ(lib().getCVQALLEntType(), "");
+    EXPECT_FALSE(QFileInfo::exists(temporaryRoot()));
+}

@@ -1,0 +1,135 @@
+// Archives whose entries would land outside the temporary folder are refused, and
+// nothing is written outside it; an archive that inflates without bound is stopped.
+#include "ArchiveWriter.h"
+#include "ExportTest.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+using namespace fixture;
+
+namespace {
+
+struct UnsafeCase
+{
+    const char* name;
+    // Adds the unsafe entries; outside is a folder beside the temporary folder that
+    // must stay empty.
+    std::function<void(ArchiveWriter&, const QString& outside)> add;
+};
+
+class UnsafeArchiveTest : public ExportTest, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    QByteArray projectDatabaseBytes()
+    {
+        const QString built = writeProject(
+            ProjectBuilder().addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195"))),
+            QStringLiteral("built.zip"));
+        return readArchiveFiles(built).value(QStringLiteral("ProjectData.KDB"));
+    }
+
+    // Every file below the scratch folder except the archives the test wrote.
+    QStringList filesOutsideTheArchives() const
+    {
+        QStringList found;
+        QDirIterator it(scratch(QString()), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = QFileInfo(path).fileName();
+            if (name != QLatin1String("outside") && !name.startsWith(QLatin1String("built.")) &&
+                !name.startsWith(QLatin1String("unsafe.")) && name != QLatin1String("tmp"))
+                found << path;
+        }
+        return found;
+    }
+};
+
+const std::vector<UnsafeCase>& unsafeCases()
+{
+    static const std::vector<UnsafeCase> cases = {
+        {"a parent-folder entry",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("../escaped.txt"), "x"); }},
+        {"a parent-folder part inside the name",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs/../../outside/escaped.txt"), "x"); }},
+        {"a parent-folder part with backslashes",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs\\..\\..\\escaped.txt"), "x"); }},
+        {"an absolute name",
+         [](ArchiveWriter& w, const QString& outside) { w.addFile(outside + QStringLiteral("/escaped.txt"), "x"); }},
+        {"a drive letter",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("C:/escaped.txt"), "x"); }},
+        {"a drive-relative name",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("C:escaped.txt"), "x"); }},
+        {"a link to a folder outside, then a file through it",
+         [](ArchiveWriter& w, const QString& outside) {
+             w.addSymlink(QStringLiteral("out"), outside);
+             w.addFile(QStringLiteral("out/escaped.txt"), "x");
+         }},
+        {"a relative link that climbs out",
+         [](ArchiveWriter& w, const QString&) {
+             w.addSymlink(QStringLiteral("up"), QStringLiteral("../../outside"));
+             w.addFile(QStringLiteral("up/escaped.txt"), "x");
+         }},
+        {"a link to a file outside",
+         [](ArchiveWriter& w, const QString& outside) {
+             w.addSymlink(QStringLiteral("Quantity.KDB"), outside + QStringLiteral("/target.KDB"));
+         }},
+    };
+    return cases;
+}
+
+}
+
+TEST_P(UnsafeArchiveTest, UnsafeEntriesAreRefused)
+{
+    const QByteArray db = projectDatabaseBytes();
+    ASSERT_GT(db.size(), 0);
+    const QString outside = scratch(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    for (const UnsafeCase& c : unsafeCases()) {
+        SCOPED_TRACE(c.name);
+        const QString path = scratch(QStringLiteral("unsafe") + QString::fromLatin1(GetParam()));
+        QFile::remove(path);
+        {
+            ArchiveWriter w(path, ArchiveWriter::formatFor(path));
+            w.addFile(QStringLiteral("ProjectData.KDB"), db);
+            c.add(w, outside);
+            w.addFile(QStringLiteral("after.txt"), "after");
+            w.close();
+        }
+        EXPECT_EQ(load(path), 2);
+        EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "");
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), QStringList());
+        EXPECT_EQ(filesOutsideTheArchives(), QStringList());
+        EXPECT_EQ(temporaryFolders(), QStringList());
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/C:")));
+        lib().unload();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, UnsafeArchiveTest, ::testing::Values(".zip", ".7z"));
+
+class ArchiveBombTest : public ExportTest
+{
+};
+
+// An entry that inflates past what any project holds (2 GiB of zeros from a few
+// megabytes) stops the extraction: load answers 2 and the partial file is gone.
+TEST_F(ArchiveBombTest, HugeEntryIsBounded)
+{
+    const QString path = scratch(QStringLiteral("bomb.zip"));
+    {
+        ArchiveWriter w(path, ArchiveWriter::Format::Zip);
+        w.addFile(QStringLiteral("ProjectData.KDB"), "placeholder");
+        w.addZeros(QStringLiteral("Quantity.KDB"), (qint64(2) << 30) + (qint64(1) << 20));
+        w.close();
+    }
+    ASSERT_LT(QFileInfo(path).size(), qint64(16) << 20);
+    EXPECT_EQ(load(path), 2);
+    EXPECT_EQ(temporaryFolders(), QStringList());
+}

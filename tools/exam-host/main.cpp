@@ -1,0 +1,45 @@
+// exam-host: loads the export library by name, as the exam host does, and prints
+// what every export answers for one project file.
+#include "ExportLibrary.h"
+#include "ProjectWalker.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = app.arguments().mid(1);
+
+    ProjectWalker::Format format = ProjectWalker::Format::Readable;
+    QString libraryName = ExportLibrary::besideProgram(QCoreApplication::applicationDirPath());
+    QString project;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--json")) {
+            format = ProjectWalker::Format::JsonLines;
+        } else if (args[i] == QLatin1String("--library") && i + 1 < args.size()) {
+            libraryName = args[++i];
+        } else if (project.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
+            project = args[i];
+        } else {
+            project.clear();
+            break;
+        }
+    }
+    if (project.isEmpty()) {
+        err << "usage: exam-host [--json] [--library NAME_OR_PATH] PROJECT_FILE\n";
+        return 64;
+    }
+
+    ExportLibrary library;
+    QString why;
+    if (!library.open(libraryName, &why)) {
+        err << "exam-host: cannot load the export library: " << why << '\n';
+        return 65;
+    }
+    ProjectWalker walker(library, out, format);
+    return walker.run(project);
+}
