@@ -1,0 +1,87 @@
+#include "ArchiveWriter.h"
+
+#include <QSaveFile>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace kdbtool {
+
+bool ArchiveWriter::formatOf(const QString& output, Format& format)
+{
+    if (output.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
+        format = Format::Zip;
+        return true;
+    }
+    if (output.endsWith(QLatin1String(".7z"), Qt::CaseInsensitive)) {
+        format = Format::SevenZip;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+la_ssize_t writeToSaveFile(archive*, void* file, const void* buffer, size_t length)
+{
+    auto* out = static_cast<QSaveFile*>(file);
+    const qint64 n = out->write(static_cast<const char*>(buffer), static_cast<qint64>(length));
+    return n == static_cast<qint64>(length) ? static_cast<la_ssize_t>(n) : -1;
+}
+
+} // namespace
+
+bool ArchiveWriter::write(const QString& output, const std::vector<std::pair<QString, QByteArray>>& entries,
+                          QString& error)
+{
+    Format format;
+    if (!formatOf(output, format)) {
+        error = QStringLiteral("the output must end in .zip or .7z: ") + output;
+        return false;
+    }
+    // QSaveFile writes to a temporary file beside the target and renames it at commit().
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = QStringLiteral("cannot write ") + output + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    archive* a = archive_write_new();
+    if (format == Format::Zip)
+        archive_write_set_format_zip(a);
+    else
+        archive_write_set_format_7zip(a);
+    // Output through callbacks: a single block size keeps libarchive from padding.
+    archive_write_set_bytes_in_last_block(a, 1);
+    bool ok = archive_write_open2(a, &file, nullptr, writeToSaveFile, nullptr, nullptr) == ARCHIVE_OK;
+    for (const auto& [name, content] : entries) {
+        if (!ok)
+            break;
+        archive_entry* e = archive_entry_new();
+        archive_entry_set_pathname_utf8(e, name.toUtf8().constData());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, content.size());
+        archive_entry_set_mtime(e, 0, 0);
+        ok = archive_write_header(a, e) == ARCHIVE_OK
+             && (content.isEmpty() || archive_write_data(a, content.constData(), static_cast<size_t>(content.size()))
+                                          == content.size());
+        archive_entry_free(e);
+    }
+    if (ok)
+        ok = archive_write_close(a) == ARCHIVE_OK;
+    if (!ok)
+        error = QStringLiteral("cannot write the archive ") + output + QStringLiteral(": ")
+                + QString::fromLocal8Bit(archive_error_string(a) ? archive_error_string(a) : "write failed");
+    archive_write_free(a);
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = QStringLiteral("cannot write ") + output + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace kdbtool
