@@ -18,7 +18,12 @@ struct OvXmlDocument::Node {
   Kind kind;
   std::wstring name;
   std::wstring value;  // texts exactly as written in the file (escaped)
-  std::vector<std::pair<std::wstring, std::wstring>> attributes;  // values as written
+  struct Attribute {
+    std::wstring name;
+    std::wstring value;  // as written
+    wchar_t quote;
+  };
+  std::vector<Attribute> attributes;
   std::vector<std::unique_ptr<Node>> children;
 };
 
@@ -116,8 +121,12 @@ void CopyNodes(const rx::xml_node<wchar_t>* from, Node& to) {
     }
     node->name = Text(child->name(), child->name_size());
     node->value = Text(child->value(), child->value_size());
-    for (const rx::xml_attribute<wchar_t>* a = child->first_attribute(); a; a = a->next_attribute())
-      node->attributes.emplace_back(Text(a->name(), a->name_size()), Text(a->value(), a->value_size()));
+    for (const rx::xml_attribute<wchar_t>* a = child->first_attribute(); a; a = a->next_attribute()) {
+      // The buffer is left unterminated, so the closing quote follows the value.
+      const wchar_t quote = a->value()[a->value_size()] == L'\'' ? L'\'' : L'"';
+      node->attributes.push_back(
+          Node::Attribute{Text(a->name(), a->name_size()), Text(a->value(), a->value_size()), quote});
+    }
     if (node->kind == Node::kElement) CopyNodes(child, *node);
     to.children.push_back(std::move(node));
   }
@@ -125,14 +134,12 @@ void CopyNodes(const rx::xml_node<wchar_t>* from, Node& to) {
 
 void WriteAttributes(const Node& node, std::wstring& out) {
   for (const auto& attribute : node.attributes) {
-    // Values are kept as written; one written in single quotes may hold '"'.
-    const wchar_t quote = attribute.second.find(L'"') == std::wstring::npos ? L'"' : L'\'';
     out += L' ';
-    out += attribute.first;
+    out += attribute.name;
     out += L'=';
-    out += quote;
-    out += attribute.second;
-    out += quote;
+    out += attribute.quote;
+    out += attribute.value;
+    out += attribute.quote;
   }
 }
 
@@ -382,8 +389,11 @@ bool OvXmlDocument::Parse(const std::wstring& text) {
   try {
     // The parser's document carries a large memory pool: keep it off the stack.
     std::unique_ptr<rx::xml_document<wchar_t>> parsed(new rx::xml_document<wchar_t>());
-    const int flags = rx::parse_no_entity_translation | rx::parse_declaration_node | rx::parse_comment_nodes |
-                      rx::parse_doctype_node | rx::parse_pi_nodes | rx::parse_validate_closing_tags;
+    // Texts stay exactly as written (references and all): this class decodes on
+    // reading, and Save writes back what was read.
+    const int flags = rx::parse_no_entity_translation | rx::parse_no_string_terminators |
+                      rx::parse_declaration_node | rx::parse_comment_nodes | rx::parse_doctype_node |
+                      rx::parse_pi_nodes | rx::parse_validate_closing_tags;
     parsed->parse<flags>(buffer.data());
     CopyNodes(parsed.get(), *root_);
   } catch (const std::exception&) {
@@ -496,7 +506,7 @@ std::wstring OvXmlDocument::GetChildData() const {
 std::wstring OvXmlDocument::GetAttrib(const std::wstring& name) const {
   if (Node* current = Current()) {
     for (const auto& attribute : current->attributes)
-      if (attribute.first == name) return DecodeText(attribute.second);
+      if (attribute.name == name) return DecodeText(attribute.value);
   }
   return std::wstring();
 }
@@ -523,12 +533,14 @@ bool OvXmlDocument::SetAttrib(const std::wstring& name, const std::wstring& valu
   if (!current || name.empty()) return false;
   const std::wstring escaped = EscapeAttribute(value);
   for (auto& attribute : current->attributes) {
-    if (attribute.first == name) {
-      attribute.second = escaped;
+    if (attribute.name == name) {
+      // Escaped for double quotes; one written in single quotes may hold '"'.
+      attribute.value = escaped;
+      attribute.quote = L'"';
       return true;
     }
   }
-  current->attributes.emplace_back(name, escaped);
+  current->attributes.push_back(Node::Attribute{name, escaped, L'"'});
   return true;
 }
 

@@ -1,0 +1,220 @@
+// The XML document under the XML record: walking by position, changing it, text
+// references, and files in every encoding it knows, read and written back.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "OvXmlDocument.h"
+#include "RecordTestKit.h"
+#include "TestFiles.h"
+
+using recordtest::Narrow;
+
+namespace {
+
+std::string Utf16(const std::wstring& text, bool little) {
+  std::string bytes;
+  for (wchar_t c : text) {
+    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+    bytes += little ? low : high;
+    bytes += little ? high : low;
+  }
+  return bytes;
+}
+
+class XmlDocumentFile : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = recordtest::ScratchFolder(L"xml-doc"); }
+  void TearDown() override { testfiles::RemoveTree(folder_); }
+  std::wstring folder_;
+};
+
+}  // namespace
+
+TEST(XmlDocument, WalksLevelsElementsAndChildren) {
+  OvXmlDocument doc;
+  ASSERT_TRUE(doc.SetDoc(L"<r><a id=\"1\"/><!-- note --><b/><a id=\"2\"><c>t1</c>text<d>t2</d></a></r>"));
+  EXPECT_FALSE(doc.FindElem(L"a")) << "only the document level at first";
+  ASSERT_TRUE(doc.FindElem(L"r"));
+  ASSERT_TRUE(doc.IntoElem());
+  ASSERT_TRUE(doc.FindElem(L"a"));
+  EXPECT_EQ(doc.GetAttrib(L"id"), L"1");
+  ASSERT_TRUE(doc.FindElem(L"a"));
+  EXPECT_EQ(doc.GetAttrib(L"id"), L"2");
+  EXPECT_FALSE(doc.FindElem(L"a"));
+  EXPECT_EQ(doc.GetAttrib(L"id"), L"2") << "a failed find keeps the position";
+  EXPECT_EQ(doc.GetAttrib(L"none"), L"");
+  ASSERT_TRUE(doc.FindChildElem());
+  EXPECT_EQ(doc.GetChildTagName(), L"c");
+  EXPECT_EQ(doc.GetChildData(), L"t1");
+  ASSERT_TRUE(doc.FindChildElem(L"d"));
+  EXPECT_EQ(doc.GetChildData(), L"t2");
+  EXPECT_FALSE(doc.FindChildElem());
+  ASSERT_TRUE(doc.IntoElem());
+  EXPECT_EQ(doc.GetTagName(), L"d") << "the current child becomes the current element";
+  ASSERT_TRUE(doc.OutOfElem());
+  EXPECT_EQ(doc.GetTagName(), L"a");
+  EXPECT_EQ(doc.GetChildTagName(), L"d");
+  doc.ResetPos();
+  EXPECT_FALSE(doc.OutOfElem());
+  EXPECT_TRUE(doc.FindElem());
+  EXPECT_EQ(doc.GetTagName(), L"r");
+}
+
+TEST(XmlDocument, AddsAndRemovesAroundTheCurrentElement) {
+  OvXmlDocument doc;
+  ASSERT_TRUE(doc.SetDoc(L"<r><a/><b/><c/></r>"));
+  doc.FindElem(L"r");
+  doc.IntoElem();
+  doc.FindElem(L"c");
+  ASSERT_TRUE(doc.RemoveElem());
+  EXPECT_EQ(doc.GetTagName(), L"b") << "the element before becomes current";
+  ASSERT_TRUE(doc.AddElem(L"n", L"x&y<z>"));
+  ASSERT_TRUE(doc.SetAttrib(L"k", L"a\"&<>"));
+  ASSERT_TRUE(doc.SetAttrib(L"k", L"v"));
+  ASSERT_TRUE(doc.SetAttrib(L"q", L"1\"2"));
+  doc.FindElem(L"a");
+  EXPECT_FALSE(doc.FindElem(L"a"));
+  doc.ResetPos();
+  doc.FindElem(L"r");
+  doc.IntoElem();
+  doc.FindElem(L"a");
+  ASSERT_TRUE(doc.RemoveElem());
+  EXPECT_EQ(doc.GetTagName(), L"") << "nothing before the first element";
+  ASSERT_TRUE(doc.AddElem(L"first"));
+  EXPECT_EQ(doc.GetDoc(), L"<r><b/><n k=\"v\" q=\"1&quot;2\">x&amp;y&lt;z&gt;</n><first/></r>\r\n");
+}
+
+TEST(XmlDocument, DecodeTextUndoesReferencesAndLeavesTheRestAlone) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* decoded;
+  } cases[] = {
+      {L"a&amp;b&lt;c&gt;d&quot;e&apos;f", L"a&b<c>d\"e'f"},
+      {L"&amp;amp;", L"&amp;"},  // one level per call
+      {L"&#65;&#x42;&#X43;", L"ABC"},
+      {L"&#x4e2d;&#25991;", L"\u4e2d\u6587"},
+      {L"&#x1F600;", L"\xd83d\xde00"},  // beyond 16 bits: a surrogate pair
+      {L"&#xD800;&#0;&#x110000;&#;&#x;&#12a;", L"&#xD800;&#0;&#x110000;&#;&#x;&#12a;"},
+      {L"&nbsp;&unknown;& amp;&amp", L"&nbsp;&unknown;& amp;&amp"},
+      {L"no references", L"no references"},
+      {L"", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.text));
+    EXPECT_EQ(OvXmlDocument::DecodeText(c.text), c.decoded);
+  }
+  EXPECT_EQ(OvXmlDocument::EncodeText(L"a&b<c>d\"e'"), L"a&amp;b&lt;c&gt;d\"e'");
+}
+
+TEST_F(XmlDocumentFile, EveryKnownEncodingReadsAndSavesToTheSameBytes) {
+  const std::wstring body = L"<A T=\"\u6570\u636e\"><B>\u4e2d&amp;</B></A>\r\n";
+  const std::string gbkBody = "<A T=\"\xca\xfd\xbe\xdd\"><B>\xd6\xd0&amp;</B></A>\r\n";
+  const std::string utf8Body = "<A T=\"\xe6\x95\xb0\xe6\x8d\xae\"><B>\xe4\xb8\xad&amp;</B></A>\r\n";
+  auto decl = [](const char* name) { return std::string("<?xml version=\"1.0\" encoding=\"") + name + "\"?>\r\n"; };
+  auto wdecl = [](const wchar_t* name) {
+    return std::wstring(L"<?xml version=\"1.0\" encoding=\"") + name + L"\"?>\r\n";
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8, no declaration", utf8Body},
+      {"UTF-8 declared", decl("utf-8") + utf8Body},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + decl("UTF-8") + utf8Body},
+      {"UTF-16 LE with a byte-order mark", "\xFF\xFE" + Utf16(wdecl(L"UTF-16") + body, true)},
+      {"UTF-16 BE with a byte-order mark", "\xFE\xFF" + Utf16(wdecl(L"UTF-16") + body, false)},
+      {"UTF-16 LE without a mark", Utf16(wdecl(L"UTF-16") + body, true)},
+      {"UTF-16 BE without a mark", Utf16(wdecl(L"UTF-16") + body, false)},
+      {"GB2312 declared", decl("GB2312") + gbkBody},
+      {"GBK declared", decl("GBK") + gbkBody},
+      {"gb18030 declared in single quotes", "<?xml version='1.0' encoding='gb18030'?>\r\n" + gbkBody},
+  };
+  const std::wstring path = folder_ + L"doc.xml";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testfiles::WriteBytes(path, c.bytes));
+    OvXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    ASSERT_TRUE(doc.FindElem(L"A"));
+    EXPECT_EQ(doc.GetAttrib(L"T"), L"\u6570\u636e");
+    ASSERT_TRUE(doc.FindChildElem(L"B"));
+    EXPECT_EQ(doc.GetChildData(), L"\u4e2d&");
+    DeleteFileW(path.c_str());
+    ASSERT_TRUE(doc.Save(path));
+    EXPECT_EQ(testfiles::ReadBytes(path), c.bytes);
+  }
+}
+
+TEST_F(XmlDocumentFile, TextTheEncodingCannotCarryIsNotSaved) {
+  const std::wstring path = folder_ + L"gbk.xml";
+  const std::string original = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<A/>\r\n";
+  ASSERT_TRUE(testfiles::WriteBytes(path, original));
+  OvXmlDocument doc;
+  ASSERT_TRUE(doc.Load(path));
+  doc.FindElem(L"A");
+  doc.SetAttrib(L"T", L"\u0e01");  // a Thai letter
+  EXPECT_FALSE(doc.Save(path));
+  EXPECT_EQ(testfiles::ReadBytes(path), original);
+}
+
+TEST_F(XmlDocumentFile, BadFilesNeverCrashAndKeepWhatParsed) {
+  std::string deep = "<ALL>";
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  std::string deepQuoted = "<ALL>";
+  for (int i = 0; i < 100000; ++i) deepQuoted += "<a x=\"/>\">";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool parsed;
+    const wchar_t* firstElement;
+  } cases[] = {
+      {"truncated inside an element", "<?xml version=\"1.0\"?>\r\n<ALL><Entry GUID=\"g\"><FileCopy>C:\\a", false, L""},
+      {"truncated inside the declaration", "<?xml vers", false, L""},
+      {"closing tag of another element", "<ALL><Entry></ALL></Entry>", false, L""},
+      {"empty file", "", false, L""},
+      {"nesting far beyond any record", deep, false, L""},
+      {"nesting hidden in quoted attributes", deepQuoted, false, L""},
+      {"unknown encoding name, read as UTF-8",
+       "<?xml version=\"1.0\" encoding=\"x-no-such-charset\"?>\r\n<ALL T=\"\xc3\xa9\"/>\r\n", true, L"ALL"},
+      {"NUL after the document ends it", std::string("<ALL/>\r\n\0<junk", 14), true, L"ALL"},
+      {"invalid UTF-8 inside text", "<ALL T=\"\xff\xfe\x80\"/>", true, L"ALL"},
+      {"odd byte count in UTF-16", std::string("\xFF\xFE<\0A\0/\0>\0\n", 11), true, L"A"},
+  };
+  const std::wstring path = folder_ + L"bad.xml";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testfiles::WriteBytes(path, c.bytes));
+    OvXmlDocument doc;
+    EXPECT_EQ(doc.Load(path), c.parsed);
+    doc.FindElem();
+    EXPECT_EQ(doc.GetTagName(), c.firstElement);
+  }
+}
+
+TEST_F(XmlDocumentFile, RandomBytesNeverCrash) {
+  const std::wstring path = folder_ + L"random.xml";
+  const std::string prefixes[] = {"", "<?xml version=\"1.0\" encoding=\"GB2312\"?><ALL>", "\xFF\xFE", "<ALL><Entry "};
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    std::mt19937 random(seed);
+    std::string bytes = prefixes[seed % 4];
+    const size_t size = random() % 4096;
+    for (size_t i = 0; i < size; ++i) {
+      // Mostly markup characters, so the parser gets some way in.
+      const char markup[] = "<>/=\"'&;!?-[] aZ\r\n";
+      bytes += (random() % 2) ? markup[random() % (sizeof markup - 1)] : static_cast<char>(random() % 256);
+    }
+    SCOPED_TRACE(seed);
+    ASSERT_TRUE(testfiles::WriteBytes(path, bytes));
+    OvXmlDocument doc;
+    doc.Load(path);
+    while (doc.FindElem()) {
+      doc.GetAttrib(L"GUID");
+      while (doc.FindChildElem()) doc.GetChildData();
+    }
+    doc.Save(folder_ + L"copy.xml");
+  }
+}

@@ -1,0 +1,299 @@
+// The XML record on real files in four encodings: sections, entries, idents,
+// texts escaped twice, and removing a section written back in the file's own
+// encoding.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "OvUninstallXmlLog.h"
+#include "RecordTestKit.h"
+#include "TestFiles.h"
+
+using recordtest::FixtureBytes;
+using recordtest::LogTail;
+using recordtest::Narrow;
+using Strings = std::vector<std::wstring>;
+
+namespace {
+
+// The content every fixture holds.
+const std::wstring kCaption1 = L"\u5e7f\u8054\u8fbe\u8ba1\u4ef7>CAP";
+const std::wstring kGuid1 = L"{6F1A2B3C-0001-4d5e-8899-AABBCCDDEEFF}>G1";
+const std::wstring kGuid2 = L"{6F1A2B3C-0002-4d5e-8899-AABBCCDDEEFF}";
+const std::wstring kGuid3 = L"{6F1A2B3C-0003-4d5e-8899-AABBCCDDEEFF}";
+const std::wstring kGuid4 = L"{6F1A2B3C-0004-4d5e-8899-AABBCCDDEEFF}";
+const std::wstring kPath1 = L"C:\\Program Files\\GLD\\R&D <1>.dll";
+const std::wstring kFolder1 = L"C:\\Program Files\\GLD\\\u6570\u636e";
+const Strings kEntries1 = {kPath1 + L"=FileCopy", kFolder1 + L"=CreateFolder"};
+const Strings kEntries2 = {L"HKEY_LOCAL_MACHINE\\Software\\GLD\\Tools=REG"};
+const Strings kEntries3 = {L"C:\\Tools\\second.txt=FileCopy"};
+// The second <Entry>, as it stands in the files (ASCII only).
+const char kEntry2Text[] =
+    "\t<Entry Caption=\"Tools\" GUID=\"{6F1A2B3C-0002-4d5e-8899-AABBCCDDEEFF}\">\r\n"
+    "\t\t<REG>HKEY_LOCAL_MACHINE\\Software\\GLD\\Tools</REG>\r\n"
+    "\t</Entry>\r\n";
+
+struct XmlFixture {
+  const wchar_t* file;
+  std::string head;  // how the file starts: mark and declaration
+  bool utf16;
+};
+
+const XmlFixture kFixtures[] = {
+    {L"xml\\utf8.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>", false},
+    {L"xml\\utf8_bom.xml", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>", false},
+    {L"xml\\utf16le_bom.xml", "\xFF\xFE<\0?\0x\0m\0l\0", true},
+    {L"xml\\gb2312.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?>", false},
+};
+
+std::string Encoded(const std::string& ascii, bool utf16) {
+  if (!utf16) return ascii;
+  std::string bytes;
+  for (char c : ascii) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+class XmlRecordFile : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = recordtest::ScratchFolder(L"xml-log"); }
+  void TearDown() override { testfiles::RemoveTree(folder_); }
+  std::wstring Copy(const XmlFixture& f) {
+    const std::wstring path = folder_ + L"record.xml";
+    EXPECT_TRUE(testfiles::WriteBytes(path, FixtureBytes(f.file)));
+    return path;
+  }
+  std::wstring folder_;
+};
+
+void ExpectFixtureContent(OvUninstallXmlLog& record) {
+  EXPECT_TRUE(record.IsXmlFormat());
+  EXPECT_FALSE(record.IsEmpty());
+  EXPECT_EQ(record.GetSectionNames(), (Strings{kGuid1, kGuid2, kGuid3, kGuid4}));
+  const struct {
+    std::wstring section;
+    Strings entries;
+  } sections[] = {
+      {kCaption1, kEntries1},  // by caption
+      {kGuid1, kEntries1},     // by GUID, caption differs
+      {L"Tools", kEntries2},   // two captions alike: the first
+      {kGuid3, kEntries3},
+      {L"Q&A", {}},            // attributes are decoded twice
+      {kGuid4, {}},
+      {L"Absent", {}},
+      {L"tools", {}},          // sections are found case-sensitively
+  };
+  for (const auto& s : sections) {
+    SCOPED_TRACE(Narrow(s.section));
+    EXPECT_EQ(record.GetSectionEntries(s.section), s.entries);
+    EXPECT_EQ(record.GetEntryCount(s.section), s.entries.size());
+  }
+  const struct {
+    std::wstring section, key, value;
+  } values[] = {
+      {kCaption1, kPath1, L"FileCopy"},
+      {kGuid1, kFolder1, L"CreateFolder"},
+      {L"Tools", L"C:\\Tools\\second.txt", L"-"},  // only the first "Tools" is looked at
+      {kGuid3, L"C:\\Tools\\second.txt", L"FileCopy"},
+      {kGuid1, L"FileCopy", L"-"},  // keys are the texts, not the names
+      {L"Absent", kPath1, L"-"},
+  };
+  for (const auto& v : values) {
+    SCOPED_TRACE(Narrow(v.section + L"|" + v.key));
+    EXPECT_EQ(record.GetValue(v.section, v.key, L"-"), v.value);
+  }
+}
+
+}  // namespace
+
+TEST_F(XmlRecordFile, EveryEncodingGivesTheSameSectionsAndEntries) {
+  for (const XmlFixture& f : kFixtures) {
+    SCOPED_TRACE(Narrow(f.file));
+    LogTail log;
+    OvUninstallXmlLog record(recordtest::FixturePath(f.file));
+    ExpectFixtureContent(record);
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+TEST_F(XmlRecordFile, GetRealIdentFindsTheFirstCaptionOrGuidHoldingTheKey) {
+  OvUninstallXmlLog record(recordtest::FixturePath(L"xml\\gb2312.xml"));
+  const struct {
+    std::wstring ident, expected;
+  } cases[] = {
+      {L"\u5e7f\u8054\u8fbe\u8ba1\u4ef7>X9", kCaption1},  // the caption holds the key
+      {L"tools>3", L"Tools"},                            // letter case ignored
+      {L"{6f1a2b3c-0003-4D5E-8899-aabbccddeeff}>1", kGuid3},
+      {L"8899", kGuid1},  // no '>': the whole ident; GUID of the first entry
+      {L"q&a>7", L"Q&A"},
+      {L"Absent>1", L""},
+      {L">1", L""},  // empty key
+      {L"", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.ident));
+    for (bool flag : {false, true}) {
+      bool is64 = flag;
+      EXPECT_EQ(record.GetRealIdent(c.ident, L"caption", is64), c.expected);
+      EXPECT_EQ(is64, flag) << "the flag is not touched";
+    }
+  }
+}
+
+TEST_F(XmlRecordFile, UnchangedRecordSavesToTheSameBytes) {
+  for (const XmlFixture& f : kFixtures) {
+    SCOPED_TRACE(Narrow(f.file));
+    const std::wstring path = Copy(f);
+    OvUninstallXmlLog record(path);
+    record.Save();
+    EXPECT_EQ(testfiles::ReadBytes(path), FixtureBytes(f.file));
+  }
+}
+
+TEST_F(XmlRecordFile, RemoveSectionAndSaveWriteTheFileInItsOwnEncoding) {
+  for (const XmlFixture& f : kFixtures) {
+    SCOPED_TRACE(Narrow(f.file));
+    const std::wstring path = Copy(f);
+    {
+      OvUninstallXmlLog record(path);
+      record.RemoveSection(L"Tools");
+      EXPECT_EQ(testfiles::ReadBytes(path), FixtureBytes(f.file)) << "memory only until Save";
+      EXPECT_EQ(record.GetSectionNames(), (Strings{kGuid1, kGuid3, kGuid4}));
+      record.Save();
+    }
+    const std::string bytes = testfiles::ReadBytes(path);
+    EXPECT_EQ(bytes.compare(0, f.head.size(), f.head), 0) << "same mark and declaration";
+    // Exactly the removed element is gone; every other byte stays as written.
+    std::string expected = FixtureBytes(f.file);
+    // The white space around the element stays.
+    const std::string element(kEntry2Text + 1, sizeof kEntry2Text - 1 - 1 - 2);
+    const std::string removed = Encoded(element, f.utf16);
+    const size_t at = expected.find(removed);
+    ASSERT_NE(at, std::string::npos);
+    expected.erase(at, removed.size());
+    EXPECT_EQ(bytes, expected);
+
+    OvUninstallXmlLog again(path);
+    EXPECT_EQ(again.GetSectionNames(), (Strings{kGuid1, kGuid3, kGuid4}));
+    EXPECT_EQ(again.GetSectionEntries(kCaption1), kEntries1) << "escaped texts survive the rewrite";
+    EXPECT_EQ(again.GetSectionEntries(L"Tools"), kEntries3) << "now the first Tools";
+  }
+}
+
+TEST_F(XmlRecordFile, RemoveSectionTakesOnlyTheFirstMatch) {
+  const std::wstring path = Copy(kFixtures[0]);
+  OvUninstallXmlLog record(path);
+  record.RemoveSection(L"Absent");
+  EXPECT_EQ(record.GetSectionNames().size(), 4u);
+  record.RemoveSection(L"Tools");
+  record.RemoveSection(L"Tools");
+  record.RemoveSection(kCaption1);
+  EXPECT_EQ(record.GetSectionNames(), (Strings{kGuid4}));
+  record.RemoveSection(L"Q&A");
+  EXPECT_TRUE(record.IsEmpty());
+  record.Save();
+  OvUninstallXmlLog again(path);
+  EXPECT_TRUE(again.IsEmpty());
+  EXPECT_TRUE(again.GetSectionNames().empty());
+}
+
+TEST_F(XmlRecordFile, OddLayoutsReadAsThePartsThatMatter) {
+  const struct {
+    const char* what;
+    const char* text;
+    Strings names;
+  } cases[] = {
+      {"no ALL", "<Root><Entry GUID=\"x\"/></Root>", {}},
+      {"empty ALL", "<?xml version=\"1.0\"?><ALL/>", {}},
+      {"ALL without Entry", "<ALL><Other GUID=\"x\"/></ALL>", {}},
+      {"Entry without GUID", "<ALL><Entry Caption=\"c\"><FileCopy>C:\\a</FileCopy></Entry></ALL>", {L""}},
+      {"only the first ALL", "<ALL><Entry GUID=\"a\"/></ALL><ALL><Entry GUID=\"b\"/></ALL>", {L"a"}},
+      {"Entry nested deeper is not a section", "<ALL><Group><Entry GUID=\"a\"/></Group></ALL>", {}},
+      {"CDATA text is taken literally",
+       "<ALL><Entry GUID=\"g\"><FileCopy><![CDATA[C:\\a&amp;b]]></FileCopy></Entry></ALL>", {L"g"}},
+  };
+  const std::wstring path = folder_ + L"odd.xml";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testfiles::WriteBytes(path, c.text));
+    OvUninstallXmlLog record(path);
+    EXPECT_EQ(record.GetSectionNames(), c.names);
+    EXPECT_EQ(record.IsEmpty(), c.names.empty());
+  }
+  OvUninstallXmlLog cdata(path);
+  EXPECT_EQ(cdata.GetSectionEntries(L"g"), (Strings{L"C:\\a&b=FileCopy"}));
+  ASSERT_TRUE(testfiles::WriteBytes(path, cases[3].text));
+  OvUninstallXmlLog noGuid(path);
+  EXPECT_EQ(noGuid.GetSectionEntries(L"c"), (Strings{L"C:\\a=FileCopy"}));
+}
+
+TEST_F(XmlRecordFile, MissingFileIsANewDocumentWithOnlyTheDeclaration) {
+  const std::wstring path = folder_ + L"new.xml";
+  OvUninstallXmlLog record(path);
+  EXPECT_TRUE(record.IsEmpty());
+  EXPECT_TRUE(record.GetSectionNames().empty());
+  EXPECT_EQ(record.GetValue(L"A", L"x", L"d"), L"d");
+  record.Save();
+  EXPECT_EQ(testfiles::ReadBytes(path), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+}
+
+TEST_F(XmlRecordFile, WrittenSectionsUseTheLayoutTheReadersExpect) {
+  const std::wstring path = folder_ + L"written.xml";
+  {
+    OvUninstallXmlLog record(path);
+    record.OpenSection(L"Calc>A1");
+    record.SetValue(L"C:\\a&b<c>.txt", L"FileCopy");
+    record.SetValue(L"MainApp", L"C:\\calc.exe");
+    record.SetValue(L"GUID", L"{X}");
+    record.OpenSection(L"Help");
+    record.SetValue(L"C:\\Help", L"CreateFolder");
+    record.Save();
+  }
+  EXPECT_EQ(testfiles::ReadBytes(path),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+            "<ALL><Entry Caption=\"Calc&gt;A1\" GUID=\"Calc&gt;A1\">"
+            "<FileCopy>C:\\a&amp;amp;b&amp;lt;c&amp;gt;.txt</FileCopy>"
+            "<MainApp>C:\\calc.exe</MainApp><GUID>{X}</GUID></Entry>"
+            "<Entry Caption=\"Help\" GUID=\"Help\"><CreateFolder>C:\\Help</CreateFolder></Entry></ALL>\r\n");
+  OvUninstallXmlLog again(path);
+  EXPECT_EQ(again.GetSectionNames(), (Strings{L"Calc>A1", L"Help"}));
+  EXPECT_EQ(again.GetSectionEntries(L"Calc>A1"),
+            (Strings{L"C:\\a&b<c>.txt=FileCopy", L"C:\\calc.exe=MainApp", L"{X}=GUID"}));
+  EXPECT_EQ(again.GetValue(L"Calc>A1", L"C:\\a&b<c>.txt", L"-"), L"FileCopy");
+  EXPECT_EQ(again.GetEntryCount(L"Help"), 1u);
+}
+
+TEST_F(XmlRecordFile, BadFilesGiveWhatTheParserKeptAndNoWarning) {
+  const std::string whole = FixtureBytes(L"xml\\utf8.xml");
+  const struct {
+    const char* what;
+    std::string bytes;
+    Strings names;
+  } cases[] = {
+      {"truncated", whole.substr(0, whole.size() / 2), {}},
+      {"unknown encoding name",
+       "<?xml version=\"1.0\" encoding=\"x-no-such-charset\"?>\r\n"
+       "<ALL><Entry GUID=\"g\"><FileCopy>C:\\\xc3\xa9.txt</FileCopy></Entry></ALL>\r\n",
+       {L"g"}},
+      {"random bytes", "\x8f\x01<\xfe>\"&\x00\x7f<<?!", {}},
+      {"not XML at all", "[Section]\r\nkey=value\r\n", {}},
+  };
+  const std::wstring path = folder_ + L"bad.xml";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testfiles::WriteBytes(path, c.bytes));
+    LogTail log;
+    OvUninstallXmlLog record(path);
+    EXPECT_EQ(record.GetSectionNames(), c.names);
+    EXPECT_EQ(record.IsEmpty(), c.names.empty());
+    EXPECT_TRUE(record.GetSectionEntries(L"g").size() <= 1);
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  ASSERT_TRUE(testfiles::WriteBytes(path, cases[1].bytes));
+  OvUninstallXmlLog reread(path);
+  EXPECT_EQ(reread.GetSectionEntries(L"g"), (Strings{L"C:\\\u00e9.txt=FileCopy"}));
+}
