@@ -11,7 +11,7 @@ build_exam_export() {
     grep -E 'error|Error' "$BUILD/exam_export-build.log" | head -n 40 >&2
     tail -n 20 "$BUILD/exam_export-build.log" >&2; return 1; }
   cp "$EXAM_BUILD/libQTXExportExamData.so" "$DIST/"
-  if [ -f "$EXAM_BUILD/kdb-tool/kdb-tool" ]; then cp "$EXAM_BUILD/kdb-tool/kdb-tool" "$DIST/"; fi
+  cp "$EXAM_BUILD/kdb-tool/kdb-tool" "$DIST/"
   cp "$EXAM_BUILD/exam-host/exam-host" "$DIST/"
 }
 
