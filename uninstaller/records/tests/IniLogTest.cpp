@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -329,4 +330,50 @@ TEST_F(IniRecordFile, FailedSaveWarnsAndLeavesTheFileAsItWas) {
     EXPECT_EQ(log.Count(kWriteError), 1);
     EXPECT_EQ(Bytes(), original);
   }
+}
+
+TEST_F(IniRecordFile, RandomFilesNeverCrashAndWhatReadsSavesBackEqual) {
+  int accepted = 0;
+  for (unsigned seed = 1; seed <= 80; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    // Random text from the characters records are made of, including bytes above
+    // 0x7F, then random lines of sections, entries, comments and noise.
+    auto text = [&](size_t most) {
+      const char pool[] = " \tabcXYZ019.>|=;#[]\x7f\xb8\xe9\x81\\";
+      std::string t;
+      for (size_t n = random() % most; n > 0; --n) t += pool[random() % (sizeof pool - 1)];
+      return t;
+    };
+    std::string bytes;
+    for (size_t lines = random() % 24; lines > 0; --lines) {
+      switch (random() % 10) {
+        case 0: bytes += "[" + text(8) + "]"; break;
+        case 1: bytes += ";" + text(12); break;
+        case 2: break;
+        case 3: bytes += text(6); break;
+        case 4: bytes += std::string(1, static_cast<char>(random() % 256)) + text(4); break;
+        default: bytes += text(10) + "=" + text(16); break;
+      }
+      bytes += (random() % 4) ? "\r\n" : "\n";
+    }
+    Write(bytes);
+    LogTail log;
+    OvUninstallIniLog record(path_);
+    const int rejected = log.Count(kReadError);
+    EXPECT_LE(rejected, 1);
+    if (rejected) {
+      EXPECT_TRUE(record.IsEmpty());
+      continue;
+    }
+    ++accepted;
+    const Strings names = record.GetSectionNames();
+    std::vector<Strings> entries;
+    for (const std::wstring& name : names) entries.push_back(record.GetSectionEntries(name));
+    record.Save();
+    OvUninstallIniLog again(path_);
+    EXPECT_EQ(again.GetSectionNames(), names);
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(again.GetSectionEntries(names[i]), entries[i]);
+  }
+  EXPECT_GT(accepted, 10) << "the files must also exercise the accepted path";
 }
