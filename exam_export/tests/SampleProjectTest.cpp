@@ -3,12 +3,16 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
+#include <tuple>
 
 using namespace fixture;
 
 namespace {
 
-class SampleProjectTest : public ExportTest, public ::testing::WithParamInterface<const char*>
+enum class Builder { Fixture, KdbTool };
+
+class SampleProjectTest : public ExportTest, public ::testing::WithParamInterface<std::tuple<Builder, const char*>>
 {
 };
 
@@ -21,7 +25,17 @@ TEST_P(SampleProjectTest, SampleOpensAndLists)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     ASSERT_TRUE(doc.isObject()) << qPrintable(error.errorString());
-    open(ProjectBuilder::fromDescription(doc.object()), QStringLiteral("sample") + QString::fromLatin1(GetParam()));
+    const QString archive = scratch(QStringLiteral("sample") + QString::fromLatin1(std::get<1>(GetParam())));
+    if (std::get<0>(GetParam()) == Builder::Fixture) {
+        ProjectBuilder::fromDescription(doc.object()).write(archive);
+    } else {
+        // The way the demo builds it.
+        QProcess tool;
+        tool.start(QStringLiteral(KDB_TOOL_PATH), {QStringLiteral("build"), file.fileName(), archive});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+    }
+    ASSERT_EQ(load(archive), 0);
 
     EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "1195&1+North;2+South;&1+1+1F+1;1+2+2F+2;2+-1+B1+-1;2+1+1F+1;");
     EXPECT_STREQ(lib().getCVQALLEntType(), "{\"1\":\"Wall\",\"2\":\"Column\",\"3\":\"Slab\"}");
@@ -32,4 +46,6 @@ TEST_P(SampleProjectTest, SampleOpensAndLists)
     EXPECT_STREQ(lib().getRBQALLEntType(), "{}");
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SampleProjectTest, ::testing::Values(".zip", ".7z"));
+INSTANTIATE_TEST_SUITE_P(BuildersAndFormats, SampleProjectTest,
+                         ::testing::Combine(::testing::Values(Builder::Fixture, Builder::KdbTool),
+                                            ::testing::Values(".zip", ".7z")));
