@@ -255,7 +255,12 @@ bool OvUninstallModel::ReportIfInUse(const OvUninstallNode& node)
         if (program.empty() || !IsFileLocked(program))
             continue;
         if (silent_) {
-            OvInstallLog::Instance()->Info(program + L" is in use.");
+            // Confirmation comes before the run opens the log; without this the only
+            // trace of why a silent run stopped would be dropped.
+            const auto log = OvInstallLog::Instance();
+            if (log->FileName().empty())
+                log->Open();
+            log->Info(program + L" is in use.");
             EndProcess(kExitProgramInUse);
         }
         if (IUIController* controller = OvUIControllerHolder::Instance().GetController())

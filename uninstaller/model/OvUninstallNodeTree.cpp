@@ -12,6 +12,16 @@
 
 namespace {
 
+// The tree is built before the uninstall run opens the diagnostic log, and a line
+// written to a log that is not open is dropped; open it first so the warning stays.
+void Warn(const std::wstring& text)
+{
+    const auto log = OvInstallLog::Instance();
+    if (log->FileName().empty())
+        log->Open();
+    log->Warning(text);
+}
+
 const wchar_t kFieldMark = L'\x7F';
 const std::wstring kX64Mark = std::wstring(1, kFieldMark) + L"x64";
 
@@ -89,10 +99,10 @@ void OvUninstallNodeTree::AddSections(const std::vector<std::wstring>& sectionNa
         try {
             flags = TextToInt(flagsText);
         } catch (const std::invalid_argument&) {
-            OvInstallLog::Instance()->Warning(L"Component section skipped, flags are not a number: " + section);
+            Warn(L"Component section skipped, flags are not a number: " + section);
             continue;
         } catch (const std::out_of_range&) {
-            OvInstallLog::Instance()->Warning(L"Component section skipped, flags out of range: " + section);
+            Warn(L"Component section skipped, flags out of range: " + section);
             continue;
         }
 

@@ -246,4 +246,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiscoveryTest, ::testing::ValuesIn(Cases()),
                              return name;
                          });
 
+TEST(DiscoveryLog, ASectionWithUnconvertibleFlagsIsSkippedWithAWarning)
+{
+    ScratchFolder folder;
+    const std::wstring key = UniqueName(L"OvDisc");
+    const std::wstring bad = UniqueName(L"Bad") + L">x99999999999";
+    WriteAnsiLines(folder.Path() + key + L".isu", {L"[" + bad + L"]", L"MainApp=C:\\bad.exe", L"[Ok>x0]", L"Ok=Ok"});
+    ProbeRun probe(key, folder.Path());
+    ASSERT_EQ(kProbeDone, probe.Run(L"dump"));
+    const std::wstring dump = probe.Output();
+    EXPECT_NE(std::wstring::npos, dump.find(L"node=Ok>|Ok>x0|100|")) << Narrow(dump);
+    EXPECT_EQ(std::wstring::npos, dump.find(L"bad.exe")) << Narrow(dump);
+    const std::wstring log = ReadCodePageFile(DayLogPath(), 936);
+    EXPECT_NE(std::wstring::npos, log.find(L"<!> Component section skipped, flags out of range: " + bad + L"\r\n"));
+}
+
 } // namespace

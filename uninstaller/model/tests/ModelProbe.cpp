@@ -6,7 +6,6 @@
 //                                    controller; writes confirm=<0|1> when it returns
 //   ModelProbe hold <out>            write "ready" and keep the model until <out>.stop exists
 // Ends with 3 when it gets to its own end; any other code came from the model.
-#include "OvInstallLog.h"
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallModel.h"
 #include "OvUninstallNode.h"
@@ -67,7 +66,6 @@ int wmain()
         model->Load();
         WriteUtf8File(out, Dump(*model));
     } else if (mode == L"confirm") {
-        OvInstallLog::Instance()->Open();
         model->Load();
         const bool confirmed = model->ConfirmUninstall();
         WriteUtf8File(out, L"confirm=" + Flag(confirmed) + L"\n");

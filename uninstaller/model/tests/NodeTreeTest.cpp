@@ -197,13 +197,14 @@ TEST(NodeTree, BadIndexesGiveNoNode)
 
 TEST(NodeTree, UnconvertibleFlagsLeaveAWarning)
 {
-    OvInstallLog::Instance()->Open();
+    // Nothing has opened the log in this process: the warning must open it itself.
     const std::wstring section = UniqueName(L"Bad") + L">xabc";
     FakeRecord record({{section, {}}});
     OvUninstallNodeTree tree;
     tree.AddSections(record.GetSectionNames(), &record, L"R1");
     EXPECT_EQ(0, tree.GetCount());
-    const std::wstring log = ReadCodePageFile(OvInstallLog::Instance()->FileName(), 936);
+    EXPECT_EQ(DayLogPath(), OvInstallLog::Instance()->FileName());
+    const std::wstring log = ReadCodePageFile(DayLogPath(), 936);
     EXPECT_NE(std::wstring::npos, log.find(L"<!> Component section skipped, flags are not a number: " + section + L"\r\n"));
 }
 
