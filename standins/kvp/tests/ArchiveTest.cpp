@@ -135,6 +135,12 @@ struct UnsafeCase {
     const char* message;
 };
 
+// Cases show as their title in test names and messages.
+void PrintTo(const UnsafeCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
 class UnsafeEntryTest : public ArchiveTest, public ::testing::WithParamInterface<std::tuple<UnsafeCase, const char*>> {};
 
 TEST_P(UnsafeEntryTest, IsRefusedAndNothingLandsOutsideTheDestination)
@@ -182,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "links are not supported"}),
         ::testing::Values("zip", "7z")),
     [](const ::testing::TestParamInfo<std::tuple<UnsafeCase, const char*>>& info) {
-        return "case" + std::to_string(info.index);
+        return testfiles::caseName(std::string(std::get<0>(info.param).title) + " " + std::get<1>(info.param));
     });
 
 struct LimitCase {
@@ -195,6 +201,11 @@ struct LimitCase {
     // reported to the caller); zip counts its entries when it opens.
     std::optional<QStringList> keptBy7z;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
 
 class LimitTest : public ArchiveTest, public ::testing::WithParamInterface<std::tuple<LimitCase, const char*>> {};
 
@@ -251,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}}),
         ::testing::Values("zip", "7z")),
     [](const ::testing::TestParamInfo<std::tuple<LimitCase, const char*>>& info) {
-        return "case" + std::to_string(info.index);
+        return testfiles::caseName(std::string(std::get<0>(info.param).title) + " " + std::get<1>(info.param));
     });
 
 TEST_F(ArchiveTest, DefaultLimitsLetProjectsThrough)
@@ -266,6 +277,11 @@ struct BrokenCase {
     const char* title;
     std::function<QByteArray(const QByteArray& zip, const QByteArray& sevenZip)> bytes;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
 
 class BrokenArchiveTest : public ArchiveTest, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -320,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"truncated zip", [](const QByteArray& z, const QByteArray&) { return z.left(z.size() / 2); }},
                       BrokenCase{"damaged 7z data", [](const QByteArray&, const QByteArray& s) { return damaged(s); }},
                       BrokenCase{"truncated 7z", [](const QByteArray&, const QByteArray& s) { return s.left(s.size() / 2); }}),
-    [](const ::testing::TestParamInfo<BrokenCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return testfiles::caseName(info.param.title); });
 
 TEST_F(ArchiveTest, ZipCallsOutOfOrderThrowPointers)
 {

@@ -98,6 +98,12 @@ struct OrderCase {
     std::vector<QString> expected; // "key/number" in listing order
 };
 
+// Cases show as their title in test names and messages.
+void PrintTo(const OrderCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
 class FieldOrderTest : public DatabaseTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(FieldOrderTest, IdentifierFieldListIsOrderedByValue)
@@ -135,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                    QVariant(QString()), QVariant(QStringLiteral("b"))},
                   {QStringLiteral("/5"), QStringLiteral("B/4"), QStringLiteral("b/2"), QStringLiteral("b/6"),
                    emoji + QStringLiteral("/3"), halfwidth + QStringLiteral("/1")}}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return testfiles::caseName(info.param.title); });
 
 TEST_F(DatabaseTest, EmptyTextIsAValueAndSortsAfterAbsent)
 {
@@ -159,6 +165,11 @@ struct ValueCase {
     qint64 integer64;  // getInt64
     int streamLength;  // getStream().UsedLen()
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
 
 class ValueReadTest : public DatabaseTest, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -205,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"stream is no text or number", FieldType::Stream,
                   QVariant(StreamEncoder().writeInt(7).bytes()), QString(), 0, 0, 5},
         ValueCase{"empty stream holds no stream", FieldType::Stream, QVariant(QByteArray()), QString(), 0, 0, 0}),
-    [](const ::testing::TestParamInfo<ValueCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<ValueCase>& info) { return testfiles::caseName(info.param.title); });
 
 TEST_F(DatabaseTest, RealsReadBackExactlyFromTheirText)
 {
@@ -299,6 +310,11 @@ struct RefusedCase {
     std::function<void(const QString& good, const QString& target)> make;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
 class RefusedOpenTest : public DatabaseTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 TEST_P(RefusedOpenTest, OpenReturnsFalseWithoutCrashing)
@@ -353,6 +369,18 @@ INSTANTIATE_TEST_SUITE_P(
                             b[i] = static_cast<char>(0xA5);
                         testfiles::writeBytes(t, b);
                     }},
+        // The metadata pages come first; these damage only rows, which a check of the
+        // metadata alone would miss.
+        RefusedCase{"last page cut off", [](const QString& g, const QString& t) {
+                        const QByteArray b = testfiles::readBytes(g);
+                        testfiles::writeBytes(t, b.left(b.size() - 4096));
+                    }},
+        RefusedCase{"row pages overwritten", [](const QString& g, const QString& t) {
+                        QByteArray b = testfiles::readBytes(g);
+                        for (int i = b.size() * 3 / 4; i < b.size(); i += 5)
+                            b[i] = static_cast<char>(0x5A);
+                        testfiles::writeBytes(t, b);
+                    }},
         RefusedCase{"SQLite database of someone else", [](const QString&, const QString& t) {
                         sqlOn(t, "CREATE TABLE Region (ID INTEGER, Description TEXT)");
                     }},
@@ -368,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
                         QFile::copy(g, t);
                         sqlOn(t, "DROP TABLE kvp_t1; CREATE VIEW kvp_t1 AS SELECT 1 AS rid, 'x' AS c1");
                     }}),
-    [](const ::testing::TestParamInfo<RefusedCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return testfiles::caseName(info.param.title); });
 
 struct WriterErrorCase {
     const char* title;
@@ -376,6 +404,11 @@ struct WriterErrorCase {
     QVariant value;
     const char* message;
 };
+
+void PrintTo(const WriterErrorCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
 
 class WriterErrorTest : public DatabaseTest, public ::testing::WithParamInterface<WriterErrorCase> {};
 
@@ -399,7 +432,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WriterErrorCase{"int for text", FieldType::Text, QVariant(1), "expected a text"},
                       WriterErrorCase{"text for stream", FieldType::Stream, QVariant(QStringLiteral("x")),
                                       "expected stream bytes"}),
-    [](const ::testing::TestParamInfo<WriterErrorCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<WriterErrorCase>& info) { return testfiles::caseName(info.param.title); });
 
 TEST_F(DatabaseTest, WriterRefusesBadTablesAndRecordShapes)
 {

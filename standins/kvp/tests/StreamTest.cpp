@@ -72,6 +72,12 @@ struct MismatchCase {
     const char* message;
 };
 
+// Cases show as their title in test names and messages.
+void PrintTo(const MismatchCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
 class StreamMismatchTest : public ::testing::TestWithParam<MismatchCase> {};
 
 TEST_P(StreamMismatchTest, WrongOrMissingValueRaisesANamedError)
@@ -125,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         MismatchCase{"bad bool byte", withByte(StreamEncoder().writeBool(true).bytes(), 1, '\x07'), {"bool"},
                      "bool byte"},
         MismatchCase{"unknown tag", QByteArray("\x63\0\0\0\0", 5), {"int"}, "unknown value tag 99"}),
-    [](const ::testing::TestParamInfo<MismatchCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<MismatchCase>& info) { return testfiles::caseName(info.param.title); });
 
 // Every cut of a valid stream either reads completely (the whole stream) or fails with
 // StreamReadError at some value: never a crash, never a read beyond the cut.

@@ -31,3 +31,19 @@ inline void PrintTo(const QString& text, std::ostream* os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+
+#include <cctype>
+#include <string>
+
+namespace testfiles {
+
+// A GoogleTest case name made from a case's title ("last page cut off" -> "last_page_cut_off").
+inline std::string caseName(const std::string& title)
+{
+    std::string name;
+    for (char c : title)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+} // namespace testfiles

@@ -13,7 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace {
+
+// A GoogleTest case name made from a case's title.
+std::string caseName(const std::string& title)
+{
+    std::string name;
+    for (char c : title)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
 
 const char* const kDescription = R"({"entries": [
   {"path": "ProjectData.KDB", "database": {"tables": [
@@ -119,6 +131,12 @@ struct BadDescription {
     std::vector<const char*> mentions; // every one must appear in the error
 };
 
+// Cases show as their title in test names and messages.
+void PrintTo(const BadDescription& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
 class BadDescriptionTest : public KdbToolTest, public ::testing::WithParamInterface<BadDescription> {};
 
 TEST_P(BadDescriptionTest, ErrorNamesThePlaceAndNoOutputIsWritten)
@@ -179,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"field Data", "stream item 2, stream item 1", "text"}},
         BadDescription{"int item fraction", DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"int": 0.5}]])")),
                        {"stream item 1", "int"}}),
-    [](const ::testing::TestParamInfo<BadDescription>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<BadDescription>& info) { return caseName(info.param.title); });
 
 TEST_F(KdbToolTest, FailedBuildKeepsAnExistingOutputUnchanged)
 {
@@ -202,6 +220,11 @@ struct CommandCase {
     int exitCode;
     const char* errorMention;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
 
 class CommandTest : public KdbToolTest, public ::testing::WithParamInterface<CommandCase> {};
 
@@ -237,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"empty archive", {"build", "@description.json", "@out.7z"}, 0, ""},
                       CommandCase{"dump of a non-database", {"dump", "@not.KDB"}, 1, "not a database"},
                       CommandCase{"dump of a missing file", {"dump", "@none.KDB"}, 1, "no such file"}),
-    [](const ::testing::TestParamInfo<CommandCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return caseName(info.param.title); });
 
 TEST_F(KdbToolTest, DumpPrintsTheDatabaseObject)
 {
