@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cwchar>
 #include <exception>
 #include <utility>
 
@@ -495,9 +496,9 @@ std::wstring OvXmlDocument::GetChildTagName() const {
 std::wstring OvXmlDocument::GetChildData() const {
   std::wstring text;
   if (Node* child = Child()) {
-    for (const auto& part : child->children) {
-      if (part->kind == Node::kData) text += DecodeText(part->value);
-      else if (part->kind == Node::kCData) text += part->value;
+    for (const auto& piece : child->children) {
+      if (piece->kind == Node::kData) text += DecodeText(piece->value);
+      else if (piece->kind == Node::kCData) text += piece->value;
     }
   }
   return text;

@@ -65,6 +65,7 @@ class OvXmlDocument {
   // stays as written.
   static std::wstring DecodeText(const std::wstring& text);
 
+  // Public for the file's helpers only.
   struct Node;
   struct Encoding {
     enum Form { kUtf8, kUtf16Le, kUtf16Be, kCodePage };
@@ -72,7 +73,6 @@ class OvXmlDocument {
     unsigned codePage = 0;  // for kCodePage
     bool byteOrderMark = false;
   };
-  const Encoding& FileEncoding() const { return encoding_; }
 
  private:
   struct Level {
