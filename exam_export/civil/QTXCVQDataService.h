@@ -3,8 +3,11 @@
 
 #include "CivilEntityRecord.h"
 #include "QTXExportDataService.h"
+#include "ReportQtyRecord.h"
+#include "WorkQtyRecord.h"
 
 #include <QHash>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -31,6 +34,20 @@ protected:
     QJsonObject floorElements(const FloorNode& floor) const override;
 
 private:
+    using WorkQtyList = std::vector<std::unique_ptr<WorkQtyGroup>>;
+    // Report rows summed per element and code, ordered by their key text.
+    using ReportGroups = std::map<QString, ReportQtyRecord>;
+
+    // Sums one work-quantity table per description and code over the whole project and
+    // puts each group on the floor of the element whose row came first.
+    void loadWorkQtyGroups(const QString& tableName, WorkQtyRecord::Layout layout, WorkQtyList FloorNode::*list);
+    // Report rows of "ReportQty" (projects from version 1195 on).
+    void loadReportQty();
+    // Report rows of "BQReportQty", or of "NormReportQty" when the former has none.
+    void loadOlderReportQty();
+    static void addReportRow(ReportGroups& groups, ReportQtyRecord row);
+    void placeReportGroups(const ReportGroups& groups);
+
     std::vector<std::unique_ptr<CivilEntityRecord>> elements_;
     QHash<int, CivilEntityRecord*> index_;
 };

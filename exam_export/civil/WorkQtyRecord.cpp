@@ -1,0 +1,24 @@
+#include "WorkQtyRecord.h"
+
+#include "QTXStreamOp.h"
+#include "StreamValueSkipper.h"
+
+namespace {
+// Values after code, description, five ints and the quantity.
+const char kBillOfQuantitiesTail[] = "bbitibiibibtttrrrrrttttttiitbiitiibb";
+const char kNormTail[] = "bbiitiiibbttrrrrrttttttiitbiitibbii";
+}
+
+void WorkQtyRecord::readStream(OvDbArchiveImpl& archive, Layout layout)
+{
+    code = QTXStreamOp::readQStringFromStream(archive);
+    description = QTXStreamOp::readQStringFromStream(archive);
+    StreamValueSkipper::skip(archive, "iiiii");
+    quantity = QTXStreamOp::readDoubleFromStream(archive);
+    StreamValueSkipper::skip(archive, layout == Layout::BillOfQuantities ? kBillOfQuantitiesTail : kNormTail);
+}
+
+QString WorkQtyRecord::groupKey() const
+{
+    return QStringLiteral("%1=%2").arg(description).arg(code);
+}
