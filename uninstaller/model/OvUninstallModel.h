@@ -59,7 +59,7 @@ private:
     bool IsAnyProgramInUse();
     bool ReportIfInUse(const OvUninstallNode& node);
     // Through the registered controller's Exit, or directly without one.
-    void EndProcess(int exitCode);
+    [[noreturn]] void EndProcess(int exitCode);
 
     bool silent_ = false;
     bool removeAll_ = false;
