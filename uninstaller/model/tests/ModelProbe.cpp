@@ -5,7 +5,9 @@
 //   ModelProbe confirm <out> [/silent]  Load and ConfirmUninstall without a UI
 //                                    controller; writes confirm=<0|1> when it returns
 //   ModelProbe hold <out>            write "ready" and keep the model until <out>.stop exists
-// Ends with 3 when it gets to its own end; any other code came from the model.
+// Ends with 3 when it gets to its own end and with 99 on a crash (under Wine the
+// debugger could otherwise leave 0, a code the model itself uses); any other code
+// came from the model.
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallModel.h"
 #include "OvUninstallNode.h"
@@ -20,6 +22,13 @@
 namespace {
 
 const int kProbeDone = 3;
+const int kProbeCrashed = 99;
+
+LONG WINAPI EndOnCrash(EXCEPTION_POINTERS*)
+{
+    TerminateProcess(GetCurrentProcess(), kProbeCrashed);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
 
 std::wstring Flag(bool value)
 {
@@ -51,6 +60,7 @@ std::wstring Dump(OvUninstallModel& model)
 
 int wmain()
 {
+    SetUnhandledExceptionFilter(EndOnCrash);
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 3)
