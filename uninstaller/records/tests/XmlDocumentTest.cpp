@@ -10,6 +10,7 @@
 #include "OvXmlDocument.h"
 #include "RecordTestKit.h"
 #include "TestFiles.h"
+#include "TextHelpers.h"
 
 using recordtest::Narrow;
 
@@ -147,6 +148,31 @@ TEST_F(XmlDocumentFile, EveryKnownEncodingReadsAndSavesToTheSameBytes) {
     ASSERT_TRUE(doc.Save(path));
     EXPECT_EQ(testfiles::ReadBytes(path), c.bytes);
   }
+}
+
+TEST_F(XmlDocumentFile, MarkupWhiteSpaceAndReferencesSurviveSaveAsWritten) {
+  const std::string cases[] = {
+      "<?xml version=\"1.0\" standalone='yes'?>\n<!DOCTYPE ALL [<!ENTITY x \"y\">]>\n<?installer step=\"3\"?>\n"
+      "<ALL a='say \"hi\"' b=\"&#x4e2d;&amp;amp;\">\n  <![CDATA[a<b&c]]><!-- note -->\n  <E>&#65;&lt;</E>\t\n</ALL>\n",
+      "<ALL>\r\n\t<E/>\r\n</ALL>\r\n<!-- after -->\r\n",
+  };
+  const std::wstring path = folder_ + L"markup.xml";
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(bytes);
+    ASSERT_TRUE(testfiles::WriteBytes(path, bytes));
+    OvXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    DeleteFileW(path.c_str());
+    ASSERT_TRUE(doc.Save(path));
+    EXPECT_EQ(testfiles::ReadBytes(path), bytes);
+  }
+  OvXmlDocument doc;
+  ASSERT_TRUE(doc.SetDoc(FromUtf8(cases[0])));
+  ASSERT_TRUE(doc.FindElem(L"ALL"));
+  EXPECT_EQ(doc.GetAttrib(L"a"), L"say \"hi\"");
+  EXPECT_EQ(doc.GetAttrib(L"b"), L"\u4e2d&amp;");
+  ASSERT_TRUE(doc.FindChildElem(L"E"));
+  EXPECT_EQ(doc.GetChildData(), L"A<");
 }
 
 TEST_F(XmlDocumentFile, TextTheEncodingCannotCarryIsNotSaved) {
