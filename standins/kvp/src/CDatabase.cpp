@@ -80,6 +80,11 @@ bool CDatabase::loadMetadata()
         m_lastError = why;
         return false;
     };
+    // One read transaction for the database's life: SQLite then keeps its lock and page cache
+    // instead of locking, checking and re-reading the file for every statement (ten times
+    // faster on record-by-record reads). Nobody writes an open project database.
+    if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(QStringLiteral("cannot read: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
     {
         // Cheap enough for project databases and catches truncated or damaged files, which
         // SQLite would otherwise only notice on the page that happens to be read.

@@ -61,31 +61,35 @@ std::size_t OvDbArchiveImpl::Offset() const
 StreamItemType OvDbArchiveImpl::PeekType() const
 {
     const char* p = m_stream->Current(1);
-    const std::string where = "stream read at offset " + std::to_string(Offset()) + ": ";
     if (!p || m_stream->AtEnd())
-        throw StreamReadError(where + "found end of stream");
+        throw StreamReadError("stream read at offset " + std::to_string(Offset()) + ": found end of stream");
     const auto tag = static_cast<unsigned char>(*p);
     if (!knownTag(tag))
-        throw StreamReadError(where + "found unknown value tag " + std::to_string(tag));
+        throw StreamReadError("stream read at offset " + std::to_string(Offset()) + ": found unknown value tag "
+                              + std::to_string(tag));
     return static_cast<StreamItemType>(tag);
 }
 
 const char* OvDbArchiveImpl::expect(StreamItemType type, std::size_t payload) const
 {
-    const std::string where = "stream read at offset " + std::to_string(Offset()) + ": expected "
-                              + typeName(type) + ", found ";
     const char* p = m_stream->Current(1);
-    if (!p || m_stream->AtEnd())
-        throw StreamReadError(where + "end of stream");
-    const auto tag = static_cast<unsigned char>(*p);
-    if (!knownTag(tag))
-        throw StreamReadError(where + "unknown value tag " + std::to_string(tag));
-    if (tag != static_cast<unsigned char>(type))
-        throw StreamReadError(where + typeName(static_cast<StreamItemType>(tag)));
-    const char* all = m_stream->Current(1 + payload);
-    if (!all)
-        throw StreamReadError(where + "a truncated value");
-    return all + 1;
+    const bool atEnd = !p || m_stream->AtEnd();
+    const auto tag = atEnd ? 0 : static_cast<unsigned char>(*p);
+    const char* all = !atEnd && tag == static_cast<unsigned char>(type) ? m_stream->Current(1 + payload) : nullptr;
+    if (all)
+        return all + 1;
+    // The message is built only on failure: reads are the hot path of every service load.
+    std::string found;
+    if (atEnd)
+        found = "end of stream";
+    else if (!knownTag(tag))
+        found = "unknown value tag " + std::to_string(tag);
+    else if (tag != static_cast<unsigned char>(type))
+        found = typeName(static_cast<StreamItemType>(tag));
+    else
+        found = "a truncated value";
+    throw StreamReadError("stream read at offset " + std::to_string(Offset()) + ": expected " + typeName(type)
+                          + ", found " + found);
 }
 
 std::uint32_t OvDbArchiveImpl::lengthPrefix(StreamItemType type) const
