@@ -55,7 +55,8 @@ bool DepthWithinLimit(const std::wstring& t) {
       i = skipPast(i + 4, L"-->");
     } else if (t.compare(i, 9, L"<![CDATA[") == 0) {
       i = skipPast(i + 9, L"]]>");
-    } else if (t.compare(i, 9, L"<!DOCTYPE") == 0) {
+    } else if (t.compare(i, 9, L"<!DOCTYPE") == 0 && i + 9 < n &&
+               (t[i + 9] == L' ' || t[i + 9] == L'\t' || t[i + 9] == L'\r' || t[i + 9] == L'\n')) {
       std::size_t j = i + 9, brackets = 0;
       for (; j < n; ++j) {
         if (t[j] == L'[') ++brackets;

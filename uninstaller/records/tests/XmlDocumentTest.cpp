@@ -192,6 +192,9 @@ TEST_F(XmlDocumentFile, BadFilesNeverCrashAndKeepWhatParsed) {
   for (int i = 0; i < 100000; ++i) deep += "<a>";
   std::string deepQuoted = "<ALL>";
   for (int i = 0; i < 100000; ++i) deepQuoted += "<a x=\"/>\">";
+  // Not a doctype (no blank after the word): the parser skips only to the '>'.
+  std::string deepAfterFakeDoctype = "<!DOCTYPEx[><ALL>";
+  for (int i = 0; i < 100000; ++i) deepAfterFakeDoctype += "<a>";
   const struct {
     const char* what;
     std::string bytes;
@@ -204,6 +207,7 @@ TEST_F(XmlDocumentFile, BadFilesNeverCrashAndKeepWhatParsed) {
       {"empty file", "", false, L""},
       {"nesting far beyond any record", deep, false, L""},
       {"nesting hidden in quoted attributes", deepQuoted, false, L""},
+      {"nesting after a false doctype", deepAfterFakeDoctype, false, L""},
       {"unknown encoding name, read as UTF-8",
        "<?xml version=\"1.0\" encoding=\"x-no-such-charset\"?>\r\n<ALL T=\"\xc3\xa9\"/>\r\n", true, L"ALL"},
       {"NUL after the document ends it", std::string("<ALL/>\r\n\0<junk", 14), true, L"ALL"},
