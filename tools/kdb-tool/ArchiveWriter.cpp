@@ -1,5 +1,7 @@
 #include "ArchiveWriter.h"
 
+#include "Utf8LocaleScope.h"
+
 #include <QSaveFile>
 
 #include <archive.h>
@@ -39,6 +41,7 @@ bool ArchiveWriter::write(const QString& output, const std::vector<std::pair<QSt
         error = QStringLiteral("the output must end in .zip or .7z: ") + output;
         return false;
     }
+    const kvp::Utf8LocaleScope utf8;
     // QSaveFile writes to a temporary file beside the target and renames it at commit().
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly)) {

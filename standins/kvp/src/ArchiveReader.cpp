@@ -1,5 +1,7 @@
 #include "ArchiveReader.h"
 
+#include "Utf8LocaleScope.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +29,7 @@ bool ArchiveReader::fail(const QString& why)
 
 bool ArchiveReader::open(const QString& path)
 {
+    const Utf8LocaleScope utf8;
     if (m_archive) {
         archive_read_free(m_archive);
         m_archive = nullptr;
@@ -68,6 +71,7 @@ QString entryText(const char* utf8, const char* raw)
 
 ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
 {
+    const Utf8LocaleScope utf8;
     if (!m_archive) {
         fail(QStringLiteral("archive not open"));
         return Next::Failed;
@@ -103,6 +107,7 @@ ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
 
 bool ArchiveReader::writeData(const QString& path, qint64 maxBytes, qint64& budget)
 {
+    const Utf8LocaleScope utf8;
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
         return fail(QStringLiteral("cannot create folder ") + target.absolutePath());

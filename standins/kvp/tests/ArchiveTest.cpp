@@ -411,3 +411,30 @@ TEST(PathFunctionsTest, FileExistsOnlyForFiles)
 }
 
 } // namespace
+
+namespace {
+
+class NonAsciiPathTest : public ArchiveTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NonAsciiPathTest, ArchivesAndDestinationsOutsideAsciiWork)
+{
+    const QString format = QString::fromLatin1(GetParam());
+    const QString archive = dir.filePath(QString::fromUtf8("工程 Ærø.") + format);
+    const QString destination = dir.filePath(QString::fromUtf8("临时 {ü}/"));
+    ASSERT_TRUE(testfiles::writeArchive(archive, format, {{QString::fromUtf8("数据/ProjectData.KDB"), QByteArray("k")}}));
+    if (format == QLatin1String("zip")) {
+        ASSERT_TRUE(isZipFile(archive));
+        const ZipRun run = extractZip(archive, destination);
+        EXPECT_EQ(run.error, QString());
+        EXPECT_EQ(run.names, QStringList{QString::fromUtf8("数据/ProjectData.KDB")});
+    } else {
+        const SevenZipRun run = extract7z(archive, destination);
+        EXPECT_TRUE(run.ok) << run.error.toStdString();
+        EXPECT_EQ(run.files, QStringList{destination + QString::fromUtf8("数据/ProjectData.KDB")});
+    }
+    EXPECT_EQ(testfiles::readBytes(destination + QString::fromUtf8("数据/ProjectData.KDB")), QByteArray("k"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, NonAsciiPathTest, ::testing::Values("zip", "7z"));
+
+} // namespace

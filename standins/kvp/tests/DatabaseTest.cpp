@@ -238,6 +238,19 @@ TEST_F(DatabaseTest, RealsReadBackExactlyFromTheirText)
     EXPECT_EQ(KVPDBRecord(t, list.GetItem(0)).getGString(1), QStringLiteral("0.30000000000000004"));
 }
 
+TEST_F(DatabaseTest, OpensAtAPathOutsideAscii)
+{
+    const QString folder = path(QString::fromUtf8("临时 {ü}"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QString::fromUtf8("/工程.KDB");
+    kvp::KdbWriter w;
+    ASSERT_TRUE(w.create(file)) << w.error().toStdString();
+    ASSERT_TRUE(w.addTable(QStringLiteral("Region"), {{QStringLiteral("ID"), FieldType::Int}}));
+    ASSERT_TRUE(w.finish());
+    EXPECT_NE(openTable(file, QStringLiteral("Region")), nullptr);
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral(".log")));
+}
+
 TEST_F(DatabaseTest, StreamReferencesStayValidForTheRecord)
 {
     kvp::CTable* t = openSingle(QStringLiteral("T"),

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include "Utf8LocaleScope.h"
+
 #include <QFile>
 
 #include <archive.h>
@@ -9,6 +11,7 @@ namespace testfiles {
 
 bool writeArchive(const QString& path, const QString& format, const std::vector<ArchiveItem>& items)
 {
+    const kvp::Utf8LocaleScope utf8;
     archive* a = archive_write_new();
     if (format == QLatin1String("zip"))
         archive_write_set_format_zip(a);

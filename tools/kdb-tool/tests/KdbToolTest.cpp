@@ -34,7 +34,7 @@ const char* const kDescription = R"({"entries": [
      "records": [[1, "North"], [2, null], [-7, "层 \ud83d\ude00"]]},
     {"name": "Empty", "fields": [{"name": "A", "type": "real"}], "records": []}
   ]}},
-  {"path": "docs/readme.txt", "text": "hello\nworld"},
+  {"path": "docs/说明.txt", "text": "hello\nworld"},
   {"path": "sub/Quantity.KDB", "database": {"tables": [
     {"name": "ZEPLReportEnt", "fields": [{"name": "ID", "type": "int64"}, {"name": "Data", "type": "stream"},
                                          {"name": "Qty", "type": "real"}],
@@ -84,7 +84,7 @@ TEST_P(RoundTripTest, BuildThenDumpGivesTheDescribedDatabases)
         names << QString::fromWCharArray(w).mid(dest.size());
         delete[] w;
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("ProjectData.KDB"), QStringLiteral("docs/readme.txt"),
+    EXPECT_EQ(names, (QStringList{QStringLiteral("ProjectData.KDB"), QString::fromUtf8("docs/说明.txt"),
                                   QStringLiteral("sub/Quantity.KDB")}));
 
     const QJsonDocument description = QJsonDocument::fromJson(kDescription);
@@ -96,7 +96,7 @@ TEST_P(RoundTripTest, BuildThenDumpGivesTheDescribedDatabases)
         EXPECT_EQ(dumped, databaseOf(description, entry))
             << name.toStdString() << "\n" << QJsonDocument(dumped).toJson().toStdString();
     }
-    QFile text(dest + QStringLiteral("docs/readme.txt"));
+    QFile text(dest + QString::fromUtf8("docs/说明.txt"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
     EXPECT_EQ(text.readAll(), QByteArray("hello\nworld"));
     EXPECT_FALSE(QFile::exists(dest + QStringLiteral("ProjectData.KDB.log"))) << "dump must not write a log";
