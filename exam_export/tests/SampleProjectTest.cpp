@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
-#include <tuple>
+#include <ostream>
 
 using namespace fixture;
 
@@ -12,7 +12,19 @@ namespace {
 
 enum class Builder { Fixture, KdbTool };
 
-class SampleProjectTest : public ExportTest, public ::testing::WithParamInterface<std::tuple<Builder, const char*>>
+struct SampleCase
+{
+    const char* name;
+    Builder builder;
+    const char* suffix;
+};
+
+void PrintTo(const SampleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SampleProjectTest : public ExportTest, public ::testing::WithParamInterface<SampleCase>
 {
 };
 
@@ -25,8 +37,8 @@ TEST_P(SampleProjectTest, SampleOpensAndLists)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
     ASSERT_TRUE(doc.isObject()) << qPrintable(error.errorString());
-    const QString archive = scratch(QStringLiteral("sample") + QString::fromLatin1(std::get<1>(GetParam())));
-    if (std::get<0>(GetParam()) == Builder::Fixture) {
+    const QString archive = scratch(QStringLiteral("sample") + QString::fromLatin1(GetParam().suffix));
+    if (GetParam().builder == Builder::Fixture) {
         ProjectBuilder::fromDescription(doc.object()).write(archive);
     } else {
         // The way the demo builds it.
@@ -47,5 +59,7 @@ TEST_P(SampleProjectTest, SampleOpensAndLists)
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildersAndFormats, SampleProjectTest,
-                         ::testing::Combine(::testing::Values(Builder::Fixture, Builder::KdbTool),
-                                            ::testing::Values(".zip", ".7z")));
+                         ::testing::Values(SampleCase{"fixture zip", Builder::Fixture, ".zip"},
+                                           SampleCase{"fixture 7z", Builder::Fixture, ".7z"},
+                                           SampleCase{"kdb-tool zip", Builder::KdbTool, ".zip"},
+                                           SampleCase{"kdb-tool 7z", Builder::KdbTool, ".7z"}));
