@@ -1,26 +1,26 @@
 #ifndef QTX_BAR_SUMMARY_H
 #define QTX_BAR_SUMMARY_H
 
+#include "BarSummaryKey.h"
+
 #include <QJsonObject>
 #include <QString>
+#include <QtGlobal>
 
-// The summed bars of one floor, bar level and diameter. The first six fields form
-// the key that orders and joins summaries.
+// The summed bars of one floor, bar level and diameter id. The key joins and orders
+// summaries; diameter and names are those of the first bar summed.
 struct BarSummary
 {
-    bool redirected = false;
-    int entTypeId = 0;
-    int regionId = 0;
-    int floorId = 0;
-    int barLevel = 0;
-    int diameterId = 0;
+    BarSummaryKey key;
     double diameter = 0.0;
     double totalWeight = 0.0;
-    int count = 0;
+    // 64 bits: the product of two element factors, summed over many bars, outgrows an int.
+    qint64 count = 0;
     QString entTypeName;
     QString regionName;
     QString floorName;
 
+    // The eight members a floor's summary item has in the rebar quantities.
     QJsonObject toJson() const;
 };
 

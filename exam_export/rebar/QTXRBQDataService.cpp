@@ -1,6 +1,33 @@
 #include "QTXRBQDataService.h"
 
+#include "BarRecord.h"
+#include "CField.h"
+#include "CFileAddressList.h"
+#include "CTable.h"
+#include "KVPDBRecord.h"
+#include "OvDbArchiveImpl.h"
+#include "OvMemStream.h"
+
+#include <QJsonArray>
+#include <QtGlobal>
+#include <algorithm>
 #include <stdexcept>
+
+namespace {
+
+const QString kElementTable = QStringLiteral("ReportEntTable");
+const QString kBarTable = QStringLiteral("BarTable");
+
+// The table's records through its identifier field; empty when the table has no fields.
+kvp::CFileAddressList identifierOrder(kvp::CTable* table)
+{
+    kvp::CFileAddressList list;
+    if (kvp::CField* id = table->GetField(0))
+        id->GetAllRecords(list, false);
+    return list;
+}
+
+}
 
 QTXRBQDataService::QTXRBQDataService(const QString& databasePath, const QString& version, int& status)
     : QTXExportDataService(databasePath, version)
@@ -8,6 +35,11 @@ QTXRBQDataService::QTXRBQDataService(const QString& databasePath, const QString&
     try {
         openServiceDatabase();
         status = 0;
+        // Bars of these element types may belong to another element than the one they
+        // name first.
+        redirectedBarTypes_ = {19, 22, 23, 48, 49, 50, 71, 73};
+        loadBars();
+        placeSummaries();
     } catch (const std::runtime_error&) {
         status = 4;
     }
@@ -15,10 +47,125 @@ QTXRBQDataService::QTXRBQDataService(const QString& databasePath, const QString&
 
 QTXRBQDataService::~QTXRBQDataService() = default;
 
+void QTXRBQDataService::skip(const QString& tableName, quint64 address, const char* why)
+{
+    // The host has no channel for this: the warning goes to Qt's message output
+    // (standard error, or the debugger's output on Windows).
+    qWarning("%s record %llu left out: %s", qPrintable(tableName), static_cast<unsigned long long>(address), why);
+}
+
 void QTXRBQDataService::loadEntities()
 {
-    // The rebar element table is not read yet: the service answers as for a project
-    // whose rebar table is empty.
+    kvp::CTable* table = this->table(kElementTable);
+    if (!table)
+        return;
+    const kvp::CFileAddressList list = identifierOrder(table);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const kvp::FileAddress address = list.GetItem(i);
+        if (address == 0)
+            continue;
+        const KVPDBRecord record(table, address);
+        const kvp::CStream& stream = record.getStream(2);
+        OvMemStream memory(false, stream.Buffer(), stream.UsedLen());
+        OvDbArchiveImpl archive(&memory);
+        std::unique_ptr<RebarEntityRecord> element;
+        try {
+            // Only the low 32 bits name the element, as the bars refer to it.
+            element.reset(new RebarEntityRecord(
+                RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive)));
+        } catch (const std::runtime_error& e) {
+            // One unreadable element must not take the whole project's rebar with it.
+            skip(kElementTable, address, e.what());
+            continue;
+        }
+        index_.insert(element->elementId, element.get());
+        elements_.push_back(std::move(element));
+    }
+    for (const auto& element : elements_) {
+        FloorNode& floor = placeInHierarchy(element->entTypeId, element->entTypeName, element->regionId,
+                                            element->regionName, element->floorId, element->floorName);
+        floor.rebarElements.append(element.get());
+    }
+}
+
+void QTXRBQDataService::loadBars()
+{
+    kvp::CTable* table = this->table(kBarTable);
+    if (!table)
+        return;
+    const kvp::CFileAddressList list = identifierOrder(table);
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const kvp::FileAddress address = list.GetItem(i);
+        if (address == 0)
+            continue;
+        const KVPDBRecord record(table, address);
+        const kvp::CStream& stream = record.getStream(2);
+        OvMemStream memory(false, stream.Buffer(), stream.UsedLen());
+        OvDbArchiveImpl archive(&memory);
+        BarRecord bar;
+        try {
+            bar = BarRecord::fromStream(archive);
+        } catch (const std::runtime_error& e) {
+            // A bar that cannot be read weighs nothing; the others still count.
+            skip(kBarTable, address, e.what());
+            continue;
+        }
+        addBar(bar);
+    }
+}
+
+void QTXRBQDataService::addBar(const BarRecord& bar)
+{
+    const bool toSecond = bar.redirected && redirectedBarTypes_.contains(bar.elementType);
+    const RebarEntityRecord* owner = index_.value(toSecond ? bar.secondOwnerId : bar.ownerId, nullptr);
+    if (!owner)
+        return;
+
+    const double weight = double(bar.countFactor) * bar.weightFactor * double(owner->elementFactor1)
+        * double(owner->elementFactor2);
+    const qint64 count = qint64(owner->elementFactor1) * qint64(owner->elementFactor2);
+
+    BarSummaryKey key;
+    key.redirected = bar.redirected;
+    key.entTypeId = owner->entTypeId;
+    key.regionId = owner->regionId;
+    key.floorId = owner->floorId;
+    key.barLevel = bar.barLevel;
+    key.diameterId = bar.diameterId;
+
+    const auto found = summaryIndex_.constFind(key);
+    if (found != summaryIndex_.constEnd()) {
+        BarSummary& summary = summaries_[found.value()];
+        summary.totalWeight += weight;
+        summary.count += count;
+        return;
+    }
+    BarSummary summary;
+    summary.key = key;
+    summary.diameter = bar.diameter;
+    summary.totalWeight = weight;
+    summary.count = count;
+    summary.entTypeName = owner->entTypeName;
+    summary.regionName = owner->regionName;
+    summary.floorName = owner->floorName;
+    summaryIndex_.insert(key, summaries_.size());
+    summaries_.push_back(summary);
+}
+
+void QTXRBQDataService::placeSummaries()
+{
+    // Keys are unique, so a plain sort gives the one key order.
+    std::sort(summaries_.begin(), summaries_.end(),
+              [](const BarSummary& a, const BarSummary& b) { return a.key < b.key; });
+    for (const BarSummary& summary : summaries_) {
+        const BarSummaryKey& key = summary.key;
+        if (FloorNode* floor = findFloor(key.entTypeId, key.regionId, key.floorId))
+            floor->barSummaries.append(summary);
+    }
+    // The floors hold their copies now.
+    summaryIndex_.clear();
+    summaries_.clear();
+    summaries_.shrink_to_fit();
 }
 
 QJsonObject QTXRBQDataService::floorElements(const FloorNode& floor) const

@@ -1,23 +1,31 @@
 #ifndef QTX_RBQ_DATA_SERVICE_H
 #define QTX_RBQ_DATA_SERVICE_H
 
+#include "BarSummary.h"
+#include "BarSummaryKey.h"
 #include "QTXExportDataService.h"
 #include "RebarEntityRecord.h"
 
+#include <QHash>
+#include <QSet>
+#include <QString>
 #include <memory>
 #include <vector>
 
-// The rebar service over "BarInfoData.KDB": rebar elements in the hierarchy and the
-// floors' bar summaries.
+struct BarRecord;
+
+// The rebar service: elements from "ReportEntTable" in the hierarchy, and every bar of
+// "BarTable" weighed and summed per owner floor, bar level and diameter id.
 class QTXRBQDataService : public QTXExportDataService
 {
 public:
-    // Opens the database and loads everything. status: 0 when the database opened
-    // and was read, 4 when opening or reading failed; the service then answers with
-    // whatever it had loaded (after a failed open: nothing, as an empty project).
+    // Opens and reads the database completely. status: 0 when the database was read,
+    // 4 when it could not be opened; the service then answers as an empty project.
     QTXRBQDataService(const QString& databasePath, const QString& version, int& status);
     ~QTXRBQDataService() override;
 
+    // The floor's bar summaries as {"value":[...]}, in key order; the empty text when the
+    // type, region or floor is missing.
     QString getRBQExportQty(int entTypeId, int regionId, int floorId) const;
 
 protected:
@@ -25,7 +33,18 @@ protected:
     QJsonObject floorElements(const FloorNode& floor) const override;
 
 private:
+    void loadBars();
+    void addBar(const BarRecord& bar);
+    void placeSummaries();
+    // Leaves out one record that cannot be read, with a warning naming it.
+    static void skip(const QString& tableName, quint64 address, const char* why);
+
     std::vector<std::unique_ptr<RebarEntityRecord>> elements_;
+    QHash<int, const RebarEntityRecord*> index_;
+    QSet<int> redirectedBarTypes_;
+    // Summaries in the order they were first met, found through their key.
+    std::vector<BarSummary> summaries_;
+    QHash<BarSummaryKey, std::size_t> summaryIndex_;
 };
 
 #endif

@@ -3,7 +3,10 @@
 
 #include <QString>
 
-// One rebar element: its place in the hierarchy and what its listing shows.
+class OvDbArchiveImpl;
+
+// One rebar element: its place in the hierarchy, what its listing shows and the two
+// factors its bars are multiplied by.
 struct RebarEntityRecord
 {
     int elementId = 0;
@@ -17,6 +20,11 @@ struct RebarEntityRecord
     QString floorName;
     QString listingName;
     int listingKey = 0;
+
+    // Reads the 25 values of an element's stream in their stored order. Throws the
+    // stream reader's std::runtime_error when a value is missing or of another type;
+    // values after the 25th are left alone.
+    static RebarEntityRecord fromStream(int elementId, OvDbArchiveImpl& stream);
 };
 
 #endif
