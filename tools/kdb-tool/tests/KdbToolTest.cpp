@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -282,6 +283,54 @@ TEST_F(KdbToolTest, DumpPrintsTheDatabaseObject)
     EXPECT_EQ(printed.object(),
               QJsonDocument::fromJson(R"({"tables": [{"name": "Region", "fields": [{"name": "ID", "type": "int"},
                   {"name": "Description", "type": "text"}], "records": [[1, "North"]]}]})").object());
+}
+
+} // namespace
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProgramRun runProgram(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QString::fromUtf8(KDB_TOOL_PROGRAM), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The program itself: arguments reach the commands, texts outside ASCII survive the command
+// line and the printed JSON, and the exit codes tell success, failure and wrong usage apart.
+TEST_F(KdbToolTest, ProgramBuildsAndDumpsFromTheCommandLine)
+{
+    const QString description = writeDescription(R"({"entries": [{"path": "ProjectData.KDB", "database": {"tables": [
+        {"name": "Floor", "fields": [{"name": "Description", "type": "text"}], "records": [["一层"]]}]}}]})");
+    const QString output = file(QString::fromUtf8("工程.7z"));
+    const ProgramRun build = runProgram({QStringLiteral("build"), description, output});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    std::vector<wchar_t*> written;
+    ASSERT_TRUE(C7zManager::ExtractFiles7z(output, file(QStringLiteral("x")), nullptr, written));
+    for (wchar_t* w : written)
+        delete[] w;
+    const ProgramRun dump = runProgram({QStringLiteral("dump"), file(QStringLiteral("x/ProjectData.KDB"))});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    const QJsonArray records = QJsonDocument::fromJson(dump.out).object().value(QStringLiteral("tables")).toArray()
+                                   .at(0).toObject().value(QStringLiteral("records")).toArray();
+    EXPECT_EQ(records.at(0).toArray().at(0).toString(), QString::fromUtf8("一层"));
+
+    const ProgramRun bad = runProgram({QStringLiteral("dump"), description});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(bad.err.contains("not a database")) << bad.err.toStdString();
+    EXPECT_EQ(runProgram({QStringLiteral("build")}).exitCode, 2);
 }
 
 } // namespace
