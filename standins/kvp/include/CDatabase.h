@@ -25,7 +25,8 @@ public:
     // Opens path read-only. True when it is a readable KDB database of ours; false (never a
     // crash) for a missing file, a file that is not SQLite, an SQLite file without our
     // metadata, or a damaged/truncated one. A previously open database is closed first.
-    // One line per open is appended to logPath (when not empty and writable). The other
+    // When path is an existing file, one line per open is appended to logPath (when not empty
+    // and writable); otherwise no log is written. The other
     // arguments are accepted for call compatibility and change nothing.
     bool Open(const QString& path, const QString& logPath, int mode, bool create, bool readOnly,
               const void* key, bool repair, bool exclusiveAccess, void* progress);

@@ -69,8 +69,11 @@ bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, boo
             m_tables.clear();
         }
     }
-    appendLog(logPath, (m_db ? QStringLiteral("open ") : QStringLiteral("open failed ")) + path
-                           + (m_lastError.isEmpty() ? QString() : QStringLiteral(": ") + m_lastError));
+    // Only beside a file that exists: a missing database (or an empty path, whose log path
+    // would be relative to whatever the current folder is) must leave nothing behind.
+    if (info.isFile())
+        appendLog(logPath, (m_db ? QStringLiteral("open ") : QStringLiteral("open failed ")) + path
+                               + (m_lastError.isEmpty() ? QString() : QStringLiteral(": ") + m_lastError));
     return m_db != nullptr;
 }
 

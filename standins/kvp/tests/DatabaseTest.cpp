@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -350,6 +351,21 @@ TEST_P(RefusedOpenTest, OpenReturnsFalseWithoutCrashing)
     EXPECT_FALSE(database.IsOpen());
     EXPECT_FALSE(database.LastError().isEmpty());
     EXPECT_EQ(database.GetTable(QStringLiteral("T")), nullptr);
+    // A log is written only beside a file that exists.
+    EXPECT_EQ(QFile::exists(target + QStringLiteral(".log")), QFileInfo(target).isFile());
+}
+
+TEST_F(DatabaseTest, EmptyPathOpensNothingAndWritesNoLog)
+{
+    // The log path of an empty database path is relative: it would land in the current folder.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    kvp::CDatabase database(&cache, true, false);
+    const bool opened = database.Open(QString(), QStringLiteral(".log"), 0, false, true, nullptr, false, false, nullptr);
+    const bool logWritten = QFile::exists(QStringLiteral(".log"));
+    QDir::setCurrent(previous);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(logWritten);
 }
 
 void sqlOn(const QString& file, const char* sql)
