@@ -55,7 +55,16 @@ TEST_P(SampleProjectTest, SampleOpensAndLists)
     EXPECT_STREQ(lib().getCVQAllFloor(1, 1), "{\"1\":\"1F\",\"2\":\"2F\"}");
     EXPECT_STREQ(lib().getCVQAllFloor(3, 2), "{\"-1\":\"B1\",\"1\":\"1F\"}");
     EXPECT_STREQ(lib().getCVQAllEnt(1, 1, 1), "{\"101\":\"Q-1 240 wall\",\"102\":\"Q-2 240 wall\"}");
-    EXPECT_STREQ(lib().getRBQALLEntType(), "{}");
+    EXPECT_STREQ(lib().getRBQALLEntType(), "{\"2\":\"Column\",\"3\":\"Slab\",\"4\":\"Beam\"}");
+    EXPECT_STREQ(lib().getRBQAllEnt(4, 1, 2), "{\"401\":\"KL-1 300x600\"}");
+    // The flagged bar that the column names first belongs to the beam and comes first.
+    EXPECT_STREQ(lib().getRBQExportQty(4, 1, 2),
+                 "{\"value\":[{\"BarLevel\":3,\"Diameter\":20,\"EntTypeName\":\"Beam\",\"FloorName\":\"2F\","
+                 "\"RegionName\":\"North\",\"dTotalWeight\":10,\"nDiameterID\":8,\"nEdoCount\":1},"
+                 "{\"BarLevel\":1,\"Diameter\":8,\"EntTypeName\":\"Beam\",\"FloorName\":\"2F\","
+                 "\"RegionName\":\"North\",\"dTotalWeight\":25,\"nDiameterID\":3,\"nEdoCount\":1},"
+                 "{\"BarLevel\":3,\"Diameter\":20,\"EntTypeName\":\"Beam\",\"FloorName\":\"2F\","
+                 "\"RegionName\":\"North\",\"dTotalWeight\":88.5,\"nDiameterID\":8,\"nEdoCount\":1}]}");
 }
 
 INSTANTIATE_TEST_SUITE_P(BuildersAndFormats, SampleProjectTest,
