@@ -7,7 +7,23 @@
 #include "OvDbArchiveImpl.h"
 #include "OvMemStream.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
+
+namespace {
+// The entries of a hash map by ascending key text (UTF-16 code units, as QString compares).
+template <typename Map>
+auto inKeyOrder(Map& groups)
+{
+    std::vector<decltype(&*groups.begin())> entries;
+    entries.reserve(groups.size());
+    for (auto& entry : groups)
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    return entries;
+}
+}
 
 QTXCVQDataService::QTXCVQDataService(const QString& databasePath, const QString& version, int& status)
     : QTXExportDataService(databasePath, version)
@@ -73,7 +89,7 @@ void QTXCVQDataService::loadWorkQtyGroups(const QString& tableName, WorkQtyRecor
 
     // Grouped while reading: nothing reaches a floor before the last row was read, so a
     // damaged row still leaves this kind without any group, as reading all rows first would.
-    std::map<QString, std::unique_ptr<WorkQtyGroup>> groups;
+    std::unordered_map<QString, std::unique_ptr<WorkQtyGroup>, KeyHash> groups;
     WorkQtyRecord row;
     for (int i = 0; i < records.GetCount(); ++i) {
         const KVPDBRecord record(rows, records.GetItem(i));
@@ -107,12 +123,12 @@ void QTXCVQDataService::loadWorkQtyGroups(const QString& tableName, WorkQtyRecor
         group->quantity = row.quantity;
     }
 
-    for (auto& entry : groups) {
-        const WorkQtyGroup* group = entry.second.get();
+    for (auto* entry : inKeyOrder(groups)) {
+        const WorkQtyGroup* group = entry->second.get();
         if (!group)
             continue;
         if (FloorNode* floor = findFloor(group->entTypeId, group->regionId, group->floorId))
-            (floor->*list).push_back(std::move(entry.second));
+            (floor->*list).push_back(std::move(entry->second));
     }
 }
 
@@ -202,8 +218,8 @@ void QTXCVQDataService::addReportRow(ReportGroups& groups, ReportQtyRecord row)
 
 void QTXCVQDataService::placeReportGroups(const ReportGroups& groups)
 {
-    for (const auto& entry : groups) {
-        const ReportQtyRecord& group = entry.second;
+    for (const auto* entry : inKeyOrder(groups)) {
+        const ReportQtyRecord& group = entry->second;
         const CivilEntityRecord* e = element(group.elementId);
         if (!e)
             continue;

@@ -7,7 +7,7 @@
 #include "WorkQtyRecord.h"
 
 #include <QHash>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -35,8 +35,13 @@ protected:
 
 private:
     using WorkQtyList = std::vector<std::unique_ptr<WorkQtyGroup>>;
-    // Report rows summed per element and code, ordered by their key text.
-    using ReportGroups = std::map<QString, ReportQtyRecord>;
+    // Groups are gathered in hash maps and put in key text order only once, when placed.
+    struct KeyHash
+    {
+        std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
+    };
+    // Report rows summed per element and code.
+    using ReportGroups = std::unordered_map<QString, ReportQtyRecord, KeyHash>;
 
     // Sums one work-quantity table per description and code over the whole project and
     // puts each group on the floor of the element whose row came first.
