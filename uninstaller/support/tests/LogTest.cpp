@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iomanip>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -85,6 +86,32 @@ TEST_F(LogFile, NameHeaderTagsCodePageAndLineEndsAreExact) {
     EXPECT_LT(std::stoi(m[2]), 60);
     EXPECT_LT(std::stoi(m[3]), 60);
     EXPECT_EQ(line.substr(12), bodies[i]);
+  }
+}
+
+// The tests run half a day or more away from UTC, so a stamp taken from the UTC
+// clock lies far outside the local window read around the write.
+TEST_F(LogFile, TimeStampsFollowTheLocalClock) {
+  OvInstallLog log;
+  log.Open();
+  auto msOfDay = [](const SYSTEMTIME& t) {
+    return ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
+  };
+  SYSTEMTIME before, after;
+  GetLocalTime(&before);
+  log.Info(L"stamp");
+  log.Error(L"stamp");
+  GetLocalTime(&after);
+  if (msOfDay(after) < msOfDay(before)) GTEST_SKIP() << "the local day turned during the write";
+  const std::vector<std::string> lines = SplitCrLf(testfiles::ReadBytes(name_));
+  ASSERT_EQ(lines.size(), 3u);
+  for (size_t i = 1; i < lines.size(); ++i) {
+    std::smatch m;
+    const std::string stamp = lines[i].substr(0, 12);
+    ASSERT_TRUE(std::regex_match(stamp, m, kStamp)) << lines[i];
+    const int ms = ((std::stoi(m[1]) * 60 + std::stoi(m[2])) * 60 + std::stoi(m[3])) * 1000 + std::stoi(m[4]);
+    EXPECT_GE(ms, msOfDay(before)) << lines[i];
+    EXPECT_LE(ms, msOfDay(after)) << lines[i];
   }
 }
 
@@ -199,9 +226,20 @@ TEST(CLogStream, ReopenClosesThePreviousFile) {
   testfiles::RemoveTree(folder);
 }
 
+TEST(CLogStream, NumbersArePaddedWithZeros) {
+  const std::wstring folder = testfiles::MakeScratchFolder(L"clogfill");
+  CLog stream;
+  stream.Open(folder + L"fill.log");
+  stream << std::setw(3) << 7 << L'|' << std::setw(2) << 5 << L'|' << std::setw(4) << 2017 << std::endl;
+  stream.close();
+  EXPECT_EQ(testfiles::ReadBytes(folder + L"fill.log").substr(14), "007|05|2017\r\n");
+  testfiles::RemoveTree(folder);
+}
+
 TEST(LogDates, HeaderUsesLocalDateAndNameUsesUtcDate) {
-  // Run with a time zone far from UTC (TZ is set by the test's registration), so
-  // that for part of each day the two dates differ.
+  // Run in a time zone far from UTC (TZ is set by the test's registration); of the
+  // two zones the tests run in, at every hour at least one shows a local date
+  // other than the UTC date.
   OvInstallLog log;
   log.Open();
   SYSTEMTIME utc, local;
