@@ -214,6 +214,51 @@ TEST_F(Registry, OpenForReadFallsBackToQueryOnlyAndLowersAccess) {
   RegDeleteKeyExW(HKEY_LOCAL_MACHINE, Full(L"guarded").c_str(), kView32, 0);
 }
 
+// Each key allows its own rights to everyone (always with DELETE, so that it can be
+// removed again); OpenForRead takes the first mask the key grants.
+TEST_F(Registry, OpenForReadTakesTheMostTheKeyAllows) {
+  const REGSAM kMiddle = READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
+  struct Case {
+    const wchar_t* dacl;
+    bool opens;
+    REGSAM access;  // afterwards
+    bool enumerates;
+  } cases[] = {
+      {L"D:P(A;;0x30019;;;WD)", true, KEY_ALL_ACCESS, true},  // KEY_READ: access kept
+      {L"D:P(A;;0x30009;;;WD)", true, kMiddle, true},         // no notify right
+      {L"D:P(A;;0x10001;;;WD)", true, KEY_QUERY_VALUE, false},
+      {L"D:P(A;;0x10000;;;WD)", false, KEY_ALL_ACCESS, false},  // nothing to read with
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::wstring name = L"guarded" + std::to_wstring(n++);
+    SCOPED_TRACE(ToUtf8(c.dacl));
+    SetValue(name, L"v", REG_SZ, L"text", 10);
+    Create(name + L"\\sub");
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(c.dacl, SDDL_REVISION_1, &sd, nullptr));
+    HKEY raw;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, Full(name).c_str(), 0, WRITE_DAC | kView32, &raw), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetKeySecurity(raw, DACL_SECURITY_INFORMATION, sd), ERROR_SUCCESS);
+    RegCloseKey(raw);
+    LocalFree(sd);
+
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
+    EXPECT_EQ(key.OpenForRead(Full(name)), c.opens);
+    EXPECT_EQ(key.Access(), c.access);
+    if (c.opens) {
+      EXPECT_EQ(key.Path(), Full(name));
+      EXPECT_EQ(key.ReadString(L"v"), L"text");
+      EXPECT_EQ(key.EnumSubkeyNames(), c.enumerates ? std::vector<std::wstring>{L"sub"} : std::vector<std::wstring>{});
+    } else {
+      EXPECT_EQ(key.Key(), nullptr);
+    }
+    key.Close();
+    RegDeleteKeyExW(HKEY_LOCAL_MACHINE, Full(name + L"\\sub").c_str(), kView32, 0);
+    EXPECT_EQ(RegDeleteKeyExW(HKEY_LOCAL_MACHINE, Full(name).c_str(), kView32, 0), ERROR_SUCCESS);
+  }
+}
+
 TEST_F(Registry, OpenForReadKeepsTheViewBits) {
   Create(L"only64", kView64);
   RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS | kView64, true);
