@@ -103,7 +103,11 @@ TEST_F(Scratch, DeleteFileAndPruneTreatsDotNamesAsAbsentAndKeepsBusyFolders) {
   EXPECT_TRUE(DeleteFileAndPrune(file));
   // A's ".keep" makes the removal fail: the loop logs and goes on to the parent,
   // which still holds B.
+  EXPECT_FALSE(Exists(file));
+  EXPECT_TRUE(Exists(root_ + L"P\\A\\.keep"));
   EXPECT_TRUE(IsFolder(root_ + L"P\\B"));
+  const std::string log = testfiles::ReadBytes(OvInstallLog::Instance()->FileName());
+  EXPECT_NE(log.find("<x> deleteDirError:" + N(root_) + "P\\A\\+Code:145"), std::string::npos) << log;
 }
 
 TEST_F(Scratch, DeleteFileAndPruneOfAMissingFileIsSuccess) {
