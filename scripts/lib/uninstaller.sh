@@ -25,9 +25,10 @@ build_uninstaller() {
 }
 
 # Sums the GoogleTest XML results of every registered test: "<passed> <failed>".
-# A test program that left no result (crashed, hung, killed) counts as one failed case.
+# A test program that left no result (crashed, hung, killed) counts as one failed case;
+# skipped cases count as neither.
 _uninstaller_count() {
-  local results=$UNINSTALLER_BUILD/test-results passed=0 failed=0 name xml line t f e d
+  local results=$UNINSTALLER_BUILD/test-results passed=0 failed=0 name xml line t f e d s
   while read -r name; do
     [ -n "$name" ] || continue
     xml=$results/$name.xml
@@ -37,7 +38,8 @@ _uninstaller_count() {
     f=$(sed -E 's/.* failures="([0-9]+)".*/\1/' <<<"$line")
     e=$(sed -E 's/.* errors="([0-9]+)".*/\1/' <<<"$line")
     d=$(sed -E 's/.* disabled="([0-9]+)".*/\1/' <<<"$line")
-    failed=$((failed + f + e)); passed=$((passed + t - f - e - d))
+    s=$(grep -c 'result="skipped"' "$xml" || true)
+    failed=$((failed + f + e)); passed=$((passed + t - f - e - d - s))
   done <"$UNINSTALLER_BUILD/wine-tests.txt"
   echo "$passed $failed"
 }
