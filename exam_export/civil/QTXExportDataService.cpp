@@ -34,7 +34,9 @@ void QTXExportDataService::openServiceDatabase()
         database_.reset(new kvp::CDatabase(cache_.get(), true, false));
         cache_->Ref();
     }
-    const QString logPath = databasePath_ + QStringLiteral(".log");
+    // The log lies beside the database. Without a database path there is nowhere for it:
+    // ".log" alone would land in the host's working folder.
+    const QString logPath = databasePath_.isEmpty() ? QString() : databasePath_ + QStringLiteral(".log");
     if (!database_->Open(databasePath_, logPath, 0, false, true, nullptr, false, false, nullptr)) {
         database_.reset();
         throw std::runtime_error("open db failed!\n");

@@ -3,6 +3,8 @@
 #include "CivilQuantityTables.h"
 #include "ExportTest.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -325,12 +327,25 @@ TEST_F(CivilQuantityTest, QuantityDatabaseThatDoesNotOpen)
         {"a \"Quantity.KDB\" that is no database",
          [](ProjectBuilder& p) { p.addText(QStringLiteral("Quantity.KDB"), QStringLiteral("not a database")); }},
     };
+    // The host's working folder must stay untouched: a database log without a database
+    // path to lie beside would otherwise be written there.
+    const QString hostFolder = scratch(QStringLiteral("host"));
+    ASSERT_TRUE(QDir().mkpath(hostFolder));
+    const QString savedCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(hostFolder));
+    struct Restore
+    {
+        QString path;
+        ~Restore() { QDir::setCurrent(path); }
+    } restore{savedCurrent};
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProjectBuilder project;
         project.addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")));
         c.addQuantity(project);
         ASSERT_EQ(load(writeProject(project, QStringLiteral("project.zip"))), 0);
+        EXPECT_EQ(QDir(hostFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         EXPECT_STREQ(lib().getCVQALLEntType(), "{}");
         for (const Query& q : {regions(1, ""), elements(1, 1, 3, ""), bq(1, 1, 3, ""), norm(1, 1, 3, ""),
                                report(1, 1, 3, ""), bq(0, 0, 0, "")})
