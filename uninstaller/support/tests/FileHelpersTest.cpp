@@ -194,6 +194,28 @@ TEST(BadPaths, NoHelperCrashesOnEmptySeparatorOnlyOrLongPaths) {
   }
 }
 
+// Odd paths resolved against the current folder, wildcards included: whatever the
+// helpers answer, the files around them stay.
+TEST_F(Scratch, SeparatorOnlyAndWildcardPathsLoseNothing) {
+  const std::wstring keep = Make(L"keep.txt");
+  const std::wstring inner = Make(L"sub\\inner.txt");
+  wchar_t previous[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW(root_.c_str()));
+  const wchar_t* paths[] = {L"\\", L"\\\\\\\\", L"/", L"////", L".", L"..", L"*", L"*.*", L"?*",
+                            L"*.txt", L"sub\\*", L"sub\\", L"sub\\?????.txt", L"C:"};
+  for (const wchar_t* p : paths) {
+    SCOPED_TRACE(N(p));
+    DeleteFileAndPrune(p);
+    CreateFolderTree(p);
+    IsFolderEmpty(p);
+    IsFileLocked(p);
+    EXPECT_TRUE(Exists(keep));
+    EXPECT_TRUE(Exists(inner));
+  }
+  SetCurrentDirectoryW(previous);
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   const std::wstring scratch = testfiles::MakeScratchFolder(L"fileslog");
