@@ -60,6 +60,8 @@ void QTXRBQDataService::loadEntities()
     if (!table)
         return;
     const kvp::CFileAddressList list = identifierOrder(table);
+    elements_.reserve(std::size_t(list.GetCount()));
+    index_.reserve(list.GetCount());
     for (int i = 0; i < list.GetCount(); ++i) {
         const kvp::FileAddress address = list.GetItem(i);
         if (address == 0)
@@ -78,13 +80,20 @@ void QTXRBQDataService::loadEntities()
             skip(kElementTable, address, e.what());
             continue;
         }
-        index_.insert(element->elementId, element.get());
         elements_.push_back(std::move(element));
     }
+    QHash<const FloorNode*, int> slotOfFloor;
     for (const auto& element : elements_) {
         FloorNode& floor = placeInHierarchy(element->entTypeId, element->entTypeName, element->regionId,
                                             element->regionName, element->floorId, element->floorName);
         floor.rebarElements.append(element.get());
+        auto slot = slotOfFloor.constFind(&floor);
+        if (slot == slotOfFloor.constEnd()) {
+            slot = slotOfFloor.insert(&floor, int(floorSums_.size()));
+            floorSums_.push_back(FloorSums{&floor, {}, {}});
+        }
+        // In load order, so a later element with the same id replaces the earlier one.
+        index_.insert(element->elementId, Owner{element.get(), slot.value()});
     }
 }
 
@@ -117,9 +126,11 @@ void QTXRBQDataService::loadBars()
 void QTXRBQDataService::addBar(const BarRecord& bar)
 {
     const bool toSecond = bar.redirected && redirectedBarTypes_.contains(bar.elementType);
-    const RebarEntityRecord* owner = index_.value(toSecond ? bar.secondOwnerId : bar.ownerId, nullptr);
-    if (!owner)
+    const auto found = index_.constFind(toSecond ? bar.secondOwnerId : bar.ownerId);
+    if (found == index_.constEnd())
         return;
+    const RebarEntityRecord* owner = found->element;
+    FloorSums& sums = floorSums_[std::size_t(found->floorSlot)];
 
     const double weight = double(bar.countFactor) * bar.weightFactor * double(owner->elementFactor1)
         * double(owner->elementFactor2);
@@ -133,9 +144,9 @@ void QTXRBQDataService::addBar(const BarRecord& bar)
     key.barLevel = bar.barLevel;
     key.diameterId = bar.diameterId;
 
-    const auto found = summaryIndex_.constFind(key);
-    if (found != summaryIndex_.constEnd()) {
-        BarSummary& summary = summaries_[found.value()];
+    const auto at = sums.index.constFind(key);
+    if (at != sums.index.constEnd()) {
+        BarSummary& summary = sums.summaries[std::size_t(at.value())];
         summary.totalWeight += weight;
         summary.count += count;
         return;
@@ -148,24 +159,23 @@ void QTXRBQDataService::addBar(const BarRecord& bar)
     summary.entTypeName = owner->entTypeName;
     summary.regionName = owner->regionName;
     summary.floorName = owner->floorName;
-    summaryIndex_.insert(key, summaries_.size());
-    summaries_.push_back(summary);
+    sums.index.insert(key, int(sums.summaries.size()));
+    sums.summaries.push_back(summary);
 }
 
 void QTXRBQDataService::placeSummaries()
 {
-    // Keys are unique, so a plain sort gives the one key order.
-    std::sort(summaries_.begin(), summaries_.end(),
-              [](const BarSummary& a, const BarSummary& b) { return a.key < b.key; });
-    for (const BarSummary& summary : summaries_) {
-        const BarSummaryKey& key = summary.key;
-        if (FloorNode* floor = findFloor(key.entTypeId, key.regionId, key.floorId))
-            floor->barSummaries.append(summary);
+    // A floor holds only its own summaries, so ordering each floor's by key gives every
+    // floor its part of the one key order. Keys are unique: a plain sort will do.
+    for (FloorSums& sums : floorSums_) {
+        std::sort(sums.summaries.begin(), sums.summaries.end(),
+                  [](const BarSummary& a, const BarSummary& b) { return a.key < b.key; });
+        for (const BarSummary& summary : sums.summaries)
+            sums.floor->barSummaries.append(summary);
     }
     // The floors hold their copies now.
-    summaryIndex_.clear();
-    summaries_.clear();
-    summaries_.shrink_to_fit();
+    floorSums_.clear();
+    floorSums_.shrink_to_fit();
 }
 
 QJsonObject QTXRBQDataService::floorElements(const FloorNode& floor) const

@@ -39,12 +39,25 @@ private:
     // Leaves out one record that cannot be read, with a warning naming it.
     static void skip(const QString& tableName, quint64 address, const char* why);
 
+    // An element as bars find it: the record and the summing table of its floor.
+    struct Owner
+    {
+        const RebarEntityRecord* element;
+        int floorSlot;
+    };
+    // The summaries of one floor while bars are summed. Bars of one element meet one small
+    // table, which stays in the cache, instead of one big table for the whole project.
+    struct FloorSums
+    {
+        FloorNode* floor;
+        QHash<BarSummaryKey, int> index;
+        std::vector<BarSummary> summaries; // in the order first met
+    };
+
     std::vector<std::unique_ptr<RebarEntityRecord>> elements_;
-    QHash<int, const RebarEntityRecord*> index_;
+    QHash<int, Owner> index_;
     QSet<int> redirectedBarTypes_;
-    // Summaries in the order they were first met, found through their key.
-    std::vector<BarSummary> summaries_;
-    QHash<BarSummaryKey, std::size_t> summaryIndex_;
+    std::vector<FloorSums> floorSums_;
 };
 
 #endif
