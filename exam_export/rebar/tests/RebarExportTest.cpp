@@ -134,6 +134,23 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"value":[{"BarLevel":1,"Diameter":10,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":21.312,"nDiameterID":1,"nEdoCount":6}]})"},
                    {Getter::Quantities, 10, 1, 2,
                     R"({"value":[{"BarLevel":1,"Diameter":10,"EntTypeName":"Beam","FloorName":"2F","RegionName":"North","dTotalWeight":24.312,"nDiameterID":1,"nEdoCount":12}]})"}}},
+        // Elements of one floor share its summaries, whatever order their bars come in.
+        RebarCase{"elementsOfOneFloorShareSummaries",
+                  tables({kBeam1F, kBeam2F,
+                          RebarElement{3, 10, QStringLiteral("Beam"), 1, QStringLiteral("North"), 1, QStringLiteral("1F"),
+                                       103, QStringLiteral("B-3"), 2, 1}},
+                         {bar(1, 1), bar(2, 1), bar(3, 1), bar(2, 1), bar(1, 1)}),
+                  {{Getter::Quantities, 10, 1, 1,
+                    R"({"value":[{"BarLevel":1,"Diameter":12,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":6,"nDiameterID":1,"nEdoCount":4}]})"},
+                   {Getter::Quantities, 10, 1, 2,
+                    R"({"value":[{"BarLevel":1,"Diameter":12,"EntTypeName":"Beam","FloorName":"2F","RegionName":"North","dTotalWeight":3,"nDiameterID":1,"nEdoCount":2}]})"}}},
+        // Element factors of 70,000 each: the count, 4.9 billion, does not wrap around.
+        RebarCase{"largeFactorsKeepTheirCount",
+                  tables({RebarElement{1, 10, QStringLiteral("Beam"), 1, QStringLiteral("North"), 1,
+                                       QStringLiteral("1F"), 101, QStringLiteral("B-1"), 70000, 70000}},
+                         {Bar{false, 21, 1, 0, 1, 1, 10.0, 1, 1.0}}),
+                  {{Getter::Quantities, 10, 1, 1,
+                    R"({"value":[{"BarLevel":1,"Diameter":10,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":4900000000,"nDiameterID":1,"nEdoCount":4900000000}]})"}}},
         // One key, two diameters: summed, and the first bar's diameter is what shows.
         RebarCase{"oneKeyKeepsTheFirstDiameter",
                   tables({kBeam1F}, {Bar{false, 21, 1, 0, 2, 4, 16.0, 1, 1.0}, Bar{false, 21, 1, 0, 2, 4, 18.0, 1, 2.0}}),
