@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <string>
 
 using fixture::Bar;
 using fixture::RebarElement;
@@ -67,16 +68,19 @@ QList<QJsonObject> tables(const QList<RebarElement>& elements, const QList<Bar>&
 class RebarExportTest : public ExportTest, public ::testing::WithParamInterface<RebarCase>
 {
 protected:
-    QString ask(const Query& q)
+    // The result's bytes exactly as the host receives them.
+    static std::string bytes(const char* result) { return result ? std::string(result) : std::string("<null>"); }
+
+    std::string ask(const Query& q)
     {
         switch (q.getter) {
-        case Getter::Types: return text(lib().getRBQALLEntType());
-        case Getter::Regions: return text(lib().getRBQALLRegion(q.entTypeId));
-        case Getter::Floors: return text(lib().getRBQAllFloor(q.entTypeId, q.regionId));
-        case Getter::Elements: return text(lib().getRBQAllEnt(q.entTypeId, q.regionId, q.floorId));
-        case Getter::Quantities: return text(lib().getRBQExportQty(q.entTypeId, q.regionId, q.floorId));
+        case Getter::Types: return bytes(lib().getRBQALLEntType());
+        case Getter::Regions: return bytes(lib().getRBQALLRegion(q.entTypeId));
+        case Getter::Floors: return bytes(lib().getRBQAllFloor(q.entTypeId, q.regionId));
+        case Getter::Elements: return bytes(lib().getRBQAllEnt(q.entTypeId, q.regionId, q.floorId));
+        case Getter::Quantities: return bytes(lib().getRBQExportQty(q.entTypeId, q.regionId, q.floorId));
         }
-        return QString();
+        return std::string();
     }
 
     void checkCase(const RebarCase& c)
@@ -85,7 +89,7 @@ protected:
         fixture::rebarProject(c.tables).write(project);
         ASSERT_EQ(load(project), 0);
         for (const Query& q : c.queries)
-            EXPECT_EQ(ask(q), QString::fromUtf8(q.expected))
+            EXPECT_EQ(ask(q), std::string(q.expected))
                 << getterName(q.getter) << "(" << q.entTypeId << ", " << q.regionId << ", " << q.floorId << ")";
     }
 };
