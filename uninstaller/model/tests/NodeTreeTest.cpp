@@ -61,6 +61,11 @@ std::vector<TreeCase> Cases()
         {"the 64-bit suffix is cut from the path",
          {{L"R1", {{L"Tools>x0", {{L"Tools", L"Main>Tools" + kDel + L"x64"}}}}, {}}},
          {L"Main>|Main||100|1|||Main>Tools>|", L"Main>Tools>|Tools|Tools>x0|100|1|R1|Main>||"}},
+        // Cut at the last mark, the earlier one is then an ordinary field and goes
+        // with the character before it; cutting at the first would leave Tools9.
+        {"of two 64-bit suffixes the last is cut",
+         {{L"R1", {{L"Tools>x0", {{L"Tools", L"Main>Tools9" + kDel + L"x64" + kDel + L"x64"}}}}, {}}},
+         {L"Main>|Main||100|1|||Main>Tools>|", L"Main>Tools>|Tools|Tools>x0|100|1|R1|Main>||"}},
         {"another field is cut with the character before its mark",
          {{L"R1", {{L"Tools>x0", {{L"Tools", L"Main>Tools>" + kDel + L"2.0"}}},
                    {L"Kit>x0", {{L"Kit", L"Kit" + kDel + L"x64>" + kDel + L"z"}}},
