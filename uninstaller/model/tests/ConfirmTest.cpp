@@ -29,15 +29,18 @@ const wchar_t kDisplayName[] = L"Brelmont Cost 2026";
 struct ConfirmCase {
     const char* name;
     bool silent;
-    // Lines of the product record; {locked} is a program this test holds open without
-    // sharing, {free} an existing program nobody holds, {missing} a path with no file
-    // and {folder} an existing folder.
+    // Lines of the product record; {locked} and {locked2} are programs this test holds
+    // open without sharing, {free} an existing program nobody holds, {readonly} one
+    // with the read-only attribute, {missing} a path with no file and {folder} an
+    // existing folder.
     std::vector<std::wstring> record;
     std::vector<std::wstring> deselect; // node keys
     std::vector<ScriptedBox> script;
     std::wstring outcome; // "true", "false" or "exit <code>"
     bool removeAllAfter;
     std::wstring logLine; // a line the diagnostic log must end up holding, or empty
+    // Testing {readonly} clears its read-only attribute; untested it keeps it.
+    bool readOnlyTested = false;
 };
 
 const std::vector<std::wstring> kTwo = {L"[A>x0]", L"A=A", L"MainApp={free}", L"[B>x0]", L"B=B"};
@@ -46,6 +49,13 @@ const std::vector<std::wstring> kLockedA = {L"[A>x0]", L"A=A", L"MainApp={missin
 const std::vector<std::wstring> kFolderA = {L"[A>x0]", L"A=A", L"MainApp={folder}", L"[B>x0]", L"B=B"};
 const std::vector<std::wstring> kHiddenLocked = {L"[A>x0]", L"A=A", L"[B>x0]", L"B=B",
                                                  L"[H>x1]", L"H=H", L"MainApp={locked}"};
+// The hidden component comes first in the list, but visible ones are tested first.
+const std::vector<std::wstring> kHiddenFirst = {L"[H>x1]", L"H=H", L"MainApp={locked2}",
+                                                L"[A>x0]", L"A=A", L"MainApp={locked}"};
+const std::vector<std::wstring> kReadOnlyFirst = {L"[A>x0]", L"A=A", L"MainApp={readonly};{locked}",
+                                                  L"[B>x0]", L"B=B"};
+const std::vector<std::wstring> kReadOnlyAfterLocked = {L"[A>x0]", L"A=A", L"MainApp={locked};{readonly}",
+                                                        L"[B>x0]", L"B=B"};
 
 // Names the case in failure reports instead of dumping its bytes.
 void PrintTo(const ConfirmCase& c, std::ostream* os)
@@ -94,6 +104,14 @@ std::vector<ConfirmCase> Cases()
          {{L"confirm", 45, {kDisplayName}, 1}, {L"info", 47, {L"locked.exe"}, 2}}, L"false", false, L""},
         {"hidden component not tested on a partial removal", false, kHiddenLocked, {L"B>"},
          {{L"confirm", 53, {}, 1}}, L"true", false, L""},
+        {"visible components are tested before hidden ones", false, kHiddenFirst, {},
+         {{L"confirm", 45, {kDisplayName}, 1}, {L"info", 47, {L"locked.exe"}, 2}}, L"false", false, L""},
+        {"a tested program loses its read-only attribute", false, kReadOnlyFirst, {},
+         {{L"confirm", 45, {kDisplayName}, 1}, {L"info", 47, {L"locked.exe"}, 2}}, L"false", false, L"", true},
+        {"testing stops at the first program in use", false, kReadOnlyAfterLocked, {},
+         {{L"confirm", 45, {kDisplayName}, 1}, {L"info", 47, {L"locked.exe"}, 2}}, L"false", false, L"", false},
+        {"a deselected component's programs are left untouched", false, kReadOnlyFirst, {L"A>"},
+         {{L"confirm", 53, {}, 1}}, L"true", false, L"", false},
     };
 }
 
@@ -127,18 +145,28 @@ TEST_P(ConfirmTest, AsksAndChecksAsTheSelectionRequires)
     uninstallKey.SetString(L"DisplayName", kDisplayName);
 
     const std::wstring locked = folder.Path() + L"locked.exe";
+    const std::wstring locked2 = folder.Path() + L"locked2.exe";
     const std::wstring free = folder.Path() + L"free.exe";
+    const std::wstring readOnly = folder.Path() + L"readonly.exe";
     const std::wstring toolsDir = folder.Path() + L"ToolsDir";
-    WriteUtf8File(locked, L"MZ");
-    WriteUtf8File(free, L"MZ");
+    for (const std::wstring& program : {locked, locked2, free, readOnly})
+        WriteUtf8File(program, L"MZ");
+    ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(CreateDirectoryW(toolsDir.c_str(), nullptr));
-    HANDLE held = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    auto holdOpen = [](const std::wstring& path) {
+        return CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE held = holdOpen(locked);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    HANDLE held2 = holdOpen(locked2);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held2);
 
     auto fill = [&](std::wstring text) {
         boost::algorithm::replace_all(text, L"{locked}", locked);
+        boost::algorithm::replace_all(text, L"{locked2}", locked2);
         boost::algorithm::replace_all(text, L"{free}", free);
+        boost::algorithm::replace_all(text, L"{readonly}", readOnly);
         boost::algorithm::replace_all(text, L"{missing}", folder.Path() + L"missing.exe");
         boost::algorithm::replace_all(text, L"{folder}", toolsDir);
         return text;
@@ -172,9 +200,13 @@ TEST_P(ConfirmTest, AsksAndChecksAsTheSelectionRequires)
     }
     model.SetUIController(nullptr);
     CloseHandle(held);
+    CloseHandle(held2);
 
     EXPECT_EQ(Narrow(c.outcome), Narrow(outcome));
     EXPECT_EQ(c.removeAllAfter, model.IsRemoveAll());
+    const DWORD attributes = GetFileAttributesW(readOnly.c_str());
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes);
+    EXPECT_EQ(!c.readOnlyTested, (attributes & FILE_ATTRIBUTE_READONLY) != 0);
     const auto expectedBoxes = ScriptedController::Describe(c.script);
     const auto shownBoxes = ScriptedController::Describe(controller.Shown());
     EXPECT_EQ(expectedBoxes, shownBoxes) << "expected:\n" << Joined(expectedBoxes) << "shown:\n"
