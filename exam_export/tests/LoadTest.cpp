@@ -93,6 +93,14 @@ const std::vector<LoadCase>& loadCases()
              ProjectBuilder().addDatabase(QStringLiteral("Quantity.KDB"), database({})).write(p);
          },
          5},
+        {"a folder in the project database's place",
+         [](const QString& p) {
+             ArchiveWriter w(p, ArchiveWriter::formatFor(p));
+             w.addDirectory(QStringLiteral("ProjectData.KDB/"));
+             w.addFile(QStringLiteral("ProjectData.KDB/inner.txt"), "not the database");
+             w.close();
+         },
+         5},
         {"the project database under another letter case",
          [](const QString& p) {
              ProjectBuilder().addDatabase(QStringLiteral("projectdata.kdb"), projectDatabase(QStringLiteral("1195"))).write(p);
@@ -151,4 +159,25 @@ TEST_F(LoadTest, MissingSystemTemporaryFolderGivesOne)
     EXPECT_EQ(load(project), 1);
     EXPECT_STREQ(lib().getCVQALLEntType(), "");
     EXPECT_FALSE(QFileInfo::exists(temporaryRoot()));
+}
+
+// A system temporary folder that exists but cannot take one more level (its path
+// is already as long as the system allows) also gives 1, and nothing lands in it.
+TEST_F(LoadTest, TemporaryFolderThatCannotBeMadeGivesOne)
+{
+    const QString project = writeProject(projectWithElement(), QStringLiteral("p.zip"));
+    // 4080 characters: short of the system's path limit for the folder itself, but
+    // not for a braced UUID below it.
+    QString deep = temporaryRoot();
+    while (deep.size() < 4079)
+        deep += QLatin1Char('/') + QString(qMin(200, 4079 - deep.size()), QLatin1Char('d'));
+    ASSERT_EQ(deep.size(), 4080);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFileInfo(deep).isDir());
+    qputenv("TMPDIR", QFile::encodeName(deep));
+
+    EXPECT_EQ(load(project), 1);
+    EXPECT_STREQ(lib().getCVQALLEntType(), "");
+    EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "");
+    EXPECT_EQ(QDir(deep).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
