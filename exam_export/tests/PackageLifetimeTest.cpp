@@ -80,6 +80,30 @@ TEST_P(PackageLifetimeTest, UnloadRemovesTheWholeTemporaryFolder)
     EXPECT_EQ(temporaryFolders(), QStringList());
 }
 
+// Links found in the temporary folder at unload go as links: the folders and files
+// they point to, outside the temporary folder, are neither entered nor touched.
+TEST_P(PackageLifetimeTest, UnloadRemovesLinksButNotTheirTargets)
+{
+    const QString outside = scratch(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/inner")));
+    for (const char* name : {"kept.txt", "inner/kept.txt"}) {
+        QFile f(outside + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    open(projectWithQuantity(), QStringLiteral("links") + suffix());
+    const QString folder = onlyFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/folder-link")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/kept.txt"), folder + QStringLiteral("/file-link")));
+    ASSERT_TRUE(QFile::link(outside + QStringLiteral("/inner"), folder + QStringLiteral("/docs-link")));
+
+    lib().unload();
+    EXPECT_EQ(temporaryFolders(), QStringList());
+    EXPECT_TRUE(QFileInfo(outside + QStringLiteral("/kept.txt")).isFile());
+    EXPECT_TRUE(QFileInfo(outside + QStringLiteral("/inner/kept.txt")).isFile());
+}
+
 // A temporary folder whose path holds characters of another script works alike.
 TEST_P(PackageLifetimeTest, TemporaryFolderWithNonAsciiPath)
 {
