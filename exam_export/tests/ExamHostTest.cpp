@@ -2,6 +2,9 @@
 // of both services and asks every getter, then unloads.
 #include "ExportTest.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <functional>
@@ -119,6 +122,46 @@ TEST_F(ExamHostTest, HostSurvivesBadProjects)
         EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(run.err);
         EXPECT_TRUE(run.out.startsWith(QString::fromLatin1(c.readableStart))) << qPrintable(run.out);
         EXPECT_TRUE(run.out.endsWith(QStringLiteral("unload\n"))) << qPrintable(run.out);
+        EXPECT_EQ(temporaryFolders(), QStringList());
+    }
+}
+
+// Without --library the host finds the library by its name beside the program, as
+// the installed host does; without one there it says so.
+TEST_F(ExamHostTest, LibraryByNameBesideTheProgram)
+{
+    const QString project = writeProject(
+        civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
+                     {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("Q-1")}}),
+        QStringLiteral("p.zip"));
+    const struct
+    {
+        const char* name;
+        bool withLibrary;
+        int exitCode;
+    } cases[] = {{"the library beside the program", true, 0}, {"no library beside the program", false, 65}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bin = scratch(QStringLiteral("bin-") + QString::number(c.withLibrary));
+        ASSERT_TRUE(QDir().mkpath(bin));
+        const QString program = bin + QStringLiteral("/exam-host");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(EXAM_HOST_PATH), program));
+        if (c.withLibrary) {
+            const QString library = QStringLiteral(QTX_LIBRARY_PATH);
+            ASSERT_TRUE(QFile::copy(library, bin + QLatin1Char('/') + QFileInfo(library).fileName()));
+        }
+        QProcess host;
+        host.start(program, {project});
+        ASSERT_TRUE(host.waitForFinished(60000));
+        EXPECT_EQ(host.exitCode(), c.exitCode);
+        const QString out = QString::fromLocal8Bit(host.readAllStandardOutput());
+        if (c.withLibrary) {
+            EXPECT_TRUE(out.contains(QStringLiteral("getVersionRegionFloorInfo: 1195&1+North;&1+3+1F+1;\n"))) << qPrintable(out);
+            EXPECT_TRUE(out.contains(QStringLiteral("getCVQAllEnt(1,1,3): {\"10\":\"Q-1\"}\n"))) << qPrintable(out);
+            EXPECT_TRUE(out.endsWith(QStringLiteral("unload\n"))) << qPrintable(out);
+        } else {
+            EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains(QStringLiteral("cannot load")));
+        }
         EXPECT_EQ(temporaryFolders(), QStringList());
     }
 }
