@@ -119,17 +119,22 @@ class ArchiveBombTest : public ExportTest
 };
 
 // An entry that inflates past what any project holds (2 GiB of zeros from a few
-// megabytes) stops the extraction: load answers 2 and the partial file is gone.
+// megabytes) stops the extraction, in either format: load answers 2 and the partial
+// file is gone.
 TEST_F(ArchiveBombTest, HugeEntryIsBounded)
 {
-    const QString path = scratch(QStringLiteral("bomb.zip"));
-    {
-        ArchiveWriter w(path, ArchiveWriter::Format::Zip);
-        w.addFile(QStringLiteral("ProjectData.KDB"), "placeholder");
-        w.addZeros(QStringLiteral("Quantity.KDB"), (qint64(2) << 30) + (qint64(1) << 20));
-        w.close();
+    for (const char* suffix : {".zip", ".7z"}) {
+        SCOPED_TRACE(suffix);
+        const QString path = scratch(QStringLiteral("bomb") + QLatin1String(suffix));
+        {
+            ArchiveWriter w(path, ArchiveWriter::formatFor(path), ArchiveWriter::Packing::Fastest);
+            w.addFile(QStringLiteral("ProjectData.KDB"), "placeholder");
+            w.addZeros(QStringLiteral("Quantity.KDB"), (qint64(2) << 30) + (qint64(1) << 20));
+            w.close();
+        }
+        ASSERT_LT(QFileInfo(path).size(), qint64(16) << 20);
+        EXPECT_EQ(load(path), 2);
+        EXPECT_EQ(temporaryFolders(), QStringList());
+        QFile::remove(path);
     }
-    ASSERT_LT(QFileInfo(path).size(), qint64(16) << 20);
-    EXPECT_EQ(load(path), 2);
-    EXPECT_EQ(temporaryFolders(), QStringList());
 }

@@ -18,14 +18,17 @@ ArchiveWriter::Format ArchiveWriter::formatFor(const QString& path)
     return path.endsWith(QLatin1String(".7z"), Qt::CaseInsensitive) ? Format::SevenZip : Format::Zip;
 }
 
-ArchiveWriter::ArchiveWriter(const QString& path, Format format)
+ArchiveWriter::ArchiveWriter(const QString& path, Format format, Packing packing)
 {
     a_ = archive_write_new();
     check(a_, format == Format::Zip ? archive_write_set_format_zip(a_) : archive_write_set_format_7zip(a_), "format");
     // The fastest deflate still shrinks long runs of zeros a thousandfold, and the
-    // tests' bombs are written much faster with it.
+    // tests' bombs are written much faster with it. 7z archives keep LZMA, as
+    // projects are packed, unless speed is asked for.
     if (format == Format::Zip)
         check(a_, archive_write_set_options(a_, "zip:compression-level=1"), "options");
+    else if (packing == Packing::Fastest)
+        check(a_, archive_write_set_options(a_, "7zip:compression=deflate,7zip:compression-level=1"), "options");
     check(a_, archive_write_open_filename(a_, path.toLocal8Bit().constData()), "open");
 }
 

@@ -13,8 +13,10 @@ class ArchiveWriter
 {
 public:
     enum class Format { Zip, SevenZip };
+    // Fastest: the quickest compression the format offers (for huge entries).
+    enum class Packing { Usual, Fastest };
 
-    ArchiveWriter(const QString& path, Format format);
+    ArchiveWriter(const QString& path, Format format, Packing packing = Packing::Usual);
     ~ArchiveWriter();
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
