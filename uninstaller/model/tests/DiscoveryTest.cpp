@@ -159,22 +159,6 @@ std::vector<std::wstring> Lines(const std::wstring& text)
     return lines;
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        out += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-std::string Joined(const std::vector<std::wstring>& lines)
-{
-    std::string out;
-    for (const std::wstring& line : lines)
-        out += "  " + Narrow(line) + "\n";
-    return out;
-}
-
 class DiscoveryTest : public ::testing::TestWithParam<DiscoveryCase> {};
 
 TEST_P(DiscoveryTest, ModelFindsWhatTheProductLeft)

@@ -107,22 +107,6 @@ std::wstring Describe(const OvUninstallNode& node)
            children + L"|" + node.GetMainApp();
 }
 
-std::string Narrow(const std::wstring& text)
-{
-    std::string out;
-    for (wchar_t c : text)
-        out += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
-    return out;
-}
-
-std::string Joined(const std::vector<std::wstring>& lines)
-{
-    std::string out;
-    for (const std::wstring& line : lines)
-        out += "  " + Narrow(line) + "\n";
-    return out;
-}
-
 class NodeTreeTest : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(NodeTreeTest, BuildsTheTreeFromSections)

@@ -117,3 +117,19 @@ std::wstring DayLogPath()
     GetTempPathW(MAX_PATH, temp);
     return std::wstring(temp) + L"Uninstall" + date + L".log";
 }
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string out;
+    for (wchar_t c : text)
+        out += c >= 32 && c < 127 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+std::string Joined(const std::vector<std::wstring>& lines)
+{
+    std::string out;
+    for (const std::wstring& line : lines)
+        out += "  " + Narrow(line) + "\n";
+    return out;
+}

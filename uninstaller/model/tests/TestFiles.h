@@ -16,5 +16,9 @@ std::wstring TestProgramFolder();
 // Runs the program with the argument text and waits for it (at most 60 s); its exit
 // code, or -1 when it could not be started or did not end in time.
 int RunProgram(const std::wstring& program, const std::wstring& arguments);
+// Text for a failure message: characters outside printable ASCII become '?'.
+std::string Narrow(const std::wstring& text);
+// One indented line per entry, for printing a list in a failure message.
+std::string Joined(const std::vector<std::wstring>& lines);
 // Today's diagnostic log file of the uninstaller (UTC date, temporary folder).
 std::wstring DayLogPath();
