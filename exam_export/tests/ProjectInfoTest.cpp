@@ -60,6 +60,12 @@ TEST_F(ProjectInfoTest, VersionRegionFloorText)
          onlyTable(table(QStringLiteral("VersionInfo"),
                          {field(QStringLiteral("ProjectDataVersion"), QStringLiteral("int"))}, rows({QJsonArray{1195}}))),
          "1195&&"},
+        {"a real is written as text, a stream as the empty text",
+         onlyTable(table(QStringLiteral("Region"),
+                         {field(QStringLiteral("ID"), QStringLiteral("real")),
+                          field(QStringLiteral("Description"), QStringLiteral("stream"))},
+                         rows({QJsonArray{1.5, QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("North")}}}}}))),
+         "&1.5+;&"},
     };
     for (const InfoCase& c : cases) {
         SCOPED_TRACE(c.name);
