@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <sstream>
-#include <utility>
 
 #include <boost/property_tree/ini_parser.hpp>
 
@@ -74,10 +73,14 @@ void OvUninstallIniLog::OpenSection(const std::wstring& section) {
   Tree::assoc_iterator found = tree_.find(section);
   if (found == tree_.not_found()) return;
 
-  std::vector<std::pair<std::wstring, std::wstring>> entries;
-  for (const Tree::value_type& entry : found->second) entries.emplace_back(entry.first, entry.second.data());
+  // The entries move as they stand, in their order, to a section at the end.
+  // Writing them back one by one through their paths would split a key holding
+  // '|' (a file written by another program) into a deeper tree that no longer
+  // saves. A node without entries (a key before the first section) is dropped.
+  Tree entries;
+  entries.insert(entries.end(), found->second.begin(), found->second.end());
   tree_.erase(section);
-  for (const auto& entry : entries) SetValue(entry.first, entry.second);
+  if (!entries.empty()) tree_.push_back(Tree::value_type(section, entries));
   Save();
 }
 

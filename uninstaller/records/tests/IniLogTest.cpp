@@ -222,6 +222,37 @@ TEST_F(IniRecordFile, OpenSectionOfAnExistingSectionMovesItToTheEndAndSavesAtOnc
   EXPECT_EQ(Bytes(), "[B]\r\nb=1\r\n[C]\r\nc=1\r\n[A]\r\na1=9\r\na2=2\r\na3=3\r\n");
 }
 
+TEST_F(IniRecordFile, OpenSectionMovesTheWholeSectionAndSavesEvenWhenNothingFollows) {
+  const struct {
+    const char* what;
+    const char* bytes;
+    const wchar_t* section;
+    const char* saved;
+  } cases[] = {
+      // Keys are taken over as they stand, so one that holds '|' (a file written by
+      // another program) is neither split into a deeper tree nor lost.
+      {"key holding '|'", "[A]\r\nHKLM\\Soft|x=REG\r\nk=1\r\n[B]\r\nb=1\r\n", L"A",
+       "[B]\r\nb=1\r\n[A]\r\nHKLM\\Soft|x=REG\r\nk=1\r\n"},
+      {"last section, file in a loose layout", "Top = 1\n[A]\na = 1\n[B]\nb=2", L"B",
+       "Top=1\r\n[A]\r\na=1\r\n[B]\r\nb=2\r\n"},
+      {"first of three", "[A]\r\na=1\r\n[B]\r\nb=1\r\n[C]\r\nc=1\r\n", L"A",
+       "[B]\r\nb=1\r\n[C]\r\nc=1\r\n[A]\r\na=1\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(c.bytes);
+    OvUninstallIniLog record(path_);
+    LogTail log;
+    record.OpenSection(c.section);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(Bytes(), c.saved);
+    OvUninstallIniLog again(path_);
+    EXPECT_EQ(again.GetSectionNames(), record.GetSectionNames());
+    for (const std::wstring& name : record.GetSectionNames())
+      EXPECT_EQ(again.GetSectionEntries(name), record.GetSectionEntries(name));
+  }
+}
+
 TEST_F(IniRecordFile, OpenSectionOfANewNameWritesNothingUntilSave) {
   const std::string original = "[A]\r\na=1\r\n";
   Write(original);
