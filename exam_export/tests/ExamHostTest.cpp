@@ -1,5 +1,6 @@
 // The host program: loads the library by name, walks every type, region and floor
 // of both services and asks every getter, then unloads.
+#include "ArchiveWriter.h"
 #include "ExportTest.h"
 
 #include <QDir>
@@ -114,6 +115,38 @@ TEST_F(ExamHostTest, HostSurvivesBadProjects)
                                  QStringLiteral("nodb.zip"));
          },
          6, "load(\""},
+        {"a truncated project database",
+         [this] {
+             const QString built = writeProject(
+                 ProjectBuilder().addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195"))),
+                 QStringLiteral("built.zip"));
+             const QByteArray db = readArchiveFiles(built).value(QStringLiteral("ProjectData.KDB"));
+             const QString path = scratch(QStringLiteral("truncated.7z"));
+             ArchiveWriter w(path, ArchiveWriter::Format::SevenZip);
+             w.addFile(QStringLiteral("ProjectData.KDB"), db.left(db.size() / 2));
+             w.close();
+             return path;
+         },
+         6, "load(\""},
+        {"civil element streams one value short and with a text for an int",
+         [this] {
+             const CivilElement e{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"),
+                                  QStringLiteral("Q-1")};
+             QJsonArray shortStream = civilElementStream(e, ElementOrder::Since1178);
+             shortStream.removeLast();
+             QJsonArray wrongType = civilElementStream(e, ElementOrder::Since1178);
+             wrongType[0] = QJsonObject{{QStringLiteral("text"), QStringLiteral("3")}};
+             return writeProject(
+                 ProjectBuilder()
+                     .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
+                     .addDatabase(QStringLiteral("Quantity.KDB"),
+                                  database({table(QStringLiteral("ZEPLReportEnt"),
+                                                  {field(QStringLiteral("ID"), QStringLiteral("int")),
+                                                   field(QStringLiteral("Data"), QStringLiteral("stream"))},
+                                                  rows({QJsonArray{10, shortStream}, QJsonArray{11, wrongType}}))})),
+                 QStringLiteral("streams.7z"));
+         },
+         0, "load(\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
