@@ -93,6 +93,12 @@ const std::vector<LoadCase>& loadCases()
              ProjectBuilder().addDatabase(QStringLiteral("Quantity.KDB"), database({})).write(p);
          },
          5},
+        {"an archive without entries",
+         [](const QString& p) {
+             ArchiveWriter w(p, ArchiveWriter::formatFor(p));
+             w.close();
+         },
+         5},
         {"a folder in the project database's place",
          [](const QString& p) {
              ArchiveWriter w(p, ArchiveWriter::formatFor(p));
