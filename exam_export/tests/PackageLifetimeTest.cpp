@@ -142,14 +142,21 @@ TEST_P(PackageLifetimeTest, FirstExtractedQuantityDatabaseIsUsed)
     }
 }
 
-// The file-name match is exact: another letter case is not the database.
+// The file-name match is exact: another letter case, a name that only begins or
+// ends like it, or a folder of that name is not the database.
 TEST_P(PackageLifetimeTest, QuantityDatabaseNameIsCaseSensitive)
 {
-    open(ProjectBuilder()
-             .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
-             .addDatabase(QStringLiteral("quantity.kdb"), quantityDatabase({element(1, QStringLiteral("Q"))})),
-         QStringLiteral("case") + suffix());
-    EXPECT_STREQ(lib().getCVQALLEntType(), "{}");
+    const char* const names[] = {"quantity.kdb", "OldQuantity.KDB", "Quantity.KDB.bak", "Quantity.KDB/inner.KDB",
+                                 "sub/Quantity.kdb"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        open(ProjectBuilder()
+                 .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
+                 .addDatabase(QString::fromLatin1(name), quantityDatabase({element(1, QStringLiteral("Q"))})),
+             QStringLiteral("case") + suffix());
+        EXPECT_STREQ(lib().getCVQALLEntType(), "{}");
+        lib().unload();
+    }
 }
 
 // A second load without unload releases the first project and removes its folder.
