@@ -32,6 +32,8 @@ kvp::CFileAddressList identifierOrder(kvp::CTable* table)
 QTXRBQDataService::QTXRBQDataService(const QString& databasePath, const QString& version, int& status)
     : QTXExportDataService(databasePath, version)
 {
+    // A record that cannot be read ends the loading where it stands. Summing on past it
+    // would hand out totals that look right and are not.
     try {
         openServiceDatabase();
         status = 0;
@@ -42,17 +44,12 @@ QTXRBQDataService::QTXRBQDataService(const QString& databasePath, const QString&
         placeSummaries();
     } catch (const std::runtime_error&) {
         status = 4;
+        // The sums of a bar table read only in part never reach a floor; let them go.
+        floorSums_.clear();
     }
 }
 
 QTXRBQDataService::~QTXRBQDataService() = default;
-
-void QTXRBQDataService::skip(const QString& tableName, quint64 address, const char* why)
-{
-    // The host has no channel for this: the warning goes to Qt's message output
-    // (standard error, or the debugger's output on Windows).
-    qWarning("%s record %llu left out: %s", qPrintable(tableName), static_cast<unsigned long long>(address), why);
-}
 
 void QTXRBQDataService::loadEntities()
 {
@@ -70,17 +67,10 @@ void QTXRBQDataService::loadEntities()
         const kvp::CStream& stream = record.getStream(2);
         OvMemStream memory(false, stream.Buffer(), stream.UsedLen());
         OvDbArchiveImpl archive(&memory);
-        std::unique_ptr<RebarEntityRecord> element;
-        try {
-            // Only the low 32 bits name the element, as the bars refer to it.
-            element.reset(new RebarEntityRecord(
-                RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive)));
-        } catch (const std::runtime_error& e) {
-            // One unreadable element must not take the whole project's rebar with it.
-            skip(kElementTable, address, e.what());
-            continue;
-        }
-        elements_.push_back(std::move(element));
+        // Only the low 32 bits name the element, as the bars refer to it. An unreadable
+        // stream throws here, before any element reaches the hierarchy.
+        elements_.push_back(std::unique_ptr<RebarEntityRecord>(new RebarEntityRecord(
+            RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
     }
     QHash<const FloorNode*, int> slotOfFloor;
     for (const auto& element : elements_) {
@@ -111,15 +101,8 @@ void QTXRBQDataService::loadBars()
         const kvp::CStream& stream = record.getStream(2);
         OvMemStream memory(false, stream.Buffer(), stream.UsedLen());
         OvDbArchiveImpl archive(&memory);
-        BarRecord bar;
-        try {
-            bar = BarRecord::fromStream(archive);
-        } catch (const std::runtime_error& e) {
-            // A bar that cannot be read weighs nothing; the others still count.
-            skip(kBarTable, address, e.what());
-            continue;
-        }
-        addBar(bar);
+        // An unreadable stream throws here, before any summary reaches a floor.
+        addBar(BarRecord::fromStream(archive));
     }
 }
 

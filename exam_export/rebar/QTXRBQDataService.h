@@ -20,7 +20,10 @@ class QTXRBQDataService : public QTXExportDataService
 {
 public:
     // Opens and reads the database completely. status: 0 when the database was read,
-    // 4 when it could not be opened; the service then answers as an empty project.
+    // 4 when it could not be opened or a record could not be read. Loading stops at the
+    // first such error and keeps what was complete before it: a database that does not
+    // open, or an unreadable element, leaves no hierarchy (the service answers as an
+    // empty project); an unreadable bar leaves the elements without any summaries.
     QTXRBQDataService(const QString& databasePath, const QString& version, int& status);
     ~QTXRBQDataService() override;
 
@@ -36,8 +39,6 @@ private:
     void loadBars();
     void addBar(const BarRecord& bar);
     void placeSummaries();
-    // Leaves out one record that cannot be read, with a warning naming it.
-    static void skip(const QString& tableName, quint64 address, const char* why);
 
     // An element as bars find it: the record and the summing table of its floor.
     struct Owner

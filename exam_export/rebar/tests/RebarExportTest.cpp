@@ -235,7 +235,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Getter::Types, 0, 0, 0, "{}"}, {Getter::Quantities, 10, 1, 1, ""}}}),
     [](const ::testing::TestParamInfo<RebarCase>& info) { return std::string(info.param.name); });
 
-// Records that cannot be read are left out one by one; everything else still loads.
+// A record that cannot be read ends the loading there, and the service keeps what was
+// complete before it: an unreadable element leaves no hierarchy at all, an unreadable
+// bar leaves the elements but no summaries on any floor. load still gives 0.
 QJsonArray without(QJsonArray stream, int position)
 {
     stream.removeAt(position - 1);
@@ -257,29 +259,50 @@ QJsonArray appended(QJsonArray stream, const QJsonObject& value)
 const QJsonObject kText{{QStringLiteral("text"), QStringLiteral("x")}};
 const QJsonObject kReal{{QStringLiteral("real"), 1.0}};
 const QJsonObject kInt{{QStringLiteral("int"), 1}};
+const QJsonObject kInt64{{QStringLiteral("int64"), 1}};
 
 QList<QJsonObject> badBars(const QJsonArray& bad)
 {
-    // The bad bar sits between two good ones of the same summary.
-    return {fixture::rebarElementTable(QList<RebarElement>{kBeam1F}),
-            fixture::barTable(QList<fixture::StreamRecord>{
-                {1, fixture::barStream(bar(1, 1))}, {2, bad}, {3, fixture::barStream(bar(1, 1))}})};
+    // Good bars on both floors come before the bad one, and one more after it.
+    return {fixture::rebarElementTable(QList<RebarElement>{kBeam1F, kBeam2F}),
+            fixture::barTable(QList<fixture::StreamRecord>{{1, fixture::barStream(bar(1, 1))},
+                                                          {2, fixture::barStream(bar(2, 1))},
+                                                          {3, bad},
+                                                          {4, fixture::barStream(bar(1, 1))}})};
 }
 
 QList<QJsonObject> badElement(const QJsonArray& bad)
 {
-    // The bad element (id 3, on a floor of its own) is stored between the good ones.
+    // The bad element (id 3) is read after element 1 and before element 2.
     return {fixture::rebarElementTable(QList<fixture::StreamRecord>{
-                {1, fixture::rebarElementStream(kBeam1F)}, {3, bad}, {2, fixture::rebarElementStream(kBeam2F)}}),
-            fixture::barTable(QList<Bar>{bar(1, 1), bar(2, 1), bar(3, 1)})};
+                {1, fixture::rebarElementStream(kBeam1F)}, {3, bad}, {4, fixture::rebarElementStream(kBeam2F)}}),
+            fixture::barTable(QList<Bar>{bar(1, 1), bar(4, 1)})};
 }
 
-const char* const kTwoGoodBars =
-    R"({"value":[{"BarLevel":1,"Diameter":12,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":3,"nDiameterID":1,"nEdoCount":2}]})";
 const char* const kOneBar1F =
     R"({"value":[{"BarLevel":1,"Diameter":12,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":1.5,"nDiameterID":1,"nEdoCount":1}]})";
-const char* const kOneBar2F =
-    R"({"value":[{"BarLevel":1,"Diameter":12,"EntTypeName":"Beam","FloorName":"2F","RegionName":"North","dTotalWeight":1.5,"nDiameterID":1,"nEdoCount":1}]})";
+const char* const kNoSummaries = R"({"value":[]})";
+
+// The elements stay listed; no floor has a summary.
+QList<Query> barsLost()
+{
+    return {{Getter::Types, 0, 0, 0, R"({"10":"Beam"})"},
+            {Getter::Elements, 10, 1, 1, R"({"101":"B-1"})"},
+            {Getter::Elements, 10, 1, 2, R"({"102":"B-2"})"},
+            {Getter::Quantities, 10, 1, 1, kNoSummaries},
+            {Getter::Quantities, 10, 1, 2, kNoSummaries}};
+}
+
+// Nothing reaches the hierarchy: the rebar side answers as an empty project.
+QList<Query> elementsLost()
+{
+    return {{Getter::Types, 0, 0, 0, "{}"},
+            {Getter::Regions, 10, 0, 0, ""},
+            {Getter::Floors, 10, 1, 0, ""},
+            {Getter::Elements, 10, 1, 1, ""},
+            {Getter::Quantities, 10, 1, 1, ""},
+            {Getter::Quantities, 10, 1, 2, ""}};
+}
 
 RebarElement lostElement()
 {
@@ -291,15 +314,13 @@ RebarElement lostElement()
 INSTANTIATE_TEST_SUITE_P(
     BadInput, RebarExportTest,
     ::testing::Values(
-        RebarCase{"barStreamOneValueShort", badBars(without(fixture::barStream(bar(1, 1)), 29)),
-                  {{Getter::Quantities, 10, 1, 1, kTwoGoodBars}}},
-        RebarCase{"barStreamEmpty", badBars(QJsonArray()), {{Getter::Quantities, 10, 1, 1, kTwoGoodBars}}},
-        RebarCase{"barOwnerIsAReal", badBars(replaced(fixture::barStream(bar(1, 1)), 4, kReal)),
-                  {{Getter::Quantities, 10, 1, 1, kTwoGoodBars}}},
-        RebarCase{"barFlagIsAText", badBars(replaced(fixture::barStream(bar(1, 1)), 2, kText)),
-                  {{Getter::Quantities, 10, 1, 1, kTwoGoodBars}}},
-        RebarCase{"barDiameterIsAnInt", badBars(replaced(fixture::barStream(bar(1, 1)), 19, kInt)),
-                  {{Getter::Quantities, 10, 1, 1, kTwoGoodBars}}},
+        RebarCase{"barStreamOneValueShort", badBars(without(fixture::barStream(bar(1, 1)), 29)), barsLost()},
+        RebarCase{"barStreamEmpty", badBars(QJsonArray()), barsLost()},
+        RebarCase{"barOwnerIsAReal", badBars(replaced(fixture::barStream(bar(1, 1)), 4, kReal)), barsLost()},
+        RebarCase{"barOwnerIsAnInt64", badBars(replaced(fixture::barStream(bar(1, 1)), 4, kInt64)), barsLost()},
+        RebarCase{"barFlagIsAText", badBars(replaced(fixture::barStream(bar(1, 1)), 2, kText)), barsLost()},
+        RebarCase{"barDiameterIsAnInt", badBars(replaced(fixture::barStream(bar(1, 1)), 19, kInt)), barsLost()},
+        RebarCase{"barSecondOwnerIsAText", badBars(replaced(fixture::barStream(bar(1, 1)), 27, kText)), barsLost()},
         // Values after the 29th are not the bar's business.
         RebarCase{"barStreamWithMoreValues",
                   {fixture::rebarElementTable(QList<RebarElement>{kBeam1F}),
@@ -311,21 +332,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   {fixture::field(QStringLiteral("ID"), QStringLiteral("int")),
                                    fixture::field(QStringLiteral("Data"), QStringLiteral("text"))},
                                   {QJsonArray{1, QStringLiteral("not a stream")}})},
-                  {{Getter::Elements, 10, 1, 1, R"({"101":"B-1"})"}, {Getter::Quantities, 10, 1, 1, R"({"value":[]})"}}},
-        // An element that cannot be read is not listed and owns no bars; the others are.
+                  {{Getter::Elements, 10, 1, 1, R"({"101":"B-1"})"}, {Getter::Quantities, 10, 1, 1, kNoSummaries}}},
         RebarCase{"elementStreamOneValueShort", badElement(without(fixture::rebarElementStream(lostElement()), 25)),
-                  {{Getter::Floors, 10, 1, 0, R"({"1":"1F","2":"2F"})"},
-                   {Getter::Quantities, 10, 1, 1, kOneBar1F},
-                   {Getter::Quantities, 10, 1, 2, kOneBar2F}}},
+                  elementsLost()},
+        RebarCase{"elementStreamEmpty", badElement(QJsonArray()), elementsLost()},
         RebarCase{"elementEmbeddedStreamIsAText",
-                  badElement(replaced(fixture::rebarElementStream(lostElement()), 19, kText)),
-                  {{Getter::Floors, 10, 1, 0, R"({"1":"1F","2":"2F"})"},
-                   {Getter::Quantities, 10, 1, 1, kOneBar1F},
-                   {Getter::Quantities, 10, 1, 2, kOneBar2F}}},
+                  badElement(replaced(fixture::rebarElementStream(lostElement()), 19, kText)), elementsLost()},
         RebarCase{"elementFactorIsAReal", badElement(replaced(fixture::rebarElementStream(lostElement()), 24, kReal)),
-                  {{Getter::Floors, 10, 1, 0, R"({"1":"1F","2":"2F"})"},
-                   {Getter::Quantities, 10, 1, 1, kOneBar1F},
-                   {Getter::Quantities, 10, 1, 2, kOneBar2F}}}),
+                  elementsLost()},
+        RebarCase{"elementFloorIsAText", badElement(replaced(fixture::rebarElementStream(lostElement()), 1, kText)),
+                  elementsLost()},
+        // Values after the 25th are not the element's business.
+        RebarCase{"elementStreamWithMoreValues",
+                  {fixture::rebarElementTable(
+                       QList<fixture::StreamRecord>{{1, appended(fixture::rebarElementStream(kBeam1F), kText)}}),
+                   fixture::barTable(QList<Bar>{bar(1, 1)})},
+                  {{Getter::Elements, 10, 1, 1, R"({"101":"B-1"})"}, {Getter::Quantities, 10, 1, 1, kOneBar1F}}}),
     [](const ::testing::TestParamInfo<RebarCase>& info) { return std::string(info.param.name); });
 
 // No rebar database, or one the database library refuses: load still succeeds and
