@@ -75,6 +75,7 @@ TEST_P(PackageLifetimeTest, UnloadRemovesTheWholeTemporaryFolder)
     // Make the folder as hard to remove as a host's would be.
     QFile::setPermissions(folder + QStringLiteral("/readonly.txt"), QFile::ReadOwner);
     QFile::setPermissions(folder + QStringLiteral("/locked"), QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(folder + QStringLiteral("/docs"), QFile::Permissions());
 
     lib().unload();
     EXPECT_EQ(temporaryFolders(), QStringList());
