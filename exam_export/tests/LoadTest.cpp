@@ -58,6 +58,7 @@ const std::vector<LoadCase>& loadCases()
          },
          0},
         {"a file that does not exist", [](const QString&) {}, 2},
+        {"a folder instead of a file", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, 2},
         {"an empty file", [](const QString& p) { writeFile(p, QByteArray()); }, 2},
         {"a text file", [](const QString& p) { writeFile(p, "just some words, no archive\n"); }, 2},
         {"an archive cut in half",
@@ -139,6 +140,7 @@ TEST_P(LoadCodeTest, ResultCodes)
         SCOPED_TRACE(c.name);
         const QString path = scratch(QStringLiteral("case") + suffix);
         QFile::remove(path);
+        QDir(path).removeRecursively();
         c.make(path);
         EXPECT_EQ(load(path), c.expected);
         if (c.expected != 0) {
