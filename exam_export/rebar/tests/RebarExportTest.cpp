@@ -227,6 +227,47 @@ INSTANTIATE_TEST_SUITE_P(
                    {Getter::Quantities, 10, 1, 1, R"({"value":[]})"},
                    {Getter::Quantities, 10, 1, 2,
                     R"({"value":[{"BarLevel":1,"Diameter":12,"EntTypeName":"Beam","FloorName":"2F","RegionName":"North","dTotalWeight":3,"nDiameterID":1,"nEdoCount":2}]})"}}},
+        // Elements and bars are read in the order of their ids, not as they were stored:
+        // element 9 names the nodes and is the earlier of a shared listing key, bar 9
+        // gives its key's diameter. Stored 10 first; 10 before 9 would also be text order.
+        RebarCase{"readInIdOrder",
+                  {fixture::rebarElementTable(QList<fixture::StreamRecord>{
+                       {10, fixture::rebarElementStream(RebarElement{10, 10, QStringLiteral("Stored first"), 1,
+                                                                     QStringLiteral("R-10"), 1, QStringLiteral("F-10"),
+                                                                     5, QStringLiteral("id 10"), 1, 1})},
+                       {9, fixture::rebarElementStream(RebarElement{9, 10, QStringLiteral("Beam"), 1,
+                                                                    QStringLiteral("North"), 1, QStringLiteral("1F"), 5,
+                                                                    QStringLiteral("id 9"), 1, 1})}}),
+                   fixture::barTable(QList<fixture::StreamRecord>{
+                       {10, fixture::barStream(Bar{false, 21, 9, 0, 1, 1, 20.0, 1, 1.0})},
+                       {9, fixture::barStream(Bar{false, 21, 9, 0, 1, 1, 10.0, 1, 1.0})}})},
+                  {{Getter::Types, 0, 0, 0, R"({"10":"Beam"})"},
+                   {Getter::Regions, 10, 0, 0, R"({"1":"North"})"},
+                   {Getter::Floors, 10, 1, 0, R"({"1":"1F"})"},
+                   {Getter::Elements, 10, 1, 1, R"({"5":"id 10"})"},
+                   {Getter::Quantities, 10, 1, 1,
+                    R"({"value":[{"BarLevel":1,"Diameter":10,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":2,"nDiameterID":1,"nEdoCount":2}]})"}}},
+        // A summary carries the names of its first bar's owner, not those of the nodes,
+        // which the floor's first element gave.
+        RebarCase{"summaryNamesAreTheFirstOwners",
+                  tables({kBeam1F, RebarElement{3, 10, QStringLiteral("Girder"), 1, QStringLiteral("Other"), 1,
+                                                QStringLiteral("Ground"), 103, QStringLiteral("G-3"), 1, 1}},
+                         {bar(3, 1), bar(1, 1), bar(1, 2)}),
+                  {{Getter::Types, 0, 0, 0, R"({"10":"Beam"})"},
+                   {Getter::Floors, 10, 1, 0, R"({"1":"1F"})"},
+                   {Getter::Quantities, 10, 1, 1,
+                    R"({"value":[)"
+                    R"({"BarLevel":1,"Diameter":12,"EntTypeName":"Girder","FloorName":"Ground","RegionName":"Other","dTotalWeight":3,"nDiameterID":1,"nEdoCount":2},)"
+                    R"({"BarLevel":1,"Diameter":12,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":1.5,"nDiameterID":2,"nEdoCount":1}]})"}}},
+        // Bar levels and diameter ids are signed: negative ones come first.
+        RebarCase{"negativeLevelsAndIdsSortFirst",
+                  tables({kBeam1F}, {Bar{false, 21, 1, 0, 1, 1, 8.0, 1, 1.0}, Bar{false, 21, 1, 0, -1, 1, 8.0, 1, 1.0},
+                                     Bar{false, 21, 1, 0, 1, -2, 8.0, 1, 1.0}}),
+                  {{Getter::Quantities, 10, 1, 1,
+                    R"({"value":[)"
+                    R"({"BarLevel":-1,"Diameter":8,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":1,"nDiameterID":1,"nEdoCount":1},)"
+                    R"({"BarLevel":1,"Diameter":8,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":1,"nDiameterID":-2,"nEdoCount":1},)"
+                    R"({"BarLevel":1,"Diameter":8,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":1,"nDiameterID":1,"nEdoCount":1}]})"}}},
         RebarCase{"noBarTable",
                   {fixture::rebarElementTable(QList<RebarElement>{kBeam1F})},
                   {{Getter::Elements, 10, 1, 1, R"({"101":"B-1"})"}, {Getter::Quantities, 10, 1, 1, R"({"value":[]})"}}},
