@@ -414,13 +414,15 @@ TEST_P(NoRebarDatabaseTest, answersAsAnEmptyProject)
     const QString project = scratch(QStringLiteral("project.zip"));
     p.write(project);
     ASSERT_EQ(load(project), 0);
-    EXPECT_EQ(text(lib().getRBQALLEntType()), QStringLiteral("{}"));
-    EXPECT_EQ(text(lib().getRBQALLRegion(10)), QString());
-    EXPECT_EQ(text(lib().getRBQAllFloor(10, 1)), QString());
-    EXPECT_EQ(text(lib().getRBQAllEnt(10, 1, 1)), QString());
-    EXPECT_EQ(text(lib().getRBQExportQty(10, 1, 1)), QString());
+    // The bytes the host receives.
+    EXPECT_STREQ(lib().getRBQALLEntType(), "{}");
+    EXPECT_STREQ(lib().getRBQALLRegion(10), "");
+    EXPECT_STREQ(lib().getRBQAllFloor(10, 1), "");
+    EXPECT_STREQ(lib().getRBQAllEnt(10, 1, 1), "");
+    EXPECT_STREQ(lib().getRBQExportQty(10, 1, 1), "");
+    EXPECT_STREQ(lib().getRBQExportQty(0, 0, 0), "");
     // The project itself is open all the same.
-    EXPECT_EQ(text(lib().getVersionRegionFloorInfo()), QStringLiteral("1195&1+North;&1+3+1F+1;"));
+    EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "1195&1+North;&1+3+1F+1;");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rebar, NoRebarDatabaseTest,
