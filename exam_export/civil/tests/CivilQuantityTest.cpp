@@ -100,7 +100,25 @@ TEST_F(CivilQuantityTest, WorkQuantities)
 {
     const WorkTable BQ = WorkTable::BillOfQuantities;
     const WorkTable NORM = WorkTable::Norm;
+    // U+1F600 is stored as the surrogates D83D DE00 and so sorts before U+FF21 by code
+    // units, though after it by code point or by UTF-8 bytes.
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80");
+    const QString fullwidthA = QString::fromUtf8("\xef\xbc\xa1");
+    const auto groupItem = [](const QString& code, const QString& description) {
+        return QStringLiteral("{\"Code\":\"%1\",\"Description\":\"%2\",\"ElementID\":10,\"ElementName\":\"Q-1\","
+                              "\"ElementTypeID\":1,\"EntTypeName\":\"Wall\",\"FloorID\":3,\"FloorName\":\"1F\","
+                              "\"RegionID\":1,\"RegionName\":\"North\",\"dQuantity\":1,\"nEdoCount\":1}")
+            .arg(code, description);
+    };
+    const QByteArray codeUnitOrder =
+        (QStringLiteral("{\"value\":[") + groupItem(QStringLiteral("2"), emoji) + QLatin1Char(',')
+         + groupItem(QStringLiteral("1"), fullwidthA) + QStringLiteral("]}"))
+            .toLocal8Bit();
     check({
+        {"groups in UTF-16 code unit order of their keys, not by code point",
+         QStringLiteral("1195"), {E10},
+         {workTable(BQ, {{10, QStringLiteral("1"), fullwidthA, 1}, {10, QStringLiteral("2"), emoji, 1}})},
+         {bq(1, 1, 3, codeUnitOrder.constData())}},
         {"three rows of one item on two floors: one group on the first row's floor, count 3",
          QStringLiteral("1195"), {E10, E20},
          {workTable(BQ, {{20, QStringLiteral("010"), QStringLiteral("Wall"), 1.5},
@@ -197,6 +215,11 @@ TEST_F(CivilQuantityTest, ReportQuantities)
          {reportQtyTable({{1, 10, QString(), QString(), noStream(), L, QString(), stream(QStringLiteral("N"), 1)},
                           {2, 10, L, QStringLiteral("P"), stream(QStringLiteral("B"), 2), QString(), QString(), noStream()}})},
          {report(1, 1, 3, R"({"value":[{"EntTypeID":1,"EntTypeName":"Wall","FloorID":3,"FloorName":"1F","QtyCode":"N","RegionID":1,"RegionName":"North","dQuantity":1,"nEdoCount":1,"sUnit":"m3"}]})")}},
+        {"a later record with both parts is read in the norm mode the first record set: columns 7 and 9",
+         QStringLiteral("1195"), {E10},
+         {reportQtyTable({{1, 10, QString(), QString(), noStream(), L, QString(), stream(QStringLiteral("N1"), 1)},
+                          {2, 10, L, QStringLiteral("P"), stream(QStringLiteral("B"), 2), L, QString(), stream(QStringLiteral("N2"), 4)}})},
+         {report(1, 1, 3, R"({"value":[{"EntTypeID":1,"EntTypeName":"Wall","FloorID":3,"FloorName":"1F","QtyCode":"N1","RegionID":1,"RegionName":"North","dQuantity":1,"nEdoCount":1,"sUnit":"m3"},{"EntTypeID":1,"EntTypeName":"Wall","FloorID":3,"FloorName":"1F","QtyCode":"N2","RegionID":1,"RegionName":"North","dQuantity":4,"nEdoCount":1,"sUnit":"m3"}]})")}},
         {"the first record is the first by id, not by insertion",
          QStringLiteral("1195"), {E10},
          {reportQtyTable({{5, 10, L, QString(), stream(QStringLiteral("B"), 2), QString(), QString(), noStream()},
@@ -248,6 +271,16 @@ TEST_F(CivilQuantityTest, ReportQuantities)
          {olderReportTable(QStringLiteral("BQReportQty"), {{1, 10, QStringLiteral("BQ"), QStringLiteral("m"), 1}}),
           olderReportTable(QStringLiteral("NormReportQty"), {{1, 10, QStringLiteral("NORM"), QStringLiteral("t"), 2}})},
          {report(1, 1, 3, R"({"value":[{"EntTypeID":1,"EntTypeName":"Wall","FloorID":3,"FloorName":"1F","QtyCode":"BQ","RegionID":1,"RegionName":"North","dQuantity":1,"nEdoCount":1,"sUnit":"m"}]})")}},
+        {"the group keeps the unit of its first row by id; later rows only add their quantity",
+         QStringLiteral("1195"), {E10},
+         {reportQtyTable({{5, 10, L, QString(), stream(QStringLiteral("TJ"), 2, QStringLiteral("m2")), QString(), QString(), noStream()},
+                          {2, 10, L, QString(), stream(QStringLiteral("TJ"), 1, QStringLiteral("m3")), QString(), QString(), noStream()}})},
+         {report(1, 1, 3, R"({"value":[{"EntTypeID":1,"EntTypeName":"Wall","FloorID":3,"FloorName":"1F","QtyCode":"TJ","RegionID":1,"RegionName":"North","dQuantity":3,"nEdoCount":1,"sUnit":"m3"}]})")}},
+        {"the older tables too: the first row by id gives the unit",
+         QStringLiteral("1100"), {E10},
+         {olderReportTable(QStringLiteral("BQReportQty"), {{5, 10, QStringLiteral("TJ"), QStringLiteral("m2"), 2},
+                                                            {2, 10, QStringLiteral("TJ"), QStringLiteral("t"), 1}})},
+         {report(1, 1, 3, R"({"value":[{"EntTypeID":1,"EntTypeName":"Wall","FloorID":3,"FloorName":"1F","QtyCode":"TJ","RegionID":1,"RegionName":"North","dQuantity":3,"nEdoCount":1,"sUnit":"t"}]})")}},
         {"no report tables at all: empty lists on floors that exist",
          QStringLiteral("1195"), {E10}, {},
          {report(1, 1, 3, kEmpty), report(1, 1, 4, "")}},
@@ -301,6 +334,11 @@ TEST_F(CivilQuantityTest, DamagedQuantityDatabase)
          QStringLiteral("1195"), {E10},
          {goodBq, reportQtyTable({{1, 10, L, QString(), stream(QStringLiteral("TJ"), 1), QString(), QString(), noStream()},
                                   {2, 10, L, QString(), shortReport, QString(), QString(), noStream()}})},
+         {bq(1, 1, 3, bqItem), report(1, 1, 3, kEmpty)}},
+        {"the bill-of-quantities mode reads column 6 alone: a row without a stream there is short, whatever column 9 holds",
+         QStringLiteral("1195"), {E10},
+         {goodBq, reportQtyTable({{1, 10, L, QString(), stream(QStringLiteral("TJ"), 1), QString(), QString(), noStream()},
+                                  {2, 10, L, QString(), noStream(), L, QString(), stream(QStringLiteral("N"), 5)}})},
          {bq(1, 1, 3, bqItem), report(1, 1, 3, kEmpty)}},
         {"a norm-mode row with no stream in either column reads as an empty stream",
          QStringLiteral("1195"), {E10},
