@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cwchar>
 #include <exception>
@@ -36,56 +37,125 @@ const std::size_t kNone = static_cast<std::size_t>(-1);
 // nested far deeper is refused before it can exhaust the stack.
 const std::size_t kMaxDepth = 256;
 
-// Mirrors how the parser steps over markup, to bound the element depth it would
-// reach. Errs on the deep side where it cannot tell.
-bool DepthWithinLimit(const std::wstring& t) {
-  std::size_t depth = 0;
-  const std::size_t n = t.size();
-  auto skipPast = [&](std::size_t from, const wchar_t* end) {
-    std::size_t at = t.find(end, from);
-    return at == std::wstring::npos ? n : at + wcslen(end);
+// Character classes as the parser has them; it gives every character above 255
+// the class of 255.
+typedef rx::internal::lookup_tables<0> ParserTables;
+std::size_t ClassIndex(wchar_t c) { return c > 255 ? 255 : static_cast<std::size_t>(c); }
+bool IsBlank(wchar_t c) { return ParserTables::lookup_whitespace[ClassIndex(c)] != 0; }
+bool IsNameChar(wchar_t c) { return ParserTables::lookup_node_name[ClassIndex(c)] != 0; }
+bool IsAttributeNameChar(wchar_t c) { return ParserTables::lookup_attribute_name[ClassIndex(c)] != 0; }
+
+// Walks the text the way the parser reads it, to bound the element depth it would
+// reach. Where the parser would stop with an error this says no as well (the
+// parse fails either way), so no markup it reads can be skipped here: a quote
+// character, for one, counts as a quote only where the parser takes it as one.
+bool DepthWithinLimit(const std::wstring& text) {
+  // The parser reads up to the first NUL.
+  const std::size_t n = std::min(text.size(), text.find(L'\0'));
+  const wchar_t* t = text.c_str();
+  auto at = [&](std::size_t j) { return j < n ? t[j] : L'\0'; };
+  auto skipBlanks = [&](std::size_t& j) {
+    while (j < n && IsBlank(t[j])) ++j;
   };
+  auto skipName = [&](std::size_t& j) {
+    while (j < n && IsNameChar(t[j])) ++j;
+  };
+  // Past the end of `end` after `from`; false when it never comes.
+  auto skipPast = [&](std::size_t& j, const wchar_t* end) {
+    const std::size_t found = text.find(end, j);
+    if (found == std::wstring::npos || found + wcslen(end) > n) return false;
+    j = found + wcslen(end);
+    return true;
+  };
+  auto attributes = [&](std::size_t& j) {
+    while (j < n && IsAttributeNameChar(t[j])) {
+      while (j < n && IsAttributeNameChar(t[j])) ++j;
+      skipBlanks(j);
+      if (at(j) != L'=') return false;
+      ++j;
+      skipBlanks(j);
+      const wchar_t quote = at(j);
+      if (quote != L'"' && quote != L'\'') return false;
+      ++j;
+      const std::size_t close = text.find(quote, j);
+      if (close == std::wstring::npos || close >= n) return false;
+      j = close + 1;
+      skipBlanks(j);
+    }
+    return true;
+  };
+  auto startsWith = [&](std::size_t j, const wchar_t* word) { return text.compare(j, wcslen(word), word) == 0; };
+
+  std::vector<std::pair<std::size_t, std::size_t>> open;  // names of the open elements
   std::size_t i = 0;
   while (i < n) {
     if (t[i] != L'<') {
       ++i;
       continue;
     }
-    if (t.compare(i, 4, L"<!--") == 0) {
-      i = skipPast(i + 4, L"-->");
-    } else if (t.compare(i, 9, L"<![CDATA[") == 0) {
-      i = skipPast(i + 9, L"]]>");
-    } else if (t.compare(i, 9, L"<!DOCTYPE") == 0 && i + 9 < n &&
-               (t[i + 9] == L' ' || t[i + 9] == L'\t' || t[i + 9] == L'\r' || t[i + 9] == L'\n')) {
-      std::size_t j = i + 9, brackets = 0;
-      for (; j < n; ++j) {
-        if (t[j] == L'[') ++brackets;
-        else if (t[j] == L']' && brackets > 0) --brackets;
-        else if (t[j] == L'>' && brackets == 0) break;
-      }
+    std::size_t j = i + 1;
+    if (at(j) == L'/') {
+      // Only a closing tag of the open element is read; anything else ends the parse.
+      if (open.empty()) return false;
+      ++j;
+      const std::size_t name = j;
+      skipName(j);
+      if (text.compare(name, j - name, text, open.back().first, open.back().second) != 0) return false;
+      skipBlanks(j);
+      if (at(j) != L'>') return false;
+      open.pop_back();
       i = j + 1;
-    } else if (t.compare(i, 2, L"<!") == 0) {
-      i = skipPast(i + 2, L">");
-    } else if (t.compare(i, 2, L"<?") == 0) {
-      i = skipPast(i + 2, L"?>");
-    } else if (t.compare(i, 2, L"</") == 0) {
-      if (depth > 0) --depth;
-      i = skipPast(i + 2, L">");
-    } else {
-      std::size_t j = i + 1;
-      wchar_t quote = 0;
-      for (; j < n; ++j) {
-        if (quote) {
-          if (t[j] == quote) quote = 0;
-        } else if (t[j] == L'"' || t[j] == L'\'') {
-          quote = t[j];
-        } else if (t[j] == L'>') {
-          break;
+    } else if (at(j) == L'?') {
+      ++j;
+      if ((at(j) | 0x20) == L'x' && (at(j + 1) | 0x20) == L'm' && (at(j + 2) | 0x20) == L'l' && IsBlank(at(j + 3))) {
+        // A declaration: read as attributes, so a quoted value may hold "?>".
+        j += 4;
+        skipBlanks(j);
+        if (!attributes(j) || at(j) != L'?' || at(j + 1) != L'>') return false;
+        i = j + 2;
+      } else {
+        const std::size_t name = j;
+        skipName(j);
+        if (j == name) return false;
+        if (!skipPast(j, L"?>")) return false;
+        i = j;
+      }
+    } else if (at(j) == L'!') {
+      if (startsWith(j, L"!--")) {
+        j += 3;
+        if (!skipPast(j, L"-->")) return false;
+      } else if (startsWith(j, L"![CDATA[")) {
+        j += 8;
+        if (!skipPast(j, L"]]>")) return false;
+      } else if (startsWith(j, L"!DOCTYPE") && IsBlank(at(j + 8))) {
+        j += 9;
+        std::size_t brackets = 0;
+        for (; j < n && !(t[j] == L'>' && brackets == 0); ++j) {
+          if (t[j] == L'[') ++brackets;
+          else if (t[j] == L']' && brackets > 0) --brackets;
         }
+        if (j >= n) return false;
+        ++j;
+      } else {
+        if (!skipPast(j, L">")) return false;
       }
-      if (j >= n) return true;  // unterminated: the parser stops here
-      if (t[j - 1] != L'/' && ++depth > kMaxDepth) return false;
-      i = j + 1;
+      i = j;
+    } else {
+      const std::size_t name = j;
+      skipName(j);
+      if (j == name) return false;
+      const std::size_t nameSize = j - name;
+      skipBlanks(j);
+      if (!attributes(j)) return false;
+      if (at(j) == L'>') {
+        open.emplace_back(name, nameSize);
+        if (open.size() > kMaxDepth) return false;
+        i = j + 1;
+      } else if (at(j) == L'/' && at(j + 1) == L'>') {
+        i = j + 2;
+      } else {
+        return false;
+      }
     }
   }
   return true;

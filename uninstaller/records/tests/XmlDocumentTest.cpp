@@ -195,6 +195,23 @@ TEST_F(XmlDocumentFile, BadFilesNeverCrashAndKeepWhatParsed) {
   // Not a doctype (no blank after the word): the parser skips only to the '>'.
   std::string deepAfterFakeDoctype = "<!DOCTYPEx[><ALL>";
   for (int i = 0; i < 100000; ++i) deepAfterFakeDoctype += "<a>";
+  // A declaration's quoted value may hold "?>": the declaration ends at the later
+  // one, so everything between them is markup after all.
+  std::string deepInDeclaration = "<?XML version=\"?><x '\"?>";
+  for (int i = 0; i < 100000; ++i) deepInDeclaration += "<a>";
+  deepInDeclaration += "'>";
+  // The parser takes quote characters into element and attribute names.
+  auto deepBehind = [](const std::string& opening, const std::string& closing) {
+    std::string text = opening;
+    for (int i = 0; i < 100000; ++i) text += "<a>";
+    return text + closing;
+  };
+  auto nested = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "<a>";
+    for (int i = 0; i < levels; ++i) text += "</a>";
+    return text;
+  };
   const struct {
     const char* what;
     std::string bytes;
@@ -208,6 +225,13 @@ TEST_F(XmlDocumentFile, BadFilesNeverCrashAndKeepWhatParsed) {
       {"nesting far beyond any record", deep, false, L""},
       {"nesting hidden in quoted attributes", deepQuoted, false, L""},
       {"nesting after a false doctype", deepAfterFakeDoctype, false, L""},
+      {"nesting behind a declaration value holding \"?>\"", deepInDeclaration, false, L""},
+      {"nesting behind a quote in an element name", deepBehind("<x\">", "\">"), false, L""},
+      {"nesting behind a quote in an attribute name", deepBehind("<x q\"='v'>", "\"/>"), false, L""},
+      {"nesting behind a quote in a declaration's attribute name",
+       deepBehind("<?xml v\"='1'?><r>", "\"?>"), false, L""},
+      {"256 levels, the most a record may nest", nested(256), true, L"a"},
+      {"257 levels", nested(257), false, L""},
       {"unknown encoding name, read as UTF-8",
        "<?xml version=\"1.0\" encoding=\"x-no-such-charset\"?>\r\n<ALL T=\"\xc3\xa9\"/>\r\n", true, L"ALL"},
       {"NUL after the document ends it", std::string("<ALL/>\r\n\0<junk", 14), true, L"ALL"},
