@@ -121,7 +121,6 @@ TEST_F(XmlRecordFile, EveryEncodingGivesTheSameSectionsAndEntries) {
 }
 
 TEST_F(XmlRecordFile, GetRealIdentFindsTheFirstCaptionOrGuidHoldingTheKey) {
-  OvUninstallXmlLog record(recordtest::FixturePath(L"xml\\gb2312.xml"));
   const struct {
     std::wstring ident, expected;
   } cases[] = {
@@ -134,12 +133,16 @@ TEST_F(XmlRecordFile, GetRealIdentFindsTheFirstCaptionOrGuidHoldingTheKey) {
       {L">1", L""},  // empty key
       {L"", L""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Narrow(c.ident));
-    for (bool flag : {false, true}) {
-      bool is64 = flag;
-      EXPECT_EQ(record.GetRealIdent(c.ident, L"caption", is64), c.expected);
-      EXPECT_EQ(is64, flag) << "the flag is not touched";
+  for (const XmlFixture& f : kFixtures) {
+    SCOPED_TRACE(Narrow(f.file));
+    OvUninstallXmlLog record(recordtest::FixturePath(f.file));
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Narrow(c.ident));
+      for (bool flag : {false, true}) {
+        bool is64 = flag;
+        EXPECT_EQ(record.GetRealIdent(c.ident, L"caption", is64), c.expected);
+        EXPECT_EQ(is64, flag) << "the flag is not touched";
+      }
     }
   }
 }
