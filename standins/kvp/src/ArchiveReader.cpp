@@ -9,6 +9,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <memory>
+
 namespace kvp {
 
 ArchiveReader::ArchiveReader(Formats formats) : m_formats(formats)
@@ -112,7 +114,8 @@ bool ArchiveReader::writeData(const QString& path, qint64 maxBytes, qint64& budg
     if (!QDir().mkpath(target.absolutePath()))
         return fail(QStringLiteral("cannot create folder ") + target.absolutePath());
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Large chunks straight to the file: QFile's own buffer would only copy them once more.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
     auto abandon = [&](const QString& why) {
         out.close();
@@ -120,9 +123,10 @@ bool ArchiveReader::writeData(const QString& path, qint64 maxBytes, qint64& budg
         return fail(why);
     };
     qint64 written = 0;
-    char buffer[65536];
+    constexpr std::size_t kChunk = 1 << 20;
+    const std::unique_ptr<char[]> buffer(new char[kChunk]);
     for (;;) {
-        const la_ssize_t n = archive_read_data(m_archive, buffer, sizeof buffer);
+        const la_ssize_t n = archive_read_data(m_archive, buffer.get(), kChunk);
         if (n == 0)
             break;
         if (n < 0)
@@ -133,7 +137,7 @@ bool ArchiveReader::writeData(const QString& path, qint64 maxBytes, qint64& budg
                            + QStringLiteral(" bytes: ") + path);
         if (n > budget)
             return abandon(QStringLiteral("archive exceeds the total size limit: ") + path);
-        if (out.write(buffer, n) != n)
+        if (out.write(buffer.get(), n) != n)
             return abandon(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
         written += n;
         budget -= n;
