@@ -24,9 +24,15 @@ public:
     // Like Read, but keeps the position.
     bool Peek(void* out, std::size_t n) const;
     // Advances by n; false (position kept) when fewer than n bytes remain.
-    bool Skip(std::size_t n);
+    bool Skip(std::size_t n)
+    {
+        if (n > Remaining())
+            return false;
+        m_pos += n;
+        return true;
+    }
     // The next n bytes without advancing; null when fewer remain.
-    const char* Current(std::size_t n) const;
+    const char* Current(std::size_t n) const { return n <= Remaining() ? m_data + m_pos : nullptr; }
 
 private:
     QByteArray m_copy;

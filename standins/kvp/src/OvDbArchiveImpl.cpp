@@ -8,18 +8,6 @@ using kvp::StreamItemType;
 
 namespace {
 
-std::uint32_t readU32(const char* p)
-{
-    const auto* b = reinterpret_cast<const unsigned char*>(p);
-    return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16)
-           | (std::uint32_t(b[3]) << 24);
-}
-
-std::uint64_t readU64(const char* p)
-{
-    return std::uint64_t(readU32(p)) | (std::uint64_t(readU32(p + 4)) << 32);
-}
-
 bool knownTag(unsigned char tag)
 {
     return tag >= static_cast<unsigned char>(StreamItemType::Int)
@@ -94,40 +82,13 @@ const char* OvDbArchiveImpl::expect(StreamItemType type, std::size_t payload) co
 
 std::uint32_t OvDbArchiveImpl::lengthPrefix(StreamItemType type) const
 {
-    return readU32(expect(type, 4));
+    return u32(reinterpret_cast<const unsigned char*>(expect(type, 4)));
 }
 
-std::int32_t OvDbArchiveImpl::ReadInt()
+void OvDbArchiveImpl::badBool(unsigned char b) const
 {
-    const std::int32_t v = static_cast<std::int32_t>(readU32(expect(StreamItemType::Int, 4)));
-    m_stream->Skip(5);
-    return v;
-}
-
-std::int64_t OvDbArchiveImpl::ReadInt64()
-{
-    const std::int64_t v = static_cast<std::int64_t>(readU64(expect(StreamItemType::Int64, 8)));
-    m_stream->Skip(9);
-    return v;
-}
-
-double OvDbArchiveImpl::ReadReal()
-{
-    const std::uint64_t bits = readU64(expect(StreamItemType::Real, 8));
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    m_stream->Skip(9);
-    return v;
-}
-
-bool OvDbArchiveImpl::ReadBool()
-{
-    const auto b = static_cast<unsigned char>(*expect(StreamItemType::Bool, 1));
-    if (b > 1)
-        throw StreamReadError("stream read at offset " + std::to_string(Offset())
-                              + ": expected bool, found a bool byte of " + std::to_string(b));
-    m_stream->Skip(2);
-    return b == 1;
+    throw StreamReadError("stream read at offset " + std::to_string(Offset()) + ": expected bool, found a bool byte of "
+                          + std::to_string(b));
 }
 
 QString OvDbArchiveImpl::ReadText()
@@ -138,12 +99,23 @@ QString OvDbArchiveImpl::ReadText()
     if (bytes > m_stream->Remaining() - 5)
         throw StreamReadError("stream read at offset " + std::to_string(Offset())
                               + ": expected text, found a text longer than the stream");
+    if (units == 0) {
+        m_stream->Skip(5);
+        // Static data: an empty text costs no allocation (streams hold many of them).
+        return QStringLiteral("");
+    }
     const char* p = expect(StreamItemType::Text, 4 + static_cast<std::size_t>(bytes)) + 4;
     QString text(static_cast<int>(units), Qt::Uninitialized);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // The stored units are little-endian UTF-16, which is what QString holds here.
+    std::memcpy(text.data(), p, static_cast<std::size_t>(bytes));
+#else
+    QChar* out = text.data();
     for (std::uint64_t i = 0; i < units; ++i) {
         const auto* b = reinterpret_cast<const unsigned char*>(p + 2 * i);
-        text[static_cast<int>(i)] = QChar(static_cast<ushort>(b[0] | (b[1] << 8)));
+        out[i] = QChar(static_cast<ushort>(b[0] | (b[1] << 8)));
     }
+#endif
     m_stream->Skip(5 + static_cast<std::size_t>(bytes));
     return text;
 }

@@ -31,15 +31,3 @@ bool OvMemStream::Peek(void* out, std::size_t n) const
     return true;
 }
 
-bool OvMemStream::Skip(std::size_t n)
-{
-    if (n > Remaining())
-        return false;
-    m_pos += n;
-    return true;
-}
-
-const char* OvMemStream::Current(std::size_t n) const
-{
-    return n <= Remaining() ? m_data + m_pos : nullptr;
-}
