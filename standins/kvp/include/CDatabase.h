@@ -50,7 +50,7 @@ public:
     sqlite3* handle() const { return m_db; }
 
 private:
-    bool loadMetadata();
+    bool loadMetadata(qint64 fileSize);
 
     CCacheManager* m_cache;
     sqlite3* m_db = nullptr;

@@ -2,6 +2,7 @@
 
 #include "CField.h"
 #include "CFileAddressList.h"
+#include "RecordValue.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@
 namespace kvp {
 
 class CDatabase;
-class SqliteStatement;
+class RowCursor;
 
 // One table of an open database. Owned by the database; valid until Close().
 class CTable {
@@ -39,15 +40,16 @@ public:
     // Used by the database while loading its metadata, and by records.
     void addField(const QString& name, FieldType type);
     int storeId() const { return m_storeId; }
-    // The prepared statement that reads one row by address (kept for the table's life).
-    SqliteStatement* rowStatement() const;
+    // The field values of the record at address (column 1 first); false (values empty)
+    // when there is none or it cannot be read.
+    bool readRow(FileAddress address, std::vector<RecordValue>& values) const;
 
 private:
     CDatabase* m_database;
     int m_storeId;
     QString m_name;
     std::vector<std::unique_ptr<CField>> m_fields;
-    mutable std::unique_ptr<SqliteStatement> m_rowStatement;
+    mutable std::unique_ptr<RowCursor> m_rows; // made at the first record read
 };
 
 } // namespace kvp

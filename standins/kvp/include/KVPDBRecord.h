@@ -3,9 +3,9 @@
 #include "CStream.h"
 #include "CString.h"
 #include "FileAddress.h"
+#include "RecordValue.h"
 
 #include <QString>
-#include <QVariant>
 
 #include <map>
 #include <vector>
@@ -55,12 +55,13 @@ public:
 
 private:
     int columnOf(const QString& field) const;
-    const QVariant* valueAt(int column) const;
+    const kvp::RecordValue* valueAt(int column) const;
 
     bool m_valid = false;
     kvp::CTable* m_table = nullptr;
-    std::vector<QVariant> m_values; // index 0 = column 1
+    // Index 0 = column 1. Never resized after construction, so references to the streams
+    // inside stay valid for the record's life.
+    std::vector<kvp::RecordValue> m_values;
     // Per column, so that references handed out stay valid for the record's life.
-    mutable std::map<int, kvp::CStream> m_streams;
     mutable std::map<int, kvp::CString> m_strings;
 };

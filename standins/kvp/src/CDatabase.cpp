@@ -63,10 +63,10 @@ bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, boo
             m_lastError = QStringLiteral("cannot open: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_close(m_db);
             m_db = nullptr;
-        } else if (!loadMetadata()) {
+        } else if (!loadMetadata(info.size())) {
+            m_tables.clear(); // their statements go before the connection
             sqlite3_close(m_db);
             m_db = nullptr;
-            m_tables.clear();
         }
     }
     // Only beside a file that exists: a missing database (or an empty path, whose log path
@@ -77,28 +77,44 @@ bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, boo
     return m_db != nullptr;
 }
 
-bool CDatabase::loadMetadata()
+bool CDatabase::loadMetadata(qint64 fileSize)
 {
     auto fail = [this](const QString& why) {
         m_lastError = why;
         return false;
     };
+    // Pages are read straight from a mapping of the file rather than copied in one read call
+    // each. Bounded where address space is scarce; SQLite reads the rest the ordinary way.
+    const qint64 mapLimit = sizeof(void*) >= 8 ? fileSize : qMin<qint64>(fileSize, qint64(128) << 20);
+    const QByteArray mmap = "PRAGMA mmap_size = " + QByteArray::number(mapLimit);
+    sqlite3_exec(m_db, mmap.constData(), nullptr, nullptr, nullptr);
     // One read transaction for the database's life: SQLite then keeps its lock and page cache
     // instead of locking, checking and re-reading the file for every statement (ten times
     // faster on record-by-record reads). Nobody writes an open project database.
     if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(QStringLiteral("cannot read: ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
-    {
-        // Cheap enough for project databases and catches truncated or damaged files, which
-        // SQLite would otherwise only notice on the page that happens to be read.
-        SqliteStatement check(m_db, "PRAGMA quick_check");
-        if (!check.step() || check.textAt(0) != QLatin1String("ok"))
-            return fail(QStringLiteral("damaged database: ")
-                        + (check.ok() && !check.failed() ? check.textAt(0) : check.errorText()));
+    // Every page SQLite reads from now on has its cells checked against the page bounds, so
+    // a damaged page read later fails that read cleanly instead of yielding garbage.
+    sqlite3_exec(m_db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+    // A file shorter than its header says was cut off: its last pages are gone.
+    qint64 declared[2] = {0, 0}; // pages, bytes per page
+    const char* const sizePragmas[2] = {"PRAGMA page_count", "PRAGMA page_size"};
+    for (int i = 0; i < 2; ++i) {
+        SqliteStatement read(m_db, sizePragmas[i]);
+        if (!read.step())
+            return fail(QStringLiteral("damaged database: ") + read.errorText());
+        declared[i] = read.int64At(0);
     }
+    const qint64 declaredBytes = declared[0] * declared[1];
+    if (declaredBytes > fileSize)
+        return fail(QStringLiteral("damaged database: cut off at ") + QString::number(fileSize)
+                    + QStringLiteral(" of ") + QString::number(declaredBytes) + QStringLiteral(" bytes"));
     {
         SqliteStatement marker(m_db, "SELECT value FROM kvp_meta WHERE key = 'format'");
-        if (!marker.step() || marker.textAt(0) != QLatin1String(kFormatMarker))
+        const bool found = marker.step();
+        if (marker.failed())
+            return fail(QStringLiteral("damaged database: ") + marker.errorText());
+        if (!found || marker.textAt(0) != QLatin1String(kFormatMarker))
             return fail(QStringLiteral("not a KDB database (no format marker)"));
     }
     SqliteStatement tables(m_db, "SELECT seq, name FROM kvp_tables ORDER BY seq");
@@ -132,6 +148,16 @@ bool CDatabase::loadMetadata()
         if (!shape.ok() || shape.columnCount() != table->FieldCount() + 1)
             return fail(QStringLiteral("rows of table ") + name + QStringLiteral(" do not match its fields"));
         m_tables.push_back(std::move(table));
+    }
+    // Visits every page of every row store (the count reads page headers and, with the cell
+    // check on, every cell's bounds) without decoding a single row: it finds torn or
+    // overwritten pages at open for a fraction of a full integrity check, which reads and
+    // checks every row and would double the reading of a project's tables.
+    for (const auto& table : m_tables) {
+        SqliteStatement walk(m_db, "SELECT count(*) FROM " + storeTableName(table->storeId()));
+        if (!walk.step())
+            return fail(QStringLiteral("damaged rows of table ") + table->GetName() + QStringLiteral(": ")
+                        + walk.errorText());
     }
     return true;
 }

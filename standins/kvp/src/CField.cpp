@@ -76,9 +76,11 @@ bool CField::GetAllRecords(CFileAddressList& list, bool descending) const
         rows.emplace_back(read.valueAt(1), static_cast<FileAddress>(read.int64At(0)));
     if (read.failed() || !read.ok())
         return false;
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) {
-        return compareValues(x.first, y.first) < 0;
-    });
+    const auto before = [](const auto& x, const auto& y) { return compareValues(x.first, y.first) < 0; };
+    // Identifiers are mostly given in insertion order: one pass finds that out, and the
+    // sort, the bulk of the listing's time, is then left out.
+    if (!std::is_sorted(rows.begin(), rows.end(), before))
+        std::stable_sort(rows.begin(), rows.end(), before);
     if (descending)
         std::reverse(rows.begin(), rows.end());
     for (const auto& row : rows)

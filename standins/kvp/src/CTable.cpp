@@ -1,6 +1,7 @@
 #include "CTable.h"
 
 #include "CDatabase.h"
+#include "RowCursor.h"
 #include "SqliteStatement.h"
 #include "StoreNames.h"
 
@@ -52,12 +53,11 @@ void CTable::addField(const QString& name, FieldType type)
     m_fields.push_back(std::make_unique<CField>(const_cast<CTable*>(this), FieldCount() + 1, name, type));
 }
 
-SqliteStatement* CTable::rowStatement() const
+bool CTable::readRow(FileAddress address, std::vector<RecordValue>& values) const
 {
-    if (!m_rowStatement)
-        m_rowStatement = std::make_unique<SqliteStatement>(
-            m_database->handle(), "SELECT * FROM " + storeTableName(m_storeId) + " WHERE rid = ?");
-    return m_rowStatement->ok() ? m_rowStatement.get() : nullptr;
+    if (!m_rows)
+        m_rows = std::make_unique<RowCursor>(m_database->handle(), m_storeId);
+    return m_rows->read(address, values);
 }
 
 } // namespace kvp

@@ -1,9 +1,10 @@
 #include "KVPDBRecord.h"
 
 #include "CTable.h"
-#include "SqliteStatement.h"
 
 #include <QLocale>
+
+using Kind = kvp::RecordValue::Kind;
 
 namespace {
 
@@ -13,37 +14,24 @@ const kvp::CStream& emptyStream()
     return empty;
 }
 
-bool isInteger(const QVariant* v)
+bool isInteger(const kvp::RecordValue* v)
 {
-    return v && v->type() == QVariant::LongLong;
+    return v && v->kind == Kind::Integer;
 }
 
 } // namespace
 
 KVPDBRecord::KVPDBRecord(kvp::CTable* table, kvp::FileAddress address) : m_table(table)
 {
-    if (!table || address == 0 || address > static_cast<kvp::FileAddress>(INT64_MAX))
-        return;
-    kvp::SqliteStatement* row = table->rowStatement();
-    if (!row)
-        return;
-    row->reset();
-    row->bind(1, QVariant(static_cast<qlonglong>(address)));
-    if (row->step()) {
-        // Column 0 is the row id; the fields follow.
-        for (int c = 1; c < row->columnCount(); ++c)
-            m_values.push_back(row->valueAt(c));
-        m_valid = true;
-    }
-    row->reset();
+    m_valid = table && table->readRow(address, m_values);
 }
 
-const QVariant* KVPDBRecord::valueAt(int column) const
+const kvp::RecordValue* KVPDBRecord::valueAt(int column) const
 {
     if (column < 1 || static_cast<std::size_t>(column) > m_values.size())
         return nullptr;
-    const QVariant& v = m_values[static_cast<std::size_t>(column) - 1];
-    return v.isValid() ? &v : nullptr;
+    const kvp::RecordValue& v = m_values[static_cast<std::size_t>(column) - 1];
+    return v.kind == Kind::Absent ? nullptr : &v;
 }
 
 int KVPDBRecord::columnOf(const QString& field) const
@@ -56,9 +44,9 @@ int KVPDBRecord::columnOf(const QString& field) const
 
 int KVPDBRecord::getInteger(int column) const
 {
-    const QVariant* v = valueAt(column);
+    const kvp::RecordValue* v = valueAt(column);
     // Keep the low 32 bits, as a narrowing of the stored 64-bit value.
-    return isInteger(v) ? static_cast<int>(static_cast<quint32>(static_cast<quint64>(v->toLongLong()))) : 0;
+    return isInteger(v) ? static_cast<int>(static_cast<quint32>(static_cast<quint64>(v->integer))) : 0;
 }
 
 int KVPDBRecord::getInteger(const QString& field) const
@@ -68,8 +56,8 @@ int KVPDBRecord::getInteger(const QString& field) const
 
 qint64 KVPDBRecord::getInt64(int column) const
 {
-    const QVariant* v = valueAt(column);
-    return isInteger(v) ? v->toLongLong() : 0;
+    const kvp::RecordValue* v = valueAt(column);
+    return isInteger(v) ? v->integer : 0;
 }
 
 qint64 KVPDBRecord::getInt64(const QString& field) const
@@ -79,13 +67,13 @@ qint64 KVPDBRecord::getInt64(const QString& field) const
 
 double KVPDBRecord::getDouble(int column) const
 {
-    const QVariant* v = valueAt(column);
+    const kvp::RecordValue* v = valueAt(column);
     if (!v)
         return 0.0;
-    if (v->type() == QVariant::Double)
-        return v->toDouble();
-    if (v->type() == QVariant::LongLong)
-        return static_cast<double>(v->toLongLong());
+    if (v->kind == Kind::Real)
+        return v->real;
+    if (v->kind == Kind::Integer)
+        return static_cast<double>(v->integer);
     return 0.0;
 }
 
@@ -96,16 +84,17 @@ double KVPDBRecord::getDouble(const QString& field) const
 
 QString KVPDBRecord::getGString(int column) const
 {
-    const QVariant* v = valueAt(column);
+    const kvp::RecordValue* v = valueAt(column);
     if (!v)
         return QString();
-    switch (static_cast<QMetaType::Type>(v->type())) {
-    case QMetaType::LongLong:
-        return QString::number(v->toLongLong());
-    case QMetaType::Double:
-        return QString::number(v->toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::QString:
-        return v->toString();
+    switch (v->kind) {
+    case Kind::Integer:
+        return QString::number(v->integer);
+    case Kind::Real:
+        return QString::number(v->real, 'g', QLocale::FloatingPointShortest);
+    case Kind::Text:
+        // A stored empty text is a value: empty, but not the null text of an absent one.
+        return v->text.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(v->text);
     default:
         return QString();
     }
@@ -131,13 +120,8 @@ const kvp::CString& KVPDBRecord::getCString(const QString& field) const
 
 const kvp::CStream& KVPDBRecord::getStream(int column) const
 {
-    const QVariant* v = valueAt(column);
-    if (!v || v->type() != QVariant::ByteArray)
-        return emptyStream();
-    auto it = m_streams.find(column);
-    if (it == m_streams.end())
-        it = m_streams.emplace(column, kvp::CStream(v->toByteArray())).first;
-    return it->second;
+    const kvp::RecordValue* v = valueAt(column);
+    return v && v->kind == Kind::Blob ? v->blob : emptyStream();
 }
 
 const kvp::CStream& KVPDBRecord::getStream(const QString& field) const

@@ -79,6 +79,7 @@ void SqliteStatement::reset()
 {
     if (m_stmt) {
         sqlite3_reset(m_stmt);
+        m_failed = false;
         sqlite3_clear_bindings(m_stmt);
     }
 }
@@ -115,6 +116,38 @@ QVariant SqliteStatement::valueAt(int column) const
     }
     default:
         return QVariant();
+    }
+}
+
+void SqliteStatement::readValue(int column, RecordValue& value) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        value.kind = RecordValue::Kind::Integer;
+        value.integer = sqlite3_column_int64(m_stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        value.kind = RecordValue::Kind::Real;
+        value.real = sqlite3_column_double(m_stmt, column);
+        break;
+    case SQLITE_TEXT: {
+        value.kind = RecordValue::Kind::Text;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        const int size = sqlite3_column_bytes(m_stmt, column);
+        if (text && size > 0)
+            value.text = QByteArray(text, size);
+        break;
+    }
+    case SQLITE_BLOB: {
+        value.kind = RecordValue::Kind::Blob;
+        const void* data = sqlite3_column_blob(m_stmt, column);
+        const int size = sqlite3_column_bytes(m_stmt, column);
+        value.blob = CStream(data && size > 0 ? QByteArray(static_cast<const char*>(data), size) : QByteArray(""));
+        break;
+    }
+    default:
+        value.kind = RecordValue::Kind::Absent;
+        break;
     }
 }
 

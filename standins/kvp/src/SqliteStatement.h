@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "RecordValue.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -26,6 +28,7 @@ public:
     // SQLITE_ROW -> true with a row; false at the end or on an error (see failed()).
     bool step();
     bool failed() const { return m_failed; }
+    // Back to the start with no parameters bound; forgets a failed step (not a failed prepare).
     void reset();
 
     int columnCount() const;
@@ -33,6 +36,8 @@ public:
     QString textAt(int column) const;
     // NULL -> null QVariant, INTEGER -> qint64, FLOAT -> double, TEXT -> QString, BLOB -> QByteArray.
     QVariant valueAt(int column) const;
+    // The same value as a record keeps it, without a QVariant in between.
+    void readValue(int column, RecordValue& value) const;
     QString errorText() const;
 
 private:

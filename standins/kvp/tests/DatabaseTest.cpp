@@ -3,6 +3,9 @@
 #include "KVPDBRecord.h"
 #include "KdbWriter.h"
 #include "StreamEncoder.h"
+#include "QTXStreamOp.h"
+#include "OvMemStream.h"
+#include "OvDbArchiveImpl.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -14,7 +17,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 using kvp::FieldType;
 
@@ -131,6 +136,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {QVariant(10), QVariant(2), QVariant(), QVariant(-3), QVariant(2)},
                   {QStringLiteral("/3"), QStringLiteral("-3/4"), QStringLiteral("2/2"), QStringLiteral("2/5"),
                    QStringLiteral("10/1")}},
+        OrderCase{"ints already in order stay so, ties in insertion order", FieldType::Int,
+                  {QVariant(), QVariant(1), QVariant(2), QVariant(2), QVariant(7)},
+                  {QStringLiteral("/1"), QStringLiteral("1/2"), QStringLiteral("2/3"), QStringLiteral("2/4"),
+                   QStringLiteral("7/5")}},
         OrderCase{"reals numerically, not as text", FieldType::Real,
                   {QVariant(2.5), QVariant(10.0), QVariant(-1.25), QVariant(9.75)},
                   {QStringLiteral("-1.25/3"), QStringLiteral("2.5/1"), QStringLiteral("9.75/4"), QStringLiteral("10/2")}},
@@ -281,6 +290,176 @@ TEST_F(DatabaseTest, RecordOfUnknownOrNullAddressIsEmpty)
     KVPDBRecord none(nullptr, 1);
     EXPECT_FALSE(none.IsValid());
     EXPECT_EQ(none.getGString(QStringLiteral("V")), QString());
+}
+
+void sqlOn(const QString& file, const char* sql);
+
+// Orders in which a service may ask for the records of a table; each gives the addresses
+// to read from the table's listing (addresses 1..60 with gaps) and the values expected.
+struct ReadOrderCase {
+    const char* title;
+    std::function<std::vector<kvp::FileAddress>(const std::vector<kvp::FileAddress>& listed)> order;
+};
+
+void PrintTo(const ReadOrderCase& c, std::ostream* os)
+{
+    *os << c.title;
+}
+
+class ReadOrderTest : public DatabaseTest, public ::testing::WithParamInterface<ReadOrderCase> {};
+
+// Every record gives the values of its own row whatever was read before it, and keeps them
+// while later reads move on; an address without a row gives an invalid record.
+TEST_P(ReadOrderTest, EveryRecordGivesItsOwnRow)
+{
+    const QString file = path(QStringLiteral("order.KDB"));
+    {
+        kvp::KdbWriter w;
+        int t = 0, u = 0;
+        ASSERT_TRUE(w.create(file));
+        ASSERT_TRUE(w.addTable(QStringLiteral("T"), {{QStringLiteral("N"), FieldType::Int},
+                                                     {QStringLiteral("S"), FieldType::Stream},
+                                                     {QStringLiteral("X"), FieldType::Text}}, &t));
+        ASSERT_TRUE(w.addTable(QStringLiteral("U"), {{QStringLiteral("N"), FieldType::Int}}, &u));
+        for (int n = 1; n <= 60; ++n)
+            ASSERT_TRUE(w.addRecord(t, {QVariant(n), QVariant(StreamEncoder().writeInt(n * 10).bytes()),
+                                        QVariant(QStringLiteral("row %1").arg(n))}));
+        for (int n = 1; n <= 5; ++n)
+            ASSERT_TRUE(w.addRecord(u, {QVariant(-n)}));
+        ASSERT_TRUE(w.finish());
+    }
+    // Gaps: single rows, and a run longer than a few rows.
+    sqlOn(file, "DELETE FROM kvp_t1 WHERE c1 % 7 = 3 OR c1 BETWEEN 30 AND 44");
+    kvp::CTable* t = openTable(file, QStringLiteral("T"));
+    ASSERT_NE(t, nullptr);
+    kvp::CTable* u = db->GetTable(QStringLiteral("U"));
+    ASSERT_NE(u, nullptr);
+    kvp::CFileAddressList list;
+    ASSERT_TRUE(t->GetAllRecords(list));
+    std::vector<kvp::FileAddress> listed;
+    for (int i = 0; i < list.GetCount(); ++i)
+        listed.push_back(list.GetItem(i));
+    ASSERT_EQ(listed.size(), 60u - 9u - 15u + 2u); // 3, 10, ..., 59 and 30 to 44 deleted; 31 and 38 are in both
+
+    const std::vector<kvp::FileAddress> addresses = GetParam().order(listed);
+    std::vector<std::unique_ptr<KVPDBRecord>> kept;
+    for (kvp::FileAddress a : addresses) {
+        kept.push_back(std::make_unique<KVPDBRecord>(t, a));
+        // Reads of another table and listings in between leave this table's reads alone.
+        if (a % 4 == 0) {
+            EXPECT_EQ(KVPDBRecord(u, 1 + a % 5).getInteger(1), -int(1 + a % 5));
+            EXPECT_EQ(t->RecordCount(), int(listed.size()));
+        }
+    }
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        const kvp::FileAddress a = addresses[i];
+        const KVPDBRecord& r = *kept[i];
+        SCOPED_TRACE(testing::Message() << "address " << a << " at read " << i);
+        const bool exists = std::find(listed.begin(), listed.end(), a) != listed.end();
+        ASSERT_EQ(r.IsValid(), exists);
+        if (!exists) {
+            EXPECT_EQ(r.getInteger(1), 0);
+            EXPECT_EQ(r.getStream(2).UsedLen(), 0u);
+            continue;
+        }
+        EXPECT_EQ(r.getInteger(QStringLiteral("N")), int(a)); // rows were written with N = address
+        const kvp::CStream& s = r.getStream(2);
+        OvMemStream bytes(false, s.Buffer(), s.UsedLen());
+        OvDbArchiveImpl archive(bytes);
+        EXPECT_EQ(QTXStreamOp::readIntFromStream(archive), int(a) * 10);
+        EXPECT_EQ(r.getGString(3), QStringLiteral("row %1").arg(a));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOrderTest,
+    ::testing::Values(
+        ReadOrderCase{"listing order", [](const auto& l) { return l; }},
+        ReadOrderCase{"reverse", [](const auto& l) { return std::vector<kvp::FileAddress>(l.rbegin(), l.rend()); }},
+        ReadOrderCase{"scattered",
+                      [](const auto& l) {
+                          std::vector<kvp::FileAddress> out;
+                          for (std::size_t i = 0; i < l.size(); ++i)
+                              out.push_back(l[(i * 17) % l.size()]);
+                          return out;
+                      }},
+        ReadOrderCase{"each twice",
+                      [](const auto& l) {
+                          std::vector<kvp::FileAddress> out;
+                          for (kvp::FileAddress a : l)
+                              out.insert(out.end(), {a, a});
+                          return out;
+                      }},
+        ReadOrderCase{"every address up to beyond the last, gaps included",
+                      [](const auto&) {
+                          std::vector<kvp::FileAddress> out;
+                          for (kvp::FileAddress a = 0; a <= 64; ++a)
+                              out.push_back(a);
+                          return out;
+                      }},
+        ReadOrderCase{"long jumps forward and back",
+                      [](const auto&) {
+                          return std::vector<kvp::FileAddress>{1, 60, 2, 46, 29, 47, 58, 4, 5, 6, 28, 27, 60, 61, 1};
+                      }}),
+    [](const ::testing::TestParamInfo<ReadOrderCase>& info) { return testfiles::caseName(info.param.title); });
+
+// Open checks every page's structure but decodes no row, so damage inside a long value
+// (its overflow pages) shows only when that value is read: that read fails cleanly and
+// the rest of the table stays readable.
+TEST_F(DatabaseTest, DamageMetWhileReadingFailsThatReadOnly)
+{
+    const QString file = path(QStringLiteral("long.KDB"));
+    const QByteArray longValue(60000, 'Q');
+    {
+        kvp::KdbWriter w;
+        int t = 0;
+        ASSERT_TRUE(w.create(file));
+        ASSERT_TRUE(w.addTable(QStringLiteral("T"), {{QStringLiteral("ID"), FieldType::Int},
+                                                     {QStringLiteral("Data"), FieldType::Stream}}, &t));
+        ASSERT_TRUE(w.addRecord(t, {QVariant(1), QVariant(QByteArray("short"))}));
+        ASSERT_TRUE(w.addRecord(t, {QVariant(2), QVariant(longValue)}));
+        ASSERT_TRUE(w.addRecord(t, {QVariant(3), QVariant(QByteArray("short too"))}));
+        ASSERT_TRUE(w.finish());
+    }
+    // An overflow page holds the next page's number in its first 4 bytes, then value bytes:
+    // point one beyond the end of the file.
+    QByteArray bytes = testfiles::readBytes(file);
+    const int pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    int damaged = 0;
+    for (int page = pageSize; page + pageSize <= bytes.size() && !damaged; page += pageSize)
+        if (bytes.mid(page + 4, 64) == QByteArray(64, 'Q')) {
+            bytes.replace(page, 4, QByteArray(4, '\xFF'));
+            damaged = page;
+        }
+    ASSERT_GT(damaged, 0) << "no overflow page found";
+    ASSERT_TRUE(testfiles::writeBytes(file, bytes));
+
+    kvp::CTable* t = openTable(file, QStringLiteral("T"));
+    ASSERT_NE(t, nullptr);
+    kvp::CFileAddressList list;
+    ASSERT_TRUE(t->GetAllRecords(list));
+    ASSERT_EQ(list.GetCount(), 3);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const KVPDBRecord first(t, list.GetItem(0));
+        EXPECT_TRUE(first.IsValid());
+        EXPECT_EQ(first.getStream(2).bytes(), QByteArray("short"));
+        const KVPDBRecord broken(t, list.GetItem(1));
+        EXPECT_FALSE(broken.IsValid());
+        EXPECT_EQ(broken.getInteger(1), 0);
+        EXPECT_EQ(broken.getStream(2).UsedLen(), 0u);
+        const KVPDBRecord last(t, list.GetItem(2));
+        EXPECT_TRUE(last.IsValid());
+        EXPECT_EQ(last.getInteger(1), 3);
+    }
+    // A listing by the damaged field cannot be made: it fails and lists nothing.
+    kvp::CFileAddressList byData;
+    EXPECT_FALSE(t->GetField(1)->GetAllRecords(byData));
+    EXPECT_EQ(byData.GetCount(), 0);
+    // The identifier field itself is intact.
+    kvp::CFileAddressList byId;
+    EXPECT_TRUE(t->GetField(0)->GetAllRecords(byId));
+    EXPECT_EQ(byId.GetCount(), 3);
 }
 
 TEST_F(DatabaseTest, NamesFromOutsideNeverBecomeSql)
