@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                    fixture::table(QStringLiteral("BarTable"),
                                   {fixture::field(QStringLiteral("ID"), QStringLiteral("int")),
                                    fixture::field(QStringLiteral("Data"), QStringLiteral("text"))},
-                                  {QJsonArray{1, QStringLiteral("not a stream")}})},
+                                  fixture::rows({QJsonArray{1, QStringLiteral("not a stream")}}))},
                   {{Getter::Elements, 10, 1, 1, R"({"101":"B-1"})"}, {Getter::Quantities, 10, 1, 1, kNoSummaries}}},
         RebarCase{"elementStreamOneValueShort", badElement(without(fixture::rebarElementStream(lostElement()), 25)),
                   elementsLost()},

@@ -1,14 +1,10 @@
 #include "ProjectBuilder.h"
 
-#include "ArchiveWriter.h"
-#include "FieldType.h"
-#include "KdbWriter.h"
-#include "StreamEncoder.h"
+#include "KdbTool.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QVariant>
 #include <gtest/gtest.h>
 
 namespace fixture {
@@ -125,98 +121,17 @@ QJsonObject ProjectBuilder::description() const
     return QJsonObject{{QStringLiteral("entries"), entries_}};
 }
 
-namespace {
-
-QByteArray encodeStream(const QJsonArray& items)
-{
-    StreamEncoder enc;
-    for (const QJsonValue& v : items) {
-        const QJsonObject item = v.toObject();
-        const QString type = item.keys().value(0);
-        const QJsonValue value = item.value(type);
-        if (type == QLatin1String("int"))
-            enc.writeInt(value.toInt());
-        else if (type == QLatin1String("int64"))
-            enc.writeInt64(static_cast<qint64>(value.toDouble()));
-        else if (type == QLatin1String("real"))
-            enc.writeReal(value.toDouble());
-        else if (type == QLatin1String("bool"))
-            enc.writeBool(value.toBool());
-        else if (type == QLatin1String("text"))
-            enc.writeText(value.toString());
-        else if (type == QLatin1String("stream"))
-            enc.writeStream(encodeStream(value.toArray()));
-        else
-            ADD_FAILURE() << "unknown stream item type " << qPrintable(type);
-    }
-    return enc.bytes();
-}
-
-QVariant recordValue(const QJsonValue& v, kvp::FieldType type)
-{
-    if (v.isNull() || v.isUndefined())
-        return QVariant();
-    switch (type) {
-    case kvp::FieldType::Int:
-        return v.isDouble() ? QVariant(v.toInt()) : QVariant(v.toString());
-    case kvp::FieldType::Int64:
-        return v.isDouble() ? QVariant(static_cast<qlonglong>(v.toDouble())) : QVariant(v.toString());
-    case kvp::FieldType::Real:
-        return v.isDouble() ? QVariant(v.toDouble()) : QVariant(v.toString());
-    case kvp::FieldType::Text:
-        return v.isString() ? QVariant(v.toString()) : QVariant(v.toDouble());
-    case kvp::FieldType::Stream:
-        return v.isArray() ? QVariant(encodeStream(v.toArray())) : QVariant(v.toString());
-    }
-    return QVariant();
-}
-
-// One database of a description, written as a KDB file and read back as bytes.
-QByteArray databaseBytes(const QJsonObject& description)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("db.KDB"));
-    kvp::KdbWriter writer;
-    EXPECT_TRUE(writer.create(path)) << qPrintable(writer.error());
-    for (const QJsonValue& tv : description.value(QStringLiteral("tables")).toArray()) {
-        const QJsonObject t = tv.toObject();
-        std::vector<std::pair<QString, kvp::FieldType>> fields;
-        for (const QJsonValue& fv : t.value(QStringLiteral("fields")).toArray()) {
-            kvp::FieldType type = kvp::FieldType::Text;
-            EXPECT_TRUE(kvp::fieldTypeFromName(fv.toObject().value(QStringLiteral("type")).toString(), type));
-            fields.emplace_back(fv.toObject().value(QStringLiteral("name")).toString(), type);
-        }
-        int index = -1;
-        EXPECT_TRUE(writer.addTable(t.value(QStringLiteral("name")).toString(), fields, &index))
-            << qPrintable(writer.error());
-        for (const QJsonValue& rv : t.value(QStringLiteral("records")).toArray()) {
-            const QJsonArray values = rv.toArray();
-            std::vector<QVariant> record;
-            for (size_t i = 0; i < fields.size(); ++i)
-                record.push_back(recordValue(values.at(static_cast<int>(i)), fields[i].second));
-            EXPECT_TRUE(writer.addRecord(index, record)) << qPrintable(writer.error());
-        }
-    }
-    EXPECT_TRUE(writer.finish()) << qPrintable(writer.error());
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
-
-}
-
 void ProjectBuilder::write(const QString& archivePath) const
 {
-    ArchiveWriter archive(archivePath, ArchiveWriter::formatFor(archivePath));
-    for (const QJsonValue& ev : entries_) {
-        const QJsonObject e = ev.toObject();
-        const QString path = e.value(QStringLiteral("path")).toString();
-        if (e.contains(QStringLiteral("database")))
-            archive.addFile(path, databaseBytes(e.value(QStringLiteral("database")).toObject()));
-        else
-            archive.addFile(path, e.value(QStringLiteral("text")).toString().toUtf8());
-    }
-    archive.close();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString descriptionPath = dir.filePath(QStringLiteral("description.json"));
+    QFile file(descriptionPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(description()).toJson());
+    file.close();
+    QString error;
+    EXPECT_TRUE(kdbtool::KdbTool::build(descriptionPath, archivePath, error)) << qPrintable(error);
 }
 
 ProjectBuilder civilProject(const QString& version, ElementOrder order, const QList<CivilElement>& elements)

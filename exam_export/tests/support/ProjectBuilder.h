@@ -54,9 +54,8 @@ public:
     // A project from a kdb-tool description ({"entries": [...]}).
     static ProjectBuilder fromDescription(const QJsonObject& description);
 
-    // Writes the archive (zip or 7z by the suffix) with the stand-in's database
-    // writer, entries in the order they were added; the description is the one
-    // kdb-tool reads.
+    // Writes the archive (zip or 7z by the suffix) with kdb-tool's build command, as
+    // the project's fixtures are made; a description kdb-tool refuses fails the test.
     void write(const QString& archivePath) const;
 
 private:
