@@ -55,6 +55,10 @@ public:
     QString ReadText();
     // The bytes of the embedded stream (themselves an encoded value sequence).
     QByteArray ReadStream();
+    // Passes over the next value, which must be of type, with every check its read makes
+    // (the same errors, the position kept on failure) but without building the value: a
+    // text that is only skipped costs no allocation.
+    void SkipValue(kvp::StreamItemType type);
 
     // Byte offset of the next value, for messages.
     std::size_t Offset() const;
@@ -80,6 +84,9 @@ private:
     // start without advancing.
     const char* expect(kvp::StreamItemType type, std::size_t payload) const;
     std::uint32_t lengthPrefix(kvp::StreamItemType type) const;
+    // Start of the payload of the text or stream value next (after its 4-byte count) and
+    // its size in bytes, checked to lie within the stream.
+    const char* countedPayload(kvp::StreamItemType type, std::size_t& bytes) const;
     [[noreturn]] void badBool(unsigned char b) const;
 
     OvMemStream* m_stream;

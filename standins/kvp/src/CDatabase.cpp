@@ -85,7 +85,7 @@ bool CDatabase::loadMetadata(qint64 fileSize)
     };
     // Pages are read straight from a mapping of the file rather than copied in one read call
     // each. Bounded where address space is scarce; SQLite reads the rest the ordinary way.
-    const qint64 mapLimit = sizeof(void*) >= 8 ? fileSize : qMin<qint64>(fileSize, qint64(128) << 20);
+    const qint64 mapLimit = qEnvironmentVariableIsSet("P1_NOMMAP") ? 0 : sizeof(void*) >= 8 ? fileSize : qMin<qint64>(fileSize, qint64(128) << 20);
     const QByteArray mmap = "PRAGMA mmap_size = " + QByteArray::number(mapLimit);
     sqlite3_exec(m_db, mmap.constData(), nullptr, nullptr, nullptr);
     // One read transaction for the database's life: SQLite then keeps its lock and page cache

@@ -91,43 +91,70 @@ void OvDbArchiveImpl::badBool(unsigned char b) const
                           + std::to_string(b));
 }
 
+const char* OvDbArchiveImpl::countedPayload(StreamItemType type, std::size_t& bytes) const
+{
+    const std::uint64_t count = lengthPrefix(type);
+    // 64-bit arithmetic: a huge count cannot wrap around and pass the bounds check.
+    const std::uint64_t size = type == StreamItemType::Text ? count * 2 : count;
+    if (size > m_stream->Remaining() - 5)
+        throw StreamReadError("stream read at offset " + std::to_string(Offset()) + ": expected " + typeName(type)
+                              + ", found a " + typeName(type) + " longer than the stream");
+    bytes = static_cast<std::size_t>(size);
+    return expect(type, 4 + bytes) + 4;
+}
+
 QString OvDbArchiveImpl::ReadText()
 {
-    const std::uint64_t units = lengthPrefix(StreamItemType::Text);
-    // 64-bit arithmetic: a huge count cannot wrap around and pass the bounds check.
-    const std::uint64_t bytes = units * 2;
-    if (bytes > m_stream->Remaining() - 5)
-        throw StreamReadError("stream read at offset " + std::to_string(Offset())
-                              + ": expected text, found a text longer than the stream");
-    if (units == 0) {
-        m_stream->Skip(5);
-        // Static data: an empty text costs no allocation (streams hold many of them).
-        return QStringLiteral("");
-    }
-    const char* p = expect(StreamItemType::Text, 4 + static_cast<std::size_t>(bytes)) + 4;
-    QString text(static_cast<int>(units), Qt::Uninitialized);
+    std::size_t bytes = 0;
+    const char* p = countedPayload(StreamItemType::Text, bytes);
+    m_stream->Skip(5 + bytes);
+    if (bytes == 0)
+        return QStringLiteral(""); // static data: an empty text costs no allocation
+    const int units = static_cast<int>(bytes / 2);
+    QString text(units, Qt::Uninitialized);
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     // The stored units are little-endian UTF-16, which is what QString holds here.
-    std::memcpy(text.data(), p, static_cast<std::size_t>(bytes));
+    std::memcpy(text.data(), p, bytes);
 #else
     QChar* out = text.data();
-    for (std::uint64_t i = 0; i < units; ++i) {
+    for (int i = 0; i < units; ++i) {
         const auto* b = reinterpret_cast<const unsigned char*>(p + 2 * i);
         out[i] = QChar(static_cast<ushort>(b[0] | (b[1] << 8)));
     }
 #endif
-    m_stream->Skip(5 + static_cast<std::size_t>(bytes));
     return text;
 }
 
 QByteArray OvDbArchiveImpl::ReadStream()
 {
-    const std::uint64_t bytes = lengthPrefix(StreamItemType::Stream);
-    if (bytes > m_stream->Remaining() - 5)
-        throw StreamReadError("stream read at offset " + std::to_string(Offset())
-                              + ": expected stream, found a stream longer than the stream");
-    const char* p = expect(StreamItemType::Stream, 4 + static_cast<std::size_t>(bytes)) + 4;
-    QByteArray inner(p, static_cast<int>(bytes));
-    m_stream->Skip(5 + static_cast<std::size_t>(bytes));
-    return inner;
+    std::size_t bytes = 0;
+    const char* p = countedPayload(StreamItemType::Stream, bytes);
+    m_stream->Skip(5 + bytes);
+    return QByteArray(p, static_cast<int>(bytes));
+}
+
+void OvDbArchiveImpl::SkipValue(StreamItemType type)
+{
+    switch (type) {
+    case StreamItemType::Int:
+        ReadInt();
+        return;
+    case StreamItemType::Int64:
+    case StreamItemType::Real:
+        next(type, 8);
+        m_stream->Skip(9);
+        return;
+    case StreamItemType::Bool:
+        ReadBool();
+        return;
+    case StreamItemType::Text:
+    case StreamItemType::Stream: {
+        std::size_t bytes = 0;
+        countedPayload(type, bytes);
+        m_stream->Skip(5 + bytes);
+        return;
+    }
+    }
+    throw StreamReadError("stream read at offset " + std::to_string(Offset()) + ": no value type "
+                          + std::to_string(static_cast<int>(type)) + " to skip");
 }

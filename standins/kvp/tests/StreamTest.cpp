@@ -14,12 +14,16 @@ namespace {
 
 using Reader = std::function<void(OvDbArchiveImpl&)>;
 
-// Reads one value of the named type and throws away the result.
-Reader reader(const char* type)
+// Reads one value of the named type and throws away the result, or skips it.
+Reader reader(const char* type, bool skip = false)
 {
     const std::string t(type);
-    return [t](OvDbArchiveImpl& a) {
-        if (t == "int")
+    return [t, skip](OvDbArchiveImpl& a) {
+        kvp::StreamItemType type;
+        ASSERT_TRUE(kvp::streamItemTypeFromName(QString::fromStdString(t), type)) << t;
+        if (skip)
+            a.SkipValue(type);
+        else if (t == "int")
             QTXStreamOp::readIntFromStream(a);
         else if (t == "int64")
             QTXStreamOp::readInt64FromStream(a);
@@ -80,22 +84,26 @@ void PrintTo(const MismatchCase& c, std::ostream* os)
 
 class StreamMismatchTest : public ::testing::TestWithParam<MismatchCase> {};
 
+// Reading and skipping make the same checks: both fail at the same value with the same error.
 TEST_P(StreamMismatchTest, WrongOrMissingValueRaisesANamedError)
 {
     const MismatchCase& c = GetParam();
-    OvMemStream ms(true, c.bytes.constData(), static_cast<std::size_t>(c.bytes.size()));
-    OvDbArchiveImpl ar(ms);
-    for (std::size_t i = 0; i + 1 < c.reads.size(); ++i)
-        reader(c.reads[i])(ar);
-    const std::size_t before = ar.Offset();
-    try {
-        reader(c.reads.back())(ar);
-        FAIL() << "no error for " << c.title;
-    } catch (const std::runtime_error& e) { // what the services' guarded blocks catch
-        EXPECT_NE(dynamic_cast<const StreamReadError*>(&e), nullptr);
-        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "skipped" : "read");
+        OvMemStream ms(true, c.bytes.constData(), static_cast<std::size_t>(c.bytes.size()));
+        OvDbArchiveImpl ar(ms);
+        for (std::size_t i = 0; i + 1 < c.reads.size(); ++i)
+            reader(c.reads[i], skip)(ar);
+        const std::size_t before = ar.Offset();
+        try {
+            reader(c.reads.back(), skip)(ar);
+            ADD_FAILURE() << "no error for " << c.title;
+        } catch (const std::runtime_error& e) { // what the services' guarded blocks catch
+            EXPECT_NE(dynamic_cast<const StreamReadError*>(&e), nullptr);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(ar.Offset(), before); // the failing value is not consumed
     }
-    EXPECT_EQ(ar.Offset(), before); // the failing value is not consumed
 }
 
 QByteArray withByte(QByteArray b, int at, char value)
@@ -149,16 +157,18 @@ TEST(StreamTest, EveryTruncationFailsCleanly)
     for (int cut = 0; cut <= full.size(); ++cut) {
         // A copy of exactly cut bytes, so that a read past it would leave the allocation.
         const QByteArray part(full.constData(), cut);
-        OvMemStream ms(true, part.constData(), static_cast<std::size_t>(cut));
-        OvDbArchiveImpl ar(ms);
-        bool failed = false;
-        try {
-            for (const char* t : order)
-                reader(t)(ar);
-        } catch (const StreamReadError&) {
-            failed = true;
+        for (const bool skip : {false, true}) {
+            OvMemStream ms(true, part.constData(), static_cast<std::size_t>(cut));
+            OvDbArchiveImpl ar(ms);
+            bool failed = false;
+            try {
+                for (const char* t : order)
+                    reader(t, skip)(ar);
+            } catch (const StreamReadError&) {
+                failed = true;
+            }
+            EXPECT_EQ(failed, cut < full.size()) << "cut at " << cut << (skip ? ", skipped" : ", read");
         }
-        EXPECT_EQ(failed, cut < full.size()) << "cut at " << cut;
     }
 }
 
