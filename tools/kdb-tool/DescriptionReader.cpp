@@ -88,14 +88,14 @@ bool DescriptionReader::read(const QByteArray& json)
         const QJsonValue path = entry.value(QStringLiteral("path"));
         if (!path.isString())
             return fail(where + QStringLiteral(": needs a \"path\" text"));
-        EntrySpec spec;
-        spec.path = path.toString();
-        where += QStringLiteral(" (") + spec.path + QLatin1Char(')');
-        if (!safeEntryPath(spec.path))
+        EntrySpec parsed;
+        parsed.path = path.toString();
+        where += QStringLiteral(" (") + parsed.path + QLatin1Char(')');
+        if (!safeEntryPath(parsed.path))
             return fail(where + QStringLiteral(": the path must be relative, \"/\"-separated, without empty, \".\" or \"..\" parts"));
-        if (paths.contains(spec.path))
+        if (paths.contains(parsed.path))
             return fail(where + QStringLiteral(": the path appears twice"));
-        paths.insert(spec.path);
+        paths.insert(parsed.path);
         const QString extraMember = unknownMember(entry, {QStringLiteral("path"), QStringLiteral("database"), QStringLiteral("text")});
         if (!extraMember.isEmpty())
             return fail(where + QStringLiteral(": unknown member \"") + extraMember + QLatin1Char('"'));
@@ -107,16 +107,16 @@ bool DescriptionReader::read(const QByteArray& json)
             const QJsonValue text = entry.value(QStringLiteral("text"));
             if (!text.isString())
                 return fail(where + QStringLiteral(": \"text\" must be a text, got ") + kindOf(text));
-            spec.content = text.toString().toUtf8();
+            parsed.content = text.toString().toUtf8();
         } else {
             const QJsonValue database = entry.value(QStringLiteral("database"));
             if (!database.isObject())
                 return fail(where + QStringLiteral(": \"database\" must be an object, got ") + kindOf(database));
-            spec.isDatabase = true;
-            if (!readDatabase(database.toObject(), where, spec.tables))
+            parsed.isDatabase = true;
+            if (!readDatabase(database.toObject(), where, parsed.tables))
                 return false;
         }
-        m_entries.push_back(spec);
+        m_entries.push_back(parsed);
     }
     return true;
 }
