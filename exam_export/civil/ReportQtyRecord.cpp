@@ -27,5 +27,7 @@ void ReportQtyRecord::readOlderStream(OvDbArchiveImpl& a)
 
 QString ReportQtyRecord::groupKey() const
 {
-    return QStringLiteral("%1=%2").arg(elementId).arg(qtyCode);
+    // The same text as "%1=%2" filled with the id and then the code: a number holds no
+    // place marker, so joining directly gives it without parsing the pattern for every row.
+    return QString::number(elementId) + QLatin1Char('=') + qtyCode;
 }

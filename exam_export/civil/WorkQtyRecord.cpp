@@ -20,5 +20,9 @@ void WorkQtyRecord::readStream(OvDbArchiveImpl& archive, Layout layout)
 
 QString WorkQtyRecord::groupKey() const
 {
+    // Without a '%' in the description the two substitutions give exactly description, "=",
+    // code; joining them directly spares parsing the pattern twice for every row.
+    if (!description.contains(QLatin1Char('%')))
+        return description + QLatin1Char('=') + code;
     return QStringLiteral("%1=%2").arg(description).arg(code);
 }
