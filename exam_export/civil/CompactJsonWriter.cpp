@@ -1,0 +1,247 @@
+#include "CompactJsonWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+const char kHex[] = "0123456789abcdef";
+
+char16_t* putUnicodeEscape(char16_t* out, char16_t c)
+{
+    *out++ = u'\\';
+    *out++ = u'u';
+    *out++ = static_cast<char16_t>(kHex[(c >> 12) & 0xF]);
+    *out++ = static_cast<char16_t>(kHex[(c >> 8) & 0xF]);
+    *out++ = static_cast<char16_t>(kHex[(c >> 4) & 0xF]);
+    *out++ = static_cast<char16_t>(kHex[c & 0xF]);
+    return out;
+}
+
+bool isHighSurrogate(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+}
+
+void CompactJsonWriter::reserve(int characters)
+{
+    if (capacity_ - size_ < characters)
+        grow(characters);
+}
+
+void CompactJsonWriter::grow(int n)
+{
+    const int wanted = std::max({size_ + n, capacity_ * 2, 256});
+    text_.resize(wanted);
+    buffer_ = reinterpret_cast<char16_t*>(text_.data());
+    capacity_ = wanted;
+}
+
+QString CompactJsonWriter::take()
+{
+    text_.resize(size_);
+    QString out = std::move(text_);
+    text_ = QString();
+    buffer_ = nullptr;
+    size_ = capacity_ = 0;
+    needComma_ = false;
+    return out;
+}
+
+void CompactJsonWriter::beginObject()
+{
+    separate();
+    *room(1) = u'{';
+    ++size_;
+    needComma_ = false;
+}
+
+void CompactJsonWriter::endObject()
+{
+    *room(1) = u'}';
+    ++size_;
+    needComma_ = true;
+}
+
+void CompactJsonWriter::beginArray()
+{
+    separate();
+    *room(1) = u'[';
+    ++size_;
+    needComma_ = false;
+}
+
+void CompactJsonWriter::endArray()
+{
+    *room(1) = u']';
+    ++size_;
+    needComma_ = true;
+}
+
+void CompactJsonWriter::key(QLatin1String name)
+{
+    separate();
+    char16_t* out = room(name.size() + 3);
+    *out++ = u'"';
+    for (char c : name)
+        *out++ = static_cast<unsigned char>(c);
+    *out++ = u'"';
+    *out++ = u':';
+    commit(out);
+    needComma_ = false;
+}
+
+void CompactJsonWriter::key(const QString& name)
+{
+    separate();
+    putString(name);
+    *room(1) = u':';
+    ++size_;
+    needComma_ = false;
+}
+
+void CompactJsonWriter::value(const QString& text)
+{
+    separate();
+    putString(text);
+    needComma_ = true;
+}
+
+void CompactJsonWriter::value(int number)
+{
+    separate();
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    putAscii(digits, static_cast<int>(end - digits));
+    needComma_ = true;
+}
+
+void CompactJsonWriter::value(double number)
+{
+    separate();
+    putDouble(number);
+    needComma_ = true;
+}
+
+void CompactJsonWriter::putAscii(const char* s, int n)
+{
+    char16_t* out = room(n);
+    for (int i = 0; i < n; ++i)
+        *out++ = static_cast<unsigned char>(s[i]);
+    commit(out);
+}
+
+void CompactJsonWriter::putString(const QString& s)
+{
+    const char16_t* in = reinterpret_cast<const char16_t*>(s.utf16());
+    const int n = s.size();
+    // The longest a character can get is a six-character \u escape.
+    char16_t* out = room(6 * n + 2);
+    *out++ = u'"';
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c >= 0x20 && c != u'"' && c != u'\\' && (c < 0xD800 || c > 0xDFFF)) {
+            *out++ = c;
+            continue;
+        }
+        switch (c) {
+        case u'"':
+        case u'\\':
+            *out++ = u'\\';
+            *out++ = c;
+            break;
+        case u'\b': *out++ = u'\\'; *out++ = u'b'; break;
+        case u'\f': *out++ = u'\\'; *out++ = u'f'; break;
+        case u'\n': *out++ = u'\\'; *out++ = u'n'; break;
+        case u'\r': *out++ = u'\\'; *out++ = u'r'; break;
+        case u'\t': *out++ = u'\\'; *out++ = u't'; break;
+        default:
+            if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(in[i + 1])) {
+                // A whole pair is one character beyond the BMP and stays as it is.
+                *out++ = c;
+                *out++ = in[++i];
+            } else {
+                // Other control characters, and a surrogate without its partner, which
+                // has no UTF-8 form.
+                out = putUnicodeEscape(out, c);
+            }
+        }
+    }
+    *out++ = u'"';
+    commit(out);
+}
+
+void CompactJsonWriter::putDouble(double number)
+{
+    if (!std::isfinite(number)) {
+        putAscii("null", 4);
+        return;
+    }
+    char text[40];
+    char* out = text;
+    const double magnitude = std::fabs(number);
+    // Negative zero too is written as 0.
+    if (magnitude == 0.0) {
+        putAscii("0", 1);
+        return;
+    }
+    if (number < 0)
+        *out++ = '-';
+    const bool integral = std::floor(magnitude) == magnitude;
+    if (integral && magnitude < 9007199254740992.0) {
+        // Exactly representable: the shortest digits are the integer's own.
+        out = std::to_chars(out, text + sizeof text, static_cast<long long>(magnitude)).ptr;
+        putAscii(text, static_cast<int>(out - text));
+        return;
+    }
+
+    // Shortest round-trip digits d[0].d[1..]e<exponent>.
+    char sci[32];
+    const char* sciEnd = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific).ptr;
+    char digits[24];
+    int k = 0;
+    const char* p = sci;
+    for (; p < sciEnd && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[k++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), sciEnd, exponent);
+    const int pointAt = exponent + 1; // digits before the decimal point
+
+    // Integral values below 2^64 are written whole; any other value in exponent form
+    // when it is below 1e-4, or when the fixed form would need more than five zeros
+    // beyond its digits.
+    const bool whole = integral && magnitude < 18446744073709551616.0;
+    if (!whole && (pointAt < -3 || pointAt > k + 5)) {
+        *out++ = digits[0];
+        if (k > 1) {
+            *out++ = '.';
+            out = std::copy(digits + 1, digits + k, out);
+        }
+        *out++ = 'e';
+        *out++ = exponent < 0 ? '-' : '+';
+        const int e = exponent < 0 ? -exponent : exponent;
+        if (e < 10)
+            *out++ = '0';
+        out = std::to_chars(out, text + sizeof text, e).ptr;
+    } else if (pointAt <= 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -pointAt, '0');
+        out = std::copy(digits, digits + k, out);
+    } else if (pointAt >= k) {
+        out = std::copy(digits, digits + k, out);
+        out = std::fill_n(out, pointAt - k, '0');
+    } else {
+        out = std::copy(digits, digits + pointAt, out);
+        *out++ = '.';
+        out = std::copy(digits + pointAt, digits + k, out);
+    }
+    putAscii(text, static_cast<int>(out - text));
+}

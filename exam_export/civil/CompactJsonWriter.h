@@ -1,0 +1,75 @@
+#ifndef QTX_COMPACT_JSON_WRITER_H
+#define QTX_COMPACT_JSON_WRITER_H
+
+#include <QLatin1String>
+#include <QString>
+
+// Writes JSON straight into one text buffer, character for character as Qt 5's
+// document writer writes it in compact form (and as QString::fromUtf8 reads that back),
+// without building QJsonObject trees first: quantity answers hold hundreds of thousands
+// of members. The caller gives the members of every object in the order Qt keeps them,
+// ascending by key in UTF-16 code units; the writer does not sort.
+//
+// Values follow Qt's conversions: an int is written exactly; a double is written in
+// its shortest round-trip digits, as a plain integer when it is integral and below
+// 2^64, otherwise in fixed or exponent form as Qt chooses ("1e-07", "1e+21"); NaN and
+// infinities become null. A 64-bit integer becomes a double in a QJsonValue, so callers
+// with one pass it as a double.
+class CompactJsonWriter
+{
+public:
+    CompactJsonWriter() = default;
+    CompactJsonWriter(const CompactJsonWriter&) = delete;
+    CompactJsonWriter& operator=(const CompactJsonWriter&) = delete;
+
+    // Room for this many more characters, so a large answer is not copied while it grows.
+    void reserve(int characters);
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+
+    // The name of the next member; plain ASCII names without characters to escape.
+    void key(QLatin1String name);
+    // Any name, escaped as a text value is.
+    void key(const QString& name);
+
+    void value(const QString& text);
+    void value(int number);
+    void value(double number);
+
+    // The text written so far; the writer is empty afterwards.
+    QString take();
+
+private:
+    // Room for n more characters at the end; returns where they go. What is written
+    // there counts once commit() is given the end of it.
+    char16_t* room(int n)
+    {
+        if (capacity_ - size_ < n)
+            grow(n);
+        return buffer_ + size_;
+    }
+    void commit(const char16_t* end) { size_ = static_cast<int>(end - buffer_); }
+    void grow(int n);
+    // The comma before a member or an element, unless it is its container's first.
+    void separate()
+    {
+        if (needComma_) {
+            *room(1) = u',';
+            ++size_;
+        }
+    }
+    void putAscii(const char* s, int n);
+    void putString(const QString& s);
+    void putDouble(double number);
+
+    QString text_;      // sized to its capacity; the first size_ characters are written
+    char16_t* buffer_ = nullptr;
+    int size_ = 0;
+    int capacity_ = 0;
+    bool needComma_ = false; // a member or element came last, not an opening or a key
+};
+
+#endif
