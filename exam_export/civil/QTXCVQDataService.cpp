@@ -259,10 +259,7 @@ QString QTXCVQDataService::getCVQBQWorkQty(int entTypeId, int regionId, int floo
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
         return QString();
-    QJsonArray items;
-    for (const auto& group : floor->bqGroups)
-        items.append(group->toJson());
-    return quantitiesText(items);
+    return quantitiesText(floor->bqGroups);
 }
 
 QString QTXCVQDataService::getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const
@@ -270,10 +267,7 @@ QString QTXCVQDataService::getCVQNormWorkQty(int entTypeId, int regionId, int fl
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
         return QString();
-    QJsonArray items;
-    for (const auto& group : floor->normGroups)
-        items.append(group->toJson());
-    return quantitiesText(items);
+    return quantitiesText(floor->normGroups);
 }
 
 QString QTXCVQDataService::getCVQReportQty(int entTypeId, int regionId, int floorId) const
@@ -281,8 +275,5 @@ QString QTXCVQDataService::getCVQReportQty(int entTypeId, int regionId, int floo
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
         return QString();
-    QJsonArray items;
-    for (const auto& item : floor->reportItems)
-        items.append(item->toJson());
-    return quantitiesText(items);
+    return quantitiesText(floor->reportItems);
 }

@@ -1,6 +1,7 @@
 #ifndef QTX_EXPORT_DATA_SERVICE_H
 #define QTX_EXPORT_DATA_SERVICE_H
 
+#include "CompactJsonWriter.h"
 #include "EntTypeNode.h"
 
 #include <QJsonArray>
@@ -59,6 +60,23 @@ protected:
     static QString jsonText(const QJsonObject& object);
     // {"value":[...]} for one floor's quantity items.
     static QString quantitiesText(const QJsonArray& items);
+    // The same for items that write their own objects (writeJson), straight into the
+    // answer's text.
+    template <typename Items>
+    static QString quantitiesText(const Items& items)
+    {
+        CompactJsonWriter out;
+        // About what an item takes, so that a floor's answer is rarely copied to grow.
+        out.reserve(16 + static_cast<int>(items.size()) * 256);
+        out.beginObject();
+        out.key(QLatin1String("value"));
+        out.beginArray();
+        for (const auto& item : items)
+            item->writeJson(out);
+        out.endArray();
+        out.endObject();
+        return out.take();
+    }
 
 private:
     void closeDatabase();

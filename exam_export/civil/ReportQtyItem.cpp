@@ -1,17 +1,29 @@
 #include "ReportQtyItem.h"
 
-QJsonObject ReportQtyItem::toJson() const
+#include "CompactJsonWriter.h"
+
+void ReportQtyItem::writeJson(CompactJsonWriter& out) const
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("EntTypeID"), entTypeId);
-    o.insert(QStringLiteral("RegionID"), regionId);
-    o.insert(QStringLiteral("FloorID"), floorId);
-    o.insert(QStringLiteral("EntTypeName"), entTypeName);
-    o.insert(QStringLiteral("RegionName"), regionName);
-    o.insert(QStringLiteral("FloorName"), floorName);
-    o.insert(QStringLiteral("nEdoCount"), count);
-    o.insert(QStringLiteral("QtyCode"), qtyCode);
-    o.insert(QStringLiteral("dQuantity"), quantity);
-    o.insert(QStringLiteral("sUnit"), unit);
-    return o;
+    out.beginObject();
+    out.key(QLatin1String("EntTypeID"));
+    out.value(entTypeId);
+    out.key(QLatin1String("EntTypeName"));
+    out.value(entTypeName);
+    out.key(QLatin1String("FloorID"));
+    out.value(floorId);
+    out.key(QLatin1String("FloorName"));
+    out.value(floorName);
+    out.key(QLatin1String("QtyCode"));
+    out.value(qtyCode);
+    out.key(QLatin1String("RegionID"));
+    out.value(regionId);
+    out.key(QLatin1String("RegionName"));
+    out.value(regionName);
+    out.key(QLatin1String("dQuantity"));
+    out.value(quantity);
+    out.key(QLatin1String("nEdoCount"));
+    out.value(count);
+    out.key(QLatin1String("sUnit"));
+    out.value(unit);
+    out.endObject();
 }

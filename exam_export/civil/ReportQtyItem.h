@@ -1,8 +1,9 @@
 #ifndef QTX_REPORT_QTY_ITEM_H
 #define QTX_REPORT_QTY_ITEM_H
 
-#include <QJsonObject>
 #include <QString>
+
+class CompactJsonWriter;
 
 // The summed report quantity of one element and quantity code, placed on the
 // element's floor.
@@ -19,7 +20,10 @@ struct ReportQtyItem
     double quantity = 0.0;
     QString unit;
 
-    QJsonObject toJson() const;
+    // The item's object, members in the order Qt keeps them: "EntTypeID", "EntTypeName",
+    // "FloorID", "FloorName", "QtyCode", "RegionID", "RegionName", "dQuantity",
+    // "nEdoCount", "sUnit".
+    void writeJson(CompactJsonWriter& out) const;
 };
 
 #endif

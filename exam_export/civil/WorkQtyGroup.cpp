@@ -1,19 +1,33 @@
 #include "WorkQtyGroup.h"
 
-QJsonObject WorkQtyGroup::toJson() const
+#include "CompactJsonWriter.h"
+
+void WorkQtyGroup::writeJson(CompactJsonWriter& out) const
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("ElementID"), elementId);
-    o.insert(QStringLiteral("ElementTypeID"), entTypeId);
-    o.insert(QStringLiteral("RegionID"), regionId);
-    o.insert(QStringLiteral("FloorID"), floorId);
-    o.insert(QStringLiteral("ElementName"), elementName);
-    o.insert(QStringLiteral("EntTypeName"), entTypeName);
-    o.insert(QStringLiteral("RegionName"), regionName);
-    o.insert(QStringLiteral("FloorName"), floorName);
-    o.insert(QStringLiteral("Code"), code);
-    o.insert(QStringLiteral("Description"), description);
-    o.insert(QStringLiteral("nEdoCount"), count);
-    o.insert(QStringLiteral("dQuantity"), quantity);
-    return o;
+    out.beginObject();
+    out.key(QLatin1String("Code"));
+    out.value(code);
+    out.key(QLatin1String("Description"));
+    out.value(description);
+    out.key(QLatin1String("ElementID"));
+    out.value(elementId);
+    out.key(QLatin1String("ElementName"));
+    out.value(elementName);
+    out.key(QLatin1String("ElementTypeID"));
+    out.value(entTypeId);
+    out.key(QLatin1String("EntTypeName"));
+    out.value(entTypeName);
+    out.key(QLatin1String("FloorID"));
+    out.value(floorId);
+    out.key(QLatin1String("FloorName"));
+    out.value(floorName);
+    out.key(QLatin1String("RegionID"));
+    out.value(regionId);
+    out.key(QLatin1String("RegionName"));
+    out.value(regionName);
+    out.key(QLatin1String("dQuantity"));
+    out.value(quantity);
+    out.key(QLatin1String("nEdoCount"));
+    out.value(count);
+    out.endObject();
 }

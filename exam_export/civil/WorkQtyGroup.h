@@ -1,8 +1,9 @@
 #ifndef QTX_WORK_QTY_GROUP_H
 #define QTX_WORK_QTY_GROUP_H
 
-#include <QJsonObject>
 #include <QString>
+
+class CompactJsonWriter;
 
 // The work-quantity rows of one description and code, summed over the project and
 // placed on the floor of the element whose row came first.
@@ -21,7 +22,10 @@ struct WorkQtyGroup
     int count = 1;
     double quantity = 0.0;
 
-    QJsonObject toJson() const;
+    // The group's object, members in the order Qt keeps them: "Code", "Description",
+    // "ElementID", "ElementName", "ElementTypeID", "EntTypeName", "FloorID", "FloorName",
+    // "RegionID", "RegionName", "dQuantity", "nEdoCount".
+    void writeJson(CompactJsonWriter& out) const;
 };
 
 #endif
