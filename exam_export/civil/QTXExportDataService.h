@@ -72,13 +72,19 @@ protected:
         out.key(QLatin1String("value"));
         out.beginArray();
         for (const auto& item : items)
-            item->writeJson(out);
+            itemOf(item).writeJson(out);
         out.endArray();
         out.endObject();
         return out.take();
     }
 
 private:
+    // Floors hold their items by value or through owning pointers.
+    template <typename Item>
+    static const Item& itemOf(const Item& item) { return item; }
+    template <typename Item>
+    static const Item& itemOf(const std::unique_ptr<Item>& item) { return *item; }
+
     void closeDatabase();
 
     QString databasePath_;

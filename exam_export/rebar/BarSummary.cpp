@@ -1,15 +1,26 @@
 #include "BarSummary.h"
 
-QJsonObject BarSummary::toJson() const
+#include "CompactJsonWriter.h"
+
+void BarSummary::writeJson(CompactJsonWriter& out) const
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("EntTypeName"), entTypeName);
-    o.insert(QStringLiteral("RegionName"), regionName);
-    o.insert(QStringLiteral("FloorName"), floorName);
-    o.insert(QStringLiteral("BarLevel"), key.barLevel);
-    o.insert(QStringLiteral("nDiameterID"), key.diameterId);
-    o.insert(QStringLiteral("nEdoCount"), count);
-    o.insert(QStringLiteral("Diameter"), diameter);
-    o.insert(QStringLiteral("dTotalWeight"), totalWeight);
-    return o;
+    out.beginObject();
+    out.key(QLatin1String("BarLevel"));
+    out.value(key.barLevel);
+    out.key(QLatin1String("Diameter"));
+    out.value(diameter);
+    out.key(QLatin1String("EntTypeName"));
+    out.value(entTypeName);
+    out.key(QLatin1String("FloorName"));
+    out.value(floorName);
+    out.key(QLatin1String("RegionName"));
+    out.value(regionName);
+    out.key(QLatin1String("dTotalWeight"));
+    out.value(totalWeight);
+    out.key(QLatin1String("nDiameterID"));
+    out.value(key.diameterId);
+    // Qt keeps a 64-bit integer as a double and writes it so.
+    out.key(QLatin1String("nEdoCount"));
+    out.value(static_cast<double>(count));
+    out.endObject();
 }

@@ -3,9 +3,10 @@
 
 #include "BarSummaryKey.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QtGlobal>
+
+class CompactJsonWriter;
 
 // The summed bars of one floor, bar level and diameter id. The key joins and orders
 // summaries; diameter and names are those of the first bar summed.
@@ -20,8 +21,9 @@ struct BarSummary
     QString regionName;
     QString floorName;
 
-    // The eight members a floor's summary item has in the rebar quantities.
-    QJsonObject toJson() const;
+    // The eight members a floor's summary item has in the rebar quantities, in the
+    // order Qt keeps them.
+    void writeJson(CompactJsonWriter& out) const;
 };
 
 #endif

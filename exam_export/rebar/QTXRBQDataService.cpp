@@ -174,8 +174,5 @@ QString QTXRBQDataService::getRBQExportQty(int entTypeId, int regionId, int floo
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
         return QString();
-    QJsonArray items;
-    for (const BarSummary& summary : floor->barSummaries)
-        items.append(summary.toJson());
-    return quantitiesText(items);
+    return quantitiesText(floor->barSummaries);
 }
