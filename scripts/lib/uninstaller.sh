@@ -22,9 +22,9 @@ build_uninstaller() {
     grep -E -A3 'error|Error' "$UNINSTALLER_BUILD/build.log" | head -n 60 >&2; return 1; }
   mkdir -p "$UNINSTALLER_DIST"
   cp "$UNINSTALLER_BUILD/bin/Uninstall.exe" "$UNINSTALLER_DIST/"
-  # The developer's inspector and the program it uses to stand in for a running one.
+  # The developer's previewer and the program it uses to stand in for a running one.
   local tool
-  for tool in uninstall-inspect stand-in-program; do
+  for tool in uninstall-preview stand-in-program; do
     if [ -f "$UNINSTALLER_BUILD/bin/$tool.exe" ]; then cp "$UNINSTALLER_BUILD/bin/$tool.exe" "$UNINSTALLER_DIST/"; fi
   done
 }
@@ -110,7 +110,7 @@ _uninstaller_demo_lay_down() {
     # The uninstaller lies beside its product's record, named after the product key.
     case "$name" in
       SharedComponents.isu) ;;
-      *.isu|*.xml) _uninstaller_demo_place "$UNINSTALLER_DIST/uninstall-inspect.exe" \
+      *.isu|*.xml) _uninstaller_demo_place "$UNINSTALLER_DIST/uninstall-preview.exe" \
                      "$(dirname "$target")/${name%.*}.exe" || return 1 ;;
     esac
   done < <(find "$UNINSTALLER_SAMPLES/drive_c" -type f -print0 | sort -z)
@@ -133,9 +133,9 @@ _uninstaller_demo_clean_up() {
   return $rc
 }
 
-# Runs the inspector copied under a product's key (a Windows path) with more
+# Runs the previewer copied under a product's key (a Windows path) with more
 # arguments; its report goes to the file $1.
-_uninstaller_demo_inspect() {
+_uninstaller_demo_preview() {
   local out=$1 rc=0; shift
   _uninstaller_wine "$out" "$@" || rc=$?
   tr -d '\r' <"$out"
@@ -171,8 +171,8 @@ demo_uninstaller() {
     echo "no diagnostic log found"
   fi
 
-  if [ ! -f "$UNINSTALLER_DIST/uninstall-inspect.exe" ]; then
-    echo "uninstall-inspect.exe was not built: no sample products shown"
+  if [ ! -f "$UNINSTALLER_DIST/uninstall-preview.exe" ]; then
+    echo "uninstall-preview.exe was not built: no sample products shown"
     _uninstaller_wine "$UNINSTALLER_BUILD/wine-stop.log" --stop
     return 0
   fi
@@ -190,15 +190,15 @@ demo_uninstaller() {
   echo "registry: products.reg imported with the 32-bit regedit (HKLM\\Software\\...\\Uninstall\\BrelmontCost2026, ...\\BrelmontSteel2026)"
   echo "files:"
   sed -e "s|^$prefix/drive_c/|  C:\\\\|" -e 's|/|\\|g' "$state/files"
-  echo "Each product's uninstaller is uninstall-inspect.exe copied beside its record under the product key:"
+  echo "Each product's uninstaller is uninstall-preview.exe copied beside its record under the product key:"
   echo "it builds the uninstaller's model from its own file name, the registry and the records."
 
   echo
   echo "== BrelmontCost2026 (INI record): product, records and component tree; confirmation answered yes"
-  _uninstaller_demo_inspect "$UNINSTALLER_BUILD/demo-cost.out" "$cost\\BrelmontCost2026.exe"
+  _uninstaller_demo_preview "$UNINSTALLER_BUILD/demo-cost.out" "$cost\\BrelmontCost2026.exe"
   echo
   echo "== BrelmontSteel2026 (XML record, \"IsInter\"=1)"
-  _uninstaller_demo_inspect "$UNINSTALLER_BUILD/demo-steel.out" "$steel\\BrelmontSteel2026.exe"
+  _uninstaller_demo_preview "$UNINSTALLER_BUILD/demo-steel.out" "$steel\\BrelmontSteel2026.exe"
 
   # A component's program in use: the stand-in runs as CostEstimate.exe until a stop file appears.
   local stop=$UNINSTALLER_BUILD/demo-program.stop program

@@ -1,4 +1,4 @@
-#include "InspectOutput.h"
+#include "PreviewOutput.h"
 
 #include <string>
 
@@ -17,7 +17,7 @@ std::string Utf8(const std::wstring& text)
 
 } // namespace
 
-InspectOutput::InspectOutput(const std::wstring& path)
+PreviewOutput::PreviewOutput(const std::wstring& path)
 {
     if (path.empty()) {
         handle_ = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -28,13 +28,13 @@ InspectOutput::InspectOutput(const std::wstring& path)
     ownsHandle_ = true;
 }
 
-InspectOutput::~InspectOutput()
+PreviewOutput::~PreviewOutput()
 {
     if (ownsHandle_ && IsOpen())
         CloseHandle(handle_);
 }
 
-void InspectOutput::Line(const std::wstring& text)
+void PreviewOutput::Line(const std::wstring& text)
 {
     if (!IsOpen())
         return;

@@ -1,6 +1,6 @@
 #include "ConsoleController.h"
 
-#include "InspectOutput.h"
+#include "PreviewOutput.h"
 
 #include <cstdlib>
 
@@ -27,7 +27,7 @@ const wchar_t* Meaning(int messageId)
 
 } // namespace
 
-ConsoleController::ConsoleController(InspectOutput& output) : output_(output) {}
+ConsoleController::ConsoleController(PreviewOutput& output) : output_(output) {}
 
 int ConsoleController::Show(const wchar_t* kind, int messageId, const std::vector<std::wstring>& parameters)
 {

@@ -1,4 +1,4 @@
-// The inspector on the bundled sample products, laid down in the prefix as an
+// The previewer on the bundled sample products, laid down in the prefix as an
 // installer would leave them: what it reports of each product, its tree and flags,
 // and what the confirmation asks with components deselected and programs running.
 #include "SampleInstall.h"
@@ -24,7 +24,7 @@ const wchar_t kCostFolder[] = L"C:\\Program Files (x86)\\Brelmont\\Cost 2026\\";
 const wchar_t kSharedRecord[] =
     L"C:\\Program Files (x86)\\Brelmont Installation Information\\SharedComponents.isu";
 
-struct InspectCase {
+struct PreviewCase {
     const char* name;
     const wchar_t* product;
     std::wstring arguments;
@@ -36,7 +36,7 @@ struct InspectCase {
     bool whole = false;
 };
 
-void PrintTo(const InspectCase& c, std::ostream* os)
+void PrintTo(const PreviewCase& c, std::ostream* os)
 {
     *os << c.name;
 }
@@ -103,7 +103,7 @@ std::wstring InUseBox(const std::wstring& program)
            L"\"] (a program of the product is in use: close it first) -> answered yes";
 }
 
-std::vector<InspectCase> Cases()
+std::vector<PreviewCase> Cases()
 {
     const std::wstring confirmation = L"Confirmation, every question answered yes:";
     return {
@@ -241,7 +241,7 @@ private:
     bool running_ = false;
 };
 
-class InspectSampleTest : public ::testing::TestWithParam<InspectCase> {
+class PreviewSampleTest : public ::testing::TestWithParam<PreviewCase> {
 protected:
     static void SetUpTestSuite()
     {
@@ -258,11 +258,11 @@ protected:
     static SampleInstall* install_;
 };
 
-SampleInstall* InspectSampleTest::install_ = nullptr;
+SampleInstall* PreviewSampleTest::install_ = nullptr;
 
-TEST_P(InspectSampleTest, ReportsWhatTheUninstallerWouldFindAndAsk)
+TEST_P(PreviewSampleTest, ReportsWhatTheUninstallerWouldFindAndAsk)
 {
-    const InspectCase& c = GetParam();
+    const PreviewCase& c = GetParam();
     ASSERT_NE(nullptr, install_);
     std::unique_ptr<RunningProgram> running;
     if (!c.running.empty()) {
@@ -272,8 +272,8 @@ TEST_P(InspectSampleTest, ReportsWhatTheUninstallerWouldFindAndAsk)
 
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring report = std::wstring(temp) + UniqueName(L"inspect") + L".txt";
-    const int exitCode = RunProgram(install_->Inspector(c.product), L"--out \"" + report + L"\" " + c.arguments);
+    const std::wstring report = std::wstring(temp) + UniqueName(L"preview") + L".txt";
+    const int exitCode = RunProgram(install_->Previewer(c.product), L"--out \"" + report + L"\" " + c.arguments);
     const std::vector<std::wstring> actual = Lines(ReadUtf8File(report));
     DeleteFileW(report.c_str());
 
@@ -291,8 +291,8 @@ TEST_P(InspectSampleTest, ReportsWhatTheUninstallerWouldFindAndAsk)
                                                << Joined(actual);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, InspectSampleTest, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<InspectCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Samples, PreviewSampleTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<PreviewCase>& info) {
                              std::string name;
                              for (const char* p = info.param.name; *p; ++p)
                                  name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';

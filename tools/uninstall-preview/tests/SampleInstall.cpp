@@ -74,9 +74,9 @@ SampleInstall::SampleInstall(const std::wstring& samples, const std::wstring& pr
         if ((extension != L".isu" && extension != L".xml") || Lower(name) == L"sharedcomponents.isu")
             continue;
         const std::wstring key = name.substr(0, dot);
-        const std::wstring inspector = file.substr(0, file.rfind(L'\\') + 1) + key + L".exe";
-        CopyFileTo(programs + L"uninstall-inspect.exe", inspector);
-        inspectors_.emplace_back(key, inspector);
+        const std::wstring previewer = file.substr(0, file.rfind(L'\\') + 1) + key + L".exe";
+        CopyFileTo(programs + L"uninstall-preview.exe", previewer);
+        previewers_.emplace_back(key, previewer);
     }
 
     // Program paths are plain ASCII in the sample.
@@ -109,11 +109,11 @@ SampleInstall::~SampleInstall()
         RemoveDirectoryW(folder->c_str());
 }
 
-std::wstring SampleInstall::Inspector(const std::wstring& productKey) const
+std::wstring SampleInstall::Previewer(const std::wstring& productKey) const
 {
-    for (const auto& inspector : inspectors_) {
-        if (inspector.first == productKey)
-            return inspector.second;
+    for (const auto& previewer : previewers_) {
+        if (previewer.first == productKey)
+            return previewer.second;
     }
     throw std::runtime_error("no sample product with that key");
 }

@@ -1,7 +1,7 @@
 #include "ModelReport.h"
 
 #include "FileHelpers.h"
-#include "InspectOutput.h"
+#include "PreviewOutput.h"
 #include "OvUninstallLog.h"
 #include "OvUninstallLogFactory.h"
 #include "OvUninstallModel.h"
@@ -67,7 +67,7 @@ std::wstring ModelReport::NodeFlags(const OvUninstallNode& node) const
     return flags.empty() ? std::wstring() : L"  (" + boost::algorithm::join(flags, L", ") + L")";
 }
 
-void ModelReport::WriteNode(InspectOutput& output, const OvUninstallNode& node, int depth) const
+void ModelReport::WriteNode(PreviewOutput& output, const OvUninstallNode& node, int depth) const
 {
     const std::wstring indent(2 + 4 * depth, L' ');
     const std::wstring name = node.GetName().empty() ? L"(no name)" : node.GetName();
@@ -94,7 +94,7 @@ void ModelReport::WriteNode(InspectOutput& output, const OvUninstallNode& node, 
         WriteNode(output, *child, depth + 1);
 }
 
-void ModelReport::Write(InspectOutput& output) const
+void ModelReport::Write(PreviewOutput& output) const
 {
     output.Line(L"Product key:       " + model_.GetProductKey());
     output.Line(L"Display name:      " + model_.GetDisplayName());

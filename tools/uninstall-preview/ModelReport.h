@@ -2,7 +2,7 @@
 
 #include <string>
 
-class InspectOutput;
+class PreviewOutput;
 class OvUninstallModel;
 class OvUninstallNode;
 
@@ -12,10 +12,10 @@ class ModelReport {
 public:
     explicit ModelReport(OvUninstallModel& model);
 
-    void Write(InspectOutput& output) const;
+    void Write(PreviewOutput& output) const;
 
 private:
-    void WriteNode(InspectOutput& output, const OvUninstallNode& node, int depth) const;
+    void WriteNode(PreviewOutput& output, const OvUninstallNode& node, int depth) const;
     std::wstring RecordLine(const std::wstring& path) const;
     std::wstring NodeFlags(const OvUninstallNode& node) const;
 

@@ -1,13 +1,13 @@
 #pragma once
 
-class InspectOptions;
+class PreviewOptions;
 
 // Builds the process's uninstaller model exactly as Uninstall.exe does (product key
 // from this program's own file name, registry settings, single-instance guard),
 // loads the tree, prints it and runs the confirmation through a console controller.
-class UninstallInspector {
+class UninstallPreviewer {
 public:
-    explicit UninstallInspector(const InspectOptions& options);
+    explicit UninstallPreviewer(const PreviewOptions& options);
 
     // The exit code: 0 after a complete report, 1 for an output file that cannot be
     // written or an unknown node key. The model itself may end the process earlier
@@ -15,5 +15,5 @@ public:
     int Run();
 
 private:
-    const InspectOptions& options_;
+    const PreviewOptions& options_;
 };

@@ -1,8 +1,8 @@
-#include "UninstallInspector.h"
+#include "UninstallPreviewer.h"
 
 #include "ConsoleController.h"
-#include "InspectOptions.h"
-#include "InspectOutput.h"
+#include "PreviewOptions.h"
+#include "PreviewOutput.h"
 #include "ModelReport.h"
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallModel.h"
@@ -30,11 +30,11 @@ OvUninstallNode* FindNode(const OvUninstallModel& model, const std::wstring& key
 
 } // namespace
 
-UninstallInspector::UninstallInspector(const InspectOptions& options) : options_(options) {}
+UninstallPreviewer::UninstallPreviewer(const PreviewOptions& options) : options_(options) {}
 
-int UninstallInspector::Run()
+int UninstallPreviewer::Run()
 {
-    InspectOutput output(options_.OutputPath());
+    PreviewOutput output(options_.OutputPath());
     if (!output.IsOpen()) {
         fwprintf(stderr, L"cannot write the report to %ls (error %lu)\n", options_.OutputPath().c_str(),
                  GetLastError());

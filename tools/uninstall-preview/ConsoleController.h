@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-class InspectOutput;
+class PreviewOutput;
 
 // A UI controller for looking at what the uninstaller would ask: it prints every
 // message box (kind, message number, parameters) and answers yes (OK) to each.
 // Exit prints the code and ends the process with it, as the real controller does.
 class ConsoleController : public IUIController {
 public:
-    explicit ConsoleController(InspectOutput& output);
+    explicit ConsoleController(PreviewOutput& output);
     virtual ~ConsoleController() = default;
 
     int ShowInfo(int messageId, std::vector<std::wstring> parameters) override;
@@ -30,6 +30,6 @@ public:
 private:
     int Show(const wchar_t* kind, int messageId, const std::vector<std::wstring>& parameters);
 
-    InspectOutput& output_;
+    PreviewOutput& output_;
     std::vector<int> shown_;
 };

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-// The inspector's command line. The silent switches are left to the uninstaller's
+// The previewer's command line. The silent switches are left to the uninstaller's
 // own parser, which reads the whole command line; they are accepted here so that
 // they are not taken for mistakes.
-class InspectOptions {
+class PreviewOptions {
 public:
     // `arguments` without the program name. False on a bad argument; Error() says why.
     bool Parse(const std::vector<std::wstring>& arguments);

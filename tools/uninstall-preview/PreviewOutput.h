@@ -4,16 +4,16 @@
 
 #include <string>
 
-// Where the inspector's report goes: standard output or a file, as UTF-8. Every
+// Where the previewer's report goes: standard output or a file, as UTF-8. Every
 // line is written through at once, because the model may end the process from
 // inside a confirmation.
-class InspectOutput {
+class PreviewOutput {
 public:
     // Empty path: standard output. A file is created or truncated.
-    explicit InspectOutput(const std::wstring& path);
-    ~InspectOutput();
-    InspectOutput(const InspectOutput&) = delete;
-    InspectOutput& operator=(const InspectOutput&) = delete;
+    explicit PreviewOutput(const std::wstring& path);
+    ~PreviewOutput();
+    PreviewOutput(const PreviewOutput&) = delete;
+    PreviewOutput& operator=(const PreviewOutput&) = delete;
 
     bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
     void Line(const std::wstring& text);

@@ -1,4 +1,4 @@
-#include "InspectOptions.h"
+#include "PreviewOptions.h"
 
 #include <boost/algorithm/string/predicate.hpp>
 
@@ -12,7 +12,7 @@ bool IsSilentSwitch(const std::wstring& argument)
 
 } // namespace
 
-bool InspectOptions::Parse(const std::vector<std::wstring>& arguments)
+bool PreviewOptions::Parse(const std::vector<std::wstring>& arguments)
 {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
@@ -43,7 +43,7 @@ bool InspectOptions::Parse(const std::vector<std::wstring>& arguments)
     return true;
 }
 
-std::wstring InspectOptions::Usage()
+std::wstring PreviewOptions::Usage()
 {
     return L"usage: <product key>.exe [/silent] [--deselect <node key>]... [--no-confirm] [--out <file>]\n"
            L"Copied beside a product's install record under the product's key, it builds the\n"
