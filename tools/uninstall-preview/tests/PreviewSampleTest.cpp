@@ -157,20 +157,6 @@ std::vector<PreviewCase> Cases()
     };
 }
 
-std::vector<std::wstring> Lines(const std::wstring& text)
-{
-    std::vector<std::wstring> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // True when every expected line occurs in `actual`, in order.
 bool InOrder(const std::vector<std::wstring>& expected, const std::vector<std::wstring>& actual)
 {

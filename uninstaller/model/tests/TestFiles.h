@@ -16,6 +16,8 @@ std::wstring TestProgramFolder();
 // Runs the program with the argument text and waits for it (at most 60 s); its exit
 // code, or -1 when it could not be started or did not end in time.
 int RunProgram(const std::wstring& program, const std::wstring& arguments);
+// The text split at line feeds (a last empty line is not returned).
+std::vector<std::wstring> Lines(const std::wstring& text);
 // Text for a failure message: characters outside printable ASCII become '?'.
 std::string Narrow(const std::wstring& text);
 // One indented line per entry, for printing a list in a failure message.
