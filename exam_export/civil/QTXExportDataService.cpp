@@ -95,11 +95,6 @@ QString QTXExportDataService::jsonText(const QJsonObject& object)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-QString QTXExportDataService::quantitiesText(const QJsonArray& items)
-{
-    return jsonText(QJsonObject{{QStringLiteral("value"), items}});
-}
-
 QString QTXExportDataService::entTypeListing() const
 {
     QJsonObject listing;

@@ -4,7 +4,6 @@
 #include "CompactJsonWriter.h"
 #include "EntTypeNode.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <map>
@@ -58,10 +57,8 @@ protected:
 
     // Compact JSON text of a top-level object.
     static QString jsonText(const QJsonObject& object);
-    // {"value":[...]} for one floor's quantity items.
-    static QString quantitiesText(const QJsonArray& items);
-    // The same for items that write their own objects (writeJson), straight into the
-    // answer's text.
+    // {"value":[...]} for one floor's quantity items, each writing its own object
+    // (writeJson) straight into the answer's text.
     template <typename Items>
     static QString quantitiesText(const Items& items)
     {
