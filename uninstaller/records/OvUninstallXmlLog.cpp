@@ -1,27 +1,20 @@
 #include "OvUninstallXmlLog.h"
 
-#include <windows.h>
-
 #include "FileHelpers.h"
+#include "OvInstallLog.h"
 #include "OvXmlDocument.h"
+#include "OvXmlEntryIndex.h"
 
 namespace {
 
-const wchar_t kRoot[] = L"ALL";
-const wchar_t kEntry[] = L"Entry";
-const wchar_t kCaption[] = L"Caption";
-const wchar_t kGuid[] = L"GUID";
+typedef OvXmlEntryIndex Layout;
 
 std::wstring Decoded(const std::wstring& text) { return OvXmlDocument::DecodeText(text); }
 
-std::wstring Upper(std::wstring text) {
-  if (!text.empty()) CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
-  return text;
-}
-
 }  // namespace
 
-OvUninstallXmlLog::OvUninstallXmlLog(const std::wstring& path) : path_(path), document_(new OvXmlDocument()) {
+OvUninstallXmlLog::OvUninstallXmlLog(const std::wstring& path)
+    : path_(path), document_(new OvXmlDocument()), index_(new OvXmlEntryIndex()) {
   if (FileExists(path_)) {
     document_->Load(path_);
   } else {
@@ -31,27 +24,27 @@ OvUninstallXmlLog::OvUninstallXmlLog(const std::wstring& path) : path_(path), do
 
 OvUninstallXmlLog::~OvUninstallXmlLog() = default;
 
+const OvXmlEntryIndex& OvUninstallXmlLog::Index() {
+  if (!index_->IsCurrent(*document_)) index_->Build(*document_);
+  return *index_;
+}
+
 bool OvUninstallXmlLog::FindEntry(const std::wstring& section) {
+  const OvXmlEntryIndex::Entry* entry = Index().Find(section);
   document_->ResetPos();
-  if (!document_->FindElem(kRoot)) return false;
-  document_->IntoElem();
-  while (document_->FindElem(kEntry)) {
-    if (Decoded(document_->GetAttrib(kCaption)) == section || Decoded(document_->GetAttrib(kGuid)) == section)
-      return true;
-  }
-  return false;
+  return entry && document_->SetPos(entry->position);
 }
 
 void OvUninstallXmlLog::OpenSection(const std::wstring& section) {
   // Starting from the top keeps a second OpenSection from nesting inside the
   // previous section.
   document_->ResetPos();
-  if (!document_->FindElem(kRoot)) document_->AddElem(kRoot);
+  if (!document_->FindElem(Layout::kRoot)) document_->AddElem(Layout::kRoot);
   document_->IntoElem();
   // Inside a level with no current element, the new one goes at the end.
-  document_->AddElem(kEntry);
-  document_->SetAttrib(kCaption, section);
-  document_->SetAttrib(kGuid, section);
+  document_->AddElem(Layout::kEntry);
+  document_->SetAttrib(Layout::kCaption, section);
+  document_->SetAttrib(Layout::kGuid, section);
   document_->IntoElem();
 }
 
@@ -66,7 +59,7 @@ std::wstring OvUninstallXmlLog::GetValue(const std::wstring& section, const std:
 
 void OvUninstallXmlLog::SetValue(const std::wstring& key, const std::wstring& value) {
   // Component data is stored under its own name; actions are named by their kind.
-  if (key == L"MainApp" || key == kGuid) {
+  if (key == L"MainApp" || key == Layout::kGuid) {
     document_->AddElem(OvXmlDocument::EncodeText(key), OvXmlDocument::EncodeText(value));
   } else {
     document_->AddElem(OvXmlDocument::EncodeText(value), OvXmlDocument::EncodeText(key));
@@ -83,21 +76,17 @@ std::vector<std::wstring> OvUninstallXmlLog::GetSectionEntries(const std::wstrin
 
 std::vector<std::wstring> OvUninstallXmlLog::GetSectionNames() {
   std::vector<std::wstring> names;
-  document_->ResetPos();
-  if (!document_->FindElem(kRoot)) return names;
-  document_->IntoElem();
-  while (document_->FindElem(kEntry)) names.push_back(Decoded(document_->GetAttrib(kGuid)));
+  for (const OvXmlEntryIndex::Entry& entry : Index().Entries()) names.push_back(entry.guid);
   return names;
 }
 
-bool OvUninstallXmlLog::IsEmpty() {
-  document_->ResetPos();
-  if (!document_->FindElem(kRoot)) return true;
-  document_->IntoElem();
-  return !document_->FindElem(kEntry);
-}
+bool OvUninstallXmlLog::IsEmpty() { return Index().Entries().empty(); }
 
-void OvUninstallXmlLog::Save() { document_->Save(path_); }
+void OvUninstallXmlLog::Save() {
+  std::wstring failure;
+  if (!document_->Save(path_, &failure))
+    OvInstallLog::Instance()->Warning(L"write xml log error: " + failure + L": " + path_);
+}
 
 void OvUninstallXmlLog::RemoveSection(const std::wstring& section) {
   if (FindEntry(section)) document_->RemoveElem();
@@ -106,18 +95,8 @@ void OvUninstallXmlLog::RemoveSection(const std::wstring& section) {
 std::wstring OvUninstallXmlLog::GetRealIdent(const std::wstring& ident, const std::wstring& /*caption*/,
                                              bool& /*is64Bit*/) {
   const std::wstring::size_type cut = ident.rfind(L'>');
-  const std::wstring key = Upper(cut == std::wstring::npos ? ident : ident.substr(0, cut));
-  if (key.empty()) return std::wstring();
-  document_->ResetPos();
-  if (!document_->FindElem(kRoot)) return std::wstring();
-  document_->IntoElem();
-  while (document_->FindElem(kEntry)) {
-    for (const wchar_t* attribute : {kCaption, kGuid}) {
-      const std::wstring value = Decoded(document_->GetAttrib(attribute));
-      if (!value.empty() && Upper(value).find(key) != std::wstring::npos) return value;
-    }
-  }
-  return std::wstring();
+  const std::wstring* found = Index().FirstContaining(cut == std::wstring::npos ? ident : ident.substr(0, cut));
+  return found ? *found : std::wstring();
 }
 
 bool OvUninstallXmlLog::IsXmlFormat() { return true; }

@@ -11,6 +11,7 @@
 #include "OvUninstallLog.h"
 
 class OvXmlDocument;
+class OvXmlEntryIndex;
 
 class OvUninstallXmlLog : public OvUninstallLog {
  public:
@@ -29,6 +30,8 @@ class OvUninstallXmlLog : public OvUninstallLog {
   // The GUID of every <Entry>, in order.
   std::vector<std::wstring> GetSectionNames() override;
   bool IsEmpty() override;
+  // A document that cannot be encoded or written leaves the file as it was and
+  // writes "write xml log error: <why>: <path>" to the diagnostic log.
   void Save() override;
   void RemoveSection(const std::wstring& section) override;
   // The first Caption or GUID, in document order, that contains the ident's
@@ -38,9 +41,12 @@ class OvUninstallXmlLog : public OvUninstallLog {
   std::size_t GetEntryCount(const std::wstring& section) override;
 
  private:
+  // The entries of the document as it stands (built again after a change).
+  const OvXmlEntryIndex& Index();
   // Leaves the position on the first <Entry> whose Caption or GUID is `section`.
   bool FindEntry(const std::wstring& section);
 
   std::wstring path_;
   std::unique_ptr<OvXmlDocument> document_;
+  std::unique_ptr<OvXmlEntryIndex> index_;
 };

@@ -10,6 +10,7 @@
 
 #include <boost/property_tree/detail/rapidxml.hpp>
 
+#include "OvXmlMarkupScanner.h"
 #include "RecordFileText.h"
 
 namespace rx = boost::property_tree::detail::rapidxml;
@@ -36,130 +37,9 @@ const std::size_t kNone = static_cast<std::size_t>(-1);
 // Records nest three levels deep. The parser recurses once per level, so a file
 // nested far deeper is refused before it can exhaust the stack.
 const std::size_t kMaxDepth = 256;
-
-// Character classes as the parser has them; it gives every character above 255
-// the class of 255.
-typedef rx::internal::lookup_tables<0> ParserTables;
-std::size_t ClassIndex(wchar_t c) { return c > 255 ? 255 : static_cast<std::size_t>(c); }
-bool IsBlank(wchar_t c) { return ParserTables::lookup_whitespace[ClassIndex(c)] != 0; }
-bool IsNameChar(wchar_t c) { return ParserTables::lookup_node_name[ClassIndex(c)] != 0; }
-bool IsAttributeNameChar(wchar_t c) { return ParserTables::lookup_attribute_name[ClassIndex(c)] != 0; }
-
-// Walks the text the way the parser reads it, to bound the element depth it would
-// reach. Where the parser would stop with an error this says no as well (the
-// parse fails either way), so no markup it reads can be skipped here: a quote
-// character, for one, counts as a quote only where the parser takes it as one.
-bool DepthWithinLimit(const std::wstring& text) {
-  // The parser reads up to the first NUL.
-  const std::size_t n = std::min(text.size(), text.find(L'\0'));
-  const wchar_t* t = text.c_str();
-  auto at = [&](std::size_t j) { return j < n ? t[j] : L'\0'; };
-  auto skipBlanks = [&](std::size_t& j) {
-    while (j < n && IsBlank(t[j])) ++j;
-  };
-  auto skipName = [&](std::size_t& j) {
-    while (j < n && IsNameChar(t[j])) ++j;
-  };
-  // Past the end of `end` after `from`; false when it never comes.
-  auto skipPast = [&](std::size_t& j, const wchar_t* end) {
-    const std::size_t found = text.find(end, j);
-    if (found == std::wstring::npos || found + wcslen(end) > n) return false;
-    j = found + wcslen(end);
-    return true;
-  };
-  auto attributes = [&](std::size_t& j) {
-    while (j < n && IsAttributeNameChar(t[j])) {
-      while (j < n && IsAttributeNameChar(t[j])) ++j;
-      skipBlanks(j);
-      if (at(j) != L'=') return false;
-      ++j;
-      skipBlanks(j);
-      const wchar_t quote = at(j);
-      if (quote != L'"' && quote != L'\'') return false;
-      ++j;
-      const std::size_t close = text.find(quote, j);
-      if (close == std::wstring::npos || close >= n) return false;
-      j = close + 1;
-      skipBlanks(j);
-    }
-    return true;
-  };
-  auto startsWith = [&](std::size_t j, const wchar_t* word) { return text.compare(j, wcslen(word), word) == 0; };
-
-  std::vector<std::pair<std::size_t, std::size_t>> open;  // names of the open elements
-  std::size_t i = 0;
-  while (i < n) {
-    if (t[i] != L'<') {
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    if (at(j) == L'/') {
-      // Only a closing tag of the open element is read; anything else ends the parse.
-      if (open.empty()) return false;
-      ++j;
-      const std::size_t name = j;
-      skipName(j);
-      if (text.compare(name, j - name, text, open.back().first, open.back().second) != 0) return false;
-      skipBlanks(j);
-      if (at(j) != L'>') return false;
-      open.pop_back();
-      i = j + 1;
-    } else if (at(j) == L'?') {
-      ++j;
-      if ((at(j) | 0x20) == L'x' && (at(j + 1) | 0x20) == L'm' && (at(j + 2) | 0x20) == L'l' && IsBlank(at(j + 3))) {
-        // A declaration: read as attributes, so a quoted value may hold "?>".
-        j += 4;
-        skipBlanks(j);
-        if (!attributes(j) || at(j) != L'?' || at(j + 1) != L'>') return false;
-        i = j + 2;
-      } else {
-        const std::size_t name = j;
-        skipName(j);
-        if (j == name) return false;
-        if (!skipPast(j, L"?>")) return false;
-        i = j;
-      }
-    } else if (at(j) == L'!') {
-      if (startsWith(j, L"!--")) {
-        j += 3;
-        if (!skipPast(j, L"-->")) return false;
-      } else if (startsWith(j, L"![CDATA[")) {
-        j += 8;
-        if (!skipPast(j, L"]]>")) return false;
-      } else if (startsWith(j, L"!DOCTYPE") && IsBlank(at(j + 8))) {
-        j += 9;
-        std::size_t brackets = 0;
-        for (; j < n && !(t[j] == L'>' && brackets == 0); ++j) {
-          if (t[j] == L'[') ++brackets;
-          else if (t[j] == L']' && brackets > 0) --brackets;
-        }
-        if (j >= n) return false;
-        ++j;
-      } else {
-        if (!skipPast(j, L">")) return false;
-      }
-      i = j;
-    } else {
-      const std::size_t name = j;
-      skipName(j);
-      if (j == name) return false;
-      const std::size_t nameSize = j - name;
-      skipBlanks(j);
-      if (!attributes(j)) return false;
-      if (at(j) == L'>') {
-        open.emplace_back(name, nameSize);
-        if (open.size() > kMaxDepth) return false;
-        i = j + 1;
-      } else if (at(j) == L'/' && at(j + 1) == L'>') {
-        i = j + 2;
-      } else {
-        return false;
-      }
-    }
-  }
-  return true;
-}
+// DecodeText looks for a reference's ';' at most this far after its '&': bodies
+// ("amp", "#x4e2d") of up to 11 characters, room for a few leading zeros.
+const std::size_t kReferenceWindow = 12;
 
 std::wstring Text(const wchar_t* text, std::size_t size) { return std::wstring(text, size); }
 
@@ -258,133 +138,6 @@ void WriteNode(const Node& node, std::wstring& out) {
   }
 }
 
-std::string LowerAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-// The encoding named in an ASCII-compatible declaration; empty when none.
-std::string DeclaredEncoding(const std::string& bytes, std::size_t start) {
-  if (bytes.compare(start, 5, "<?xml") != 0) return std::string();
-  const std::size_t end = bytes.find("?>", start);
-  if (end == std::string::npos || end - start > 1024) return std::string();
-  const std::string declaration = bytes.substr(start, end - start);
-  std::size_t at = declaration.find("encoding");
-  if (at == std::string::npos) return std::string();
-  at += 8;
-  while (at < declaration.size() && (declaration[at] == ' ' || declaration[at] == '\t' || declaration[at] == '\r' ||
-                                     declaration[at] == '\n' || declaration[at] == '='))
-    ++at;
-  if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return std::string();
-  const std::size_t close = declaration.find(declaration[at], at + 1);
-  if (close == std::string::npos) return std::string();
-  return LowerAscii(declaration.substr(at + 1, close - at - 1));
-}
-
-// Code page for an encoding name; 0 for UTF-8 and for names we do not know,
-// which are then read as UTF-8, the XML default.
-unsigned CodePageOfName(const std::string& name) {
-  static const struct {
-    const char* name;
-    unsigned codePage;
-  } kNames[] = {
-      {"gb2312", 936},       {"gbk", 936},          {"gb18030", 936},     {"cp936", 936},
-      {"ms936", 936},        {"windows-936", 936},  {"x-gbk", 936},       {"euc-cn", 936},
-      {"csgb2312", 936},     {"big5", 950},         {"shift_jis", 932},   {"windows-31j", 932},
-      {"euc-kr", 949},       {"windows-1250", 1250}, {"windows-1251", 1251}, {"windows-1252", 1252},
-      {"iso-8859-1", 28591}, {"latin1", 28591},     {"us-ascii", 20127},  {"ascii", 20127},
-  };
-  for (const auto& entry : kNames)
-    if (name == entry.name) return IsValidCodePage(entry.codePage) ? entry.codePage : 0;
-  return 0;
-}
-
-OvXmlDocument::Encoding DetectEncoding(const std::string& bytes, std::size_t& start) {
-  OvXmlDocument::Encoding encoding;
-  start = 0;
-  auto begins = [&](const char* mark, std::size_t size) { return bytes.compare(0, size, mark, size) == 0; };
-  if (begins("\xEF\xBB\xBF", 3)) {
-    encoding.byteOrderMark = true;
-    start = 3;
-  } else if (begins("\xFF\xFE", 2)) {
-    encoding.form = OvXmlDocument::Encoding::kUtf16Le;
-    encoding.byteOrderMark = true;
-    start = 2;
-    return encoding;
-  } else if (begins("\xFE\xFF", 2)) {
-    encoding.form = OvXmlDocument::Encoding::kUtf16Be;
-    encoding.byteOrderMark = true;
-    start = 2;
-    return encoding;
-  } else if (begins("<\0", 2)) {
-    encoding.form = OvXmlDocument::Encoding::kUtf16Le;
-    return encoding;
-  } else if (begins("\0<", 2)) {
-    encoding.form = OvXmlDocument::Encoding::kUtf16Be;
-    return encoding;
-  }
-  if (!encoding.byteOrderMark) {
-    const unsigned codePage = CodePageOfName(DeclaredEncoding(bytes, start));
-    if (codePage != 0) {
-      encoding.form = OvXmlDocument::Encoding::kCodePage;
-      encoding.codePage = codePage;
-    }
-  }
-  return encoding;
-}
-
-std::wstring Decode(const std::string& bytes, std::size_t start, const OvXmlDocument::Encoding& encoding) {
-  std::wstring text;
-  switch (encoding.form) {
-    case OvXmlDocument::Encoding::kUtf16Le:
-    case OvXmlDocument::Encoding::kUtf16Be: {
-      const bool little = encoding.form == OvXmlDocument::Encoding::kUtf16Le;
-      text.reserve((bytes.size() - start) / 2);
-      for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {  // a lone last byte is dropped
-        const unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-        text += static_cast<wchar_t>(little ? (a | (b << 8)) : ((a << 8) | b));
-      }
-      break;
-    }
-    case OvXmlDocument::Encoding::kUtf8:
-      BytesToWide(bytes.substr(start), CP_UTF8, false, text);
-      break;
-    case OvXmlDocument::Encoding::kCodePage:
-      BytesToWide(bytes.substr(start), encoding.codePage, false, text);
-      break;
-  }
-  return text;
-}
-
-bool Encode(const std::wstring& text, const OvXmlDocument::Encoding& encoding, std::string& bytes) {
-  bytes.clear();
-  std::string body;
-  switch (encoding.form) {
-    case OvXmlDocument::Encoding::kUtf16Le:
-    case OvXmlDocument::Encoding::kUtf16Be: {
-      const bool little = encoding.form == OvXmlDocument::Encoding::kUtf16Le;
-      if (encoding.byteOrderMark) body = little ? "\xFF\xFE" : "\xFE\xFF";
-      for (wchar_t c : text) {
-        const char low = static_cast<char>(c & 0xFF), high = static_cast<char>((c >> 8) & 0xFF);
-        body += little ? low : high;
-        body += little ? high : low;
-      }
-      break;
-    }
-    case OvXmlDocument::Encoding::kUtf8: {
-      if (!WideToBytes(text, CP_UTF8, true, body)) return false;
-      if (encoding.byteOrderMark) body.insert(0, "\xEF\xBB\xBF");
-      break;
-    }
-    case OvXmlDocument::Encoding::kCodePage:
-      if (!WideToBytes(text, encoding.codePage, true, body)) return false;
-      break;
-  }
-  bytes.swap(body);
-  return true;
-}
-
 std::wstring EscapeAttribute(const std::wstring& value) {
   std::wstring out = OvXmlDocument::EncodeText(value);
   std::wstring quoted;
@@ -405,14 +158,15 @@ void AppendCodePoint(std::uint32_t code, std::wstring& out) {
   }
 }
 
-// The code point of a character reference body ("#65", "#x41"); 0 when invalid.
-std::uint32_t ReferenceCode(const std::wstring& body) {
-  if (body.size() < 2 || body[0] != L'#') return 0;
+// The code point of a character reference body ("#65", "#x41") of `size`
+// characters; 0 when invalid.
+std::uint32_t ReferenceCode(const wchar_t* body, std::size_t size) {
+  if (size < 2 || body[0] != L'#') return 0;
   const bool hex = body[1] == L'x' || body[1] == L'X';
   std::size_t i = hex ? 2 : 1;
-  if (i >= body.size()) return 0;
+  if (i >= size) return 0;
   std::uint32_t code = 0;
-  for (; i < body.size(); ++i) {
+  for (; i < size; ++i) {
     const wchar_t c = body[i];
     unsigned digit;
     if (c >= L'0' && c <= L'9') digit = c - L'0';
@@ -426,6 +180,17 @@ std::uint32_t ReferenceCode(const std::wstring& body) {
   return code;
 }
 
+// The character a predefined entity body stands for; 0 when it is none.
+wchar_t EntityChar(const wchar_t* body, std::size_t size) {
+  static const struct {
+    const wchar_t* name;
+    wchar_t c;
+  } kEntities[] = {{L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}};
+  for (const auto& entity : kEntities)
+    if (std::wcslen(entity.name) == size && std::wmemcmp(entity.name, body, size) == 0) return entity.c;
+  return 0;
+}
+
 }  // namespace
 
 OvXmlDocument::OvXmlDocument() : root_(new Node(Node::kDocument)), lineEnd_(L"\r\n") { ResetPos(); }
@@ -433,29 +198,30 @@ OvXmlDocument::OvXmlDocument() : root_(new Node(Node::kDocument)), lineEnd_(L"\r
 OvXmlDocument::~OvXmlDocument() = default;
 
 bool OvXmlDocument::Load(const std::wstring& path) {
-  encoding_ = Encoding();
+  encoding_ = OvXmlFileEncoding();
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) {
     Parse(std::wstring());
     return false;
   }
   std::size_t start = 0;
-  encoding_ = DetectEncoding(bytes, start);
-  return Parse(Decode(bytes, start, encoding_));
+  encoding_ = OvXmlFileEncoding::OfBytes(bytes, start);
+  return Parse(encoding_.Decode(bytes, start));
 }
 
 bool OvXmlDocument::SetDoc(const std::wstring& text) {
-  encoding_ = Encoding();
+  encoding_ = OvXmlFileEncoding::OfText(text);
   return Parse(text);
 }
 
 bool OvXmlDocument::Parse(const std::wstring& text) {
   root_.reset(new Node(Node::kDocument));
+  ++revision_;
   ResetPos();
   // Keep the file's own line ends between top-level nodes.
   const std::size_t newline = text.find(L'\n');
   lineEnd_ = (newline == std::wstring::npos || (newline > 0 && text[newline - 1] == L'\r')) ? L"\r\n" : L"\n";
-  if (text.empty() || !DepthWithinLimit(text)) return false;
+  if (text.empty() || !OvXmlMarkupScanner<wchar_t>(text.data(), text.size()).DepthWithin(kMaxDepth)) return false;
   std::vector<wchar_t> buffer(text.begin(), text.end());
   buffer.push_back(L'\0');
   try {
@@ -485,16 +251,34 @@ std::wstring OvXmlDocument::GetDoc() const {
   return out;
 }
 
-bool OvXmlDocument::Save(const std::wstring& path) const {
+bool OvXmlDocument::Save(const std::wstring& path, std::wstring* failure) const {
   std::string bytes;
-  if (!Encode(GetDoc(), encoding_, bytes)) return false;
-  return WriteFileBytes(path, bytes);
+  if (!encoding_.Encode(GetDoc(), bytes, failure)) return false;
+  if (!WriteFileBytes(path, bytes)) {
+    const DWORD error = GetLastError();
+    if (failure) *failure = L"the file cannot be written, error " + std::to_wstring(error);
+    return false;
+  }
+  return true;
 }
+
+std::wstring OvXmlDocument::EncodingName() const { return encoding_.Name(); }
 
 void OvXmlDocument::ResetPos() {
   levels_.assign(1, Level{root_.get(), kNone});
   current_ = kNone;
   child_ = kNone;
+}
+
+OvXmlDocument::Position OvXmlDocument::GetPos() const { return Position{levels_, current_, child_, revision_}; }
+
+bool OvXmlDocument::SetPos(const Position& position) {
+  // A place taken before a change may name nodes that moved or are gone.
+  if (position.revision != revision_ || position.levels.empty()) return false;
+  levels_ = position.levels;
+  current_ = position.current;
+  child_ = position.child;
+  return true;
 }
 
 OvXmlDocument::Node* OvXmlDocument::Parent() const { return levels_.back().parent; }
@@ -595,6 +379,7 @@ bool OvXmlDocument::AddElem(const std::wstring& name, const std::wstring& data) 
   auto& siblings = Parent()->children;
   const std::size_t at = current_ == kNone ? siblings.size() : current_ + 1;
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
+  ++revision_;
   current_ = at;
   child_ = kNone;
   return true;
@@ -604,6 +389,7 @@ bool OvXmlDocument::SetAttrib(const std::wstring& name, const std::wstring& valu
   Node* current = Current();
   if (!current || name.empty()) return false;
   const std::wstring escaped = EscapeAttribute(value);
+  ++revision_;
   for (auto& attribute : current->attributes) {
     if (attribute.name == name) {
       // Escaped for double quotes; one written in single quotes may hold '"'.
@@ -620,6 +406,7 @@ bool OvXmlDocument::RemoveElem() {
   if (!Current()) return false;
   auto& siblings = Parent()->children;
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(current_));
+  ++revision_;
   std::size_t previous = kNone;
   for (std::size_t i = 0; i < current_; ++i)
     if (siblings[i]->kind == Node::kElement) previous = i;
@@ -643,38 +430,34 @@ std::wstring OvXmlDocument::EncodeText(const std::wstring& text) {
 }
 
 std::wstring OvXmlDocument::DecodeText(const std::wstring& text) {
-  static const struct {
-    const wchar_t* name;
-    wchar_t c;
-  } kEntities[] = {{L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}};
+  std::size_t i = text.find(L'&');
+  if (i == std::wstring::npos) return text;
   std::wstring out;
   out.reserve(text.size());
-  std::size_t i = 0;
+  out.append(text, 0, i);
+  const wchar_t* t = text.data();
   while (i < text.size()) {
-    if (text[i] == L'&') {
-      const std::size_t semicolon = text.find(L';', i + 1);
-      if (semicolon != std::wstring::npos && semicolon - i <= 12) {
-        const std::wstring body = text.substr(i + 1, semicolon - i - 1);
-        bool decoded = false;
-        if (const std::uint32_t code = ReferenceCode(body)) {
+    if (t[i] == L'&') {
+      // A reference fits in the few characters after '&': looking further for its
+      // ';' would make a text of many '&' cost the square of its length.
+      const std::size_t window = std::min(text.size(), i + 1 + kReferenceWindow);
+      const std::size_t semicolon = static_cast<std::size_t>(std::find(t + i + 1, t + window, L';') - t);
+      if (semicolon < window) {
+        const wchar_t* body = t + i + 1;
+        const std::size_t size = semicolon - i - 1;
+        if (const std::uint32_t code = ReferenceCode(body, size)) {
           AppendCodePoint(code, out);
-          decoded = true;
-        } else {
-          for (const auto& entity : kEntities) {
-            if (body == entity.name) {
-              out += entity.c;
-              decoded = true;
-              break;
-            }
-          }
+          i = semicolon + 1;
+          continue;
         }
-        if (decoded) {
+        if (const wchar_t c = EntityChar(body, size)) {
+          out += c;
           i = semicolon + 1;
           continue;
         }
       }
     }
-    out += text[i++];
+    out += t[i++];
   }
   return out;
 }

@@ -9,13 +9,14 @@
 // white space between top-level nodes). Texts and attributes are decoded when
 // they are read through this class and escaped when they are set.
 //
-// Encoding: from a byte-order mark, else from the declaration (UTF-8, UTF-16 LE
-// and BE, GB2312/GBK/GB18030 through code page 936, a few Windows code pages);
-// UTF-8 when neither says. Save writes the encoding (and mark) the file had.
+// Encoding: as OvXmlFileEncoding finds it; Save writes the encoding (and mark)
+// the file had.
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "OvXmlFileEncoding.h"
 
 class OvXmlDocument {
  public:
@@ -27,11 +28,15 @@ class OvXmlDocument {
   // Reads and parses the file. False when it cannot be read or parsed; a document
   // that does not parse is kept empty. The position is reset either way.
   bool Load(const std::wstring& path);
-  // Parses `text` as the whole document, which is then saved in UTF-8.
+  // Parses `text` as the whole document, which is then saved in the encoding its
+  // declaration names (UTF-8 when it names none we know).
   bool SetDoc(const std::wstring& text);
-  // Writes the document in its encoding; false (file untouched) when the text
-  // cannot be encoded, false when the file cannot be written.
-  bool Save(const std::wstring& path) const;
+  // Writes the document in its encoding. False, with the file untouched, when a
+  // character has no form in that encoding; false when the file cannot be
+  // written. `failure` (when given) then says which of the two and why.
+  bool Save(const std::wstring& path, std::wstring* failure = nullptr) const;
+  // The encoding Save writes in, for messages ("code page 936").
+  std::wstring EncodingName() const;
   // The document as Save would write it, before encoding.
   std::wstring GetDoc() const;
 
@@ -67,28 +72,37 @@ class OvXmlDocument {
 
   // Public for the file's helpers only.
   struct Node;
-  struct Encoding {
-    enum Form { kUtf8, kUtf16Le, kUtf16Be, kCodePage };
-    Form form = kUtf8;
-    unsigned codePage = 0;  // for kCodePage
-    bool byteOrderMark = false;
-  };
-
- private:
   struct Level {
     Node* parent;
     std::size_t index;  // of `parent` in its own level
   };
 
+  // A place in the document to come back to. It holds until the document changes
+  // (a parse, an element added or removed, an attribute set).
+  struct Position {
+    std::vector<Level> levels;
+    std::size_t current;
+    std::size_t child;
+    unsigned long revision;
+  };
+  Position GetPos() const;
+  // Changes whenever the document does.
+  unsigned long Revision() const { return revision_; }
+  // Back to `position`; false, leaving the position as it is, when the document
+  // has changed since it was taken.
+  bool SetPos(const Position& position);
+
+ private:
   bool Parse(const std::wstring& text);
   Node* Parent() const;
   Node* Current() const;
   Node* Child() const;
 
   std::unique_ptr<Node> root_;
-  Encoding encoding_;
+  OvXmlFileEncoding encoding_;
   std::wstring lineEnd_;
   std::vector<Level> levels_;
   std::size_t current_;
   std::size_t child_;
+  unsigned long revision_ = 0;
 };

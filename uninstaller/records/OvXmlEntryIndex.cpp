@@ -1,0 +1,58 @@
+#include "OvXmlEntryIndex.h"
+
+#include <windows.h>
+
+namespace {
+
+std::wstring Upper(std::wstring text) {
+  if (!text.empty()) CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+  return text;
+}
+
+}  // namespace
+
+void OvXmlEntryIndex::Build(OvXmlDocument& document) {
+  entries_.clear();
+  upper_.clear();
+  first_.clear();
+  built_ = true;
+  revision_ = document.Revision();
+  document.ResetPos();
+  if (document.FindElem(kRoot)) {
+    document.IntoElem();
+    while (document.FindElem(kEntry)) {
+      // GetAttrib undoes the writer's escaping, DecodeText the record's own.
+      Entry entry;
+      entry.caption = OvXmlDocument::DecodeText(document.GetAttrib(kCaption));
+      entry.guid = OvXmlDocument::DecodeText(document.GetAttrib(kGuid));
+      upper_.push_back(Upper(entry.caption));
+      upper_.push_back(Upper(entry.guid));
+      entry.position = document.GetPos();
+      // emplace keeps what is there: the first Entry in document order wins.
+      first_.emplace(entry.caption, entries_.size());
+      first_.emplace(entry.guid, entries_.size());
+      entries_.push_back(std::move(entry));
+    }
+  }
+  document.ResetPos();
+}
+
+bool OvXmlEntryIndex::IsCurrent(const OvXmlDocument& document) const {
+  return built_ && revision_ == document.Revision();
+}
+
+const OvXmlEntryIndex::Entry* OvXmlEntryIndex::Find(const std::wstring& section) const {
+  const auto found = first_.find(section);
+  return found == first_.end() ? nullptr : &entries_[found->second];
+}
+
+const std::wstring* OvXmlEntryIndex::FirstContaining(const std::wstring& key) const {
+  if (key.empty()) return nullptr;
+  const std::wstring upperKey = Upper(key);
+  for (std::size_t i = 0; i < upper_.size(); ++i) {
+    if (upper_[i].find(upperKey) == std::wstring::npos) continue;
+    const Entry& entry = entries_[i / 2];
+    return i % 2 == 0 ? &entry.caption : &entry.guid;
+  }
+  return nullptr;
+}
