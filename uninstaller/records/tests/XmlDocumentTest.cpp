@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OvXmlDocument.h"
+#include "OvXmlFileEncoding.h"
 #include "RecordTestKit.h"
 #include "TestFiles.h"
 #include "TextHelpers.h"
@@ -101,6 +102,11 @@ TEST(XmlDocument, DecodeTextUndoesReferencesAndLeavesTheRestAlone) {
       {L"&#x1F600;", L"\xd83d\xde00"},  // beyond 16 bits: a surrogate pair
       {L"&#xD800;&#0;&#x110000;&#;&#x;&#12a;", L"&#xD800;&#0;&#x110000;&#;&#x;&#12a;"},
       {L"&nbsp;&unknown;& amp;&amp", L"&nbsp;&unknown;& amp;&amp"},
+      // The ';' is looked for only in the 12 characters after '&'.
+      {L"&#0000000065;", L"A"},
+      {L"&#00000000065;", L"&#00000000065;"},
+      {L"&&amp;&&lt;&", L"&&&<&"},
+      {L"&xxxxxxxxxxxxxxxxxxxx;&amp;", L"&xxxxxxxxxxxxxxxxxxxx;&"},
       {L"no references", L"no references"},
       {L"", L""},
   };
@@ -109,6 +115,49 @@ TEST(XmlDocument, DecodeTextUndoesReferencesAndLeavesTheRestAlone) {
     EXPECT_EQ(OvXmlDocument::DecodeText(c.text), c.decoded);
   }
   EXPECT_EQ(OvXmlDocument::EncodeText(L"a&b<c>d\"e'"), L"a&amp;b&lt;c&gt;d\"e'");
+  // Long runs decode completely, whatever follows them.
+  const std::wstring ampersands(100000, L'&');
+  std::wstring references;
+  for (int i = 0; i < 100000; ++i) references += L"&amp;";
+  EXPECT_EQ(OvXmlDocument::DecodeText(ampersands), ampersands);
+  EXPECT_EQ(OvXmlDocument::DecodeText(references), ampersands);
+  EXPECT_EQ(OvXmlDocument::DecodeText(ampersands + L";"), ampersands + L";");
+}
+
+TEST(XmlDocument, APositionHoldsUntilTheDocumentChanges) {
+  const struct {
+    const char* change;
+    void (*apply)(OvXmlDocument&);
+  } cases[] = {
+      {"an element added", [](OvXmlDocument& d) { d.AddElem(L"n"); }},
+      {"an element removed", [](OvXmlDocument& d) { d.RemoveElem(); }},
+      {"an attribute set", [](OvXmlDocument& d) { d.SetAttrib(L"k", L"v"); }},
+      {"a new document", [](OvXmlDocument& d) { d.SetDoc(L"<r><a/><b/></r>"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    OvXmlDocument doc;
+    ASSERT_TRUE(doc.SetDoc(L"<r><a/><b><c/></b></r>"));
+    doc.FindElem(L"r");
+    doc.IntoElem();
+    doc.FindElem(L"b");
+    doc.FindChildElem(L"c");
+    const OvXmlDocument::Position atB = doc.GetPos();
+    doc.ResetPos();
+    ASSERT_TRUE(doc.SetPos(atB)) << "unchanged: back to the same place";
+    EXPECT_EQ(doc.GetTagName(), L"b");
+    EXPECT_EQ(doc.GetChildTagName(), L"c");
+    doc.ResetPos();
+    doc.FindElem(L"r");
+    doc.IntoElem();
+    doc.FindElem(L"a");
+    const unsigned long before = doc.Revision();
+    c.apply(doc);
+    EXPECT_NE(doc.Revision(), before);
+    const std::wstring current = doc.GetTagName();
+    EXPECT_FALSE(doc.SetPos(atB));
+    EXPECT_EQ(doc.GetTagName(), current) << "a refused position leaves the position alone";
+  }
 }
 
 TEST_F(XmlDocumentFile, EveryKnownEncodingReadsAndSavesToTheSameBytes) {
@@ -150,6 +199,79 @@ TEST_F(XmlDocumentFile, EveryKnownEncodingReadsAndSavesToTheSameBytes) {
   }
 }
 
+TEST(XmlFileEncoding, FoundFromMarkFormOrTheDeclarationTheFileOpensWith) {
+  const std::string gbk = "encoding=\"GBK\"";
+  const struct {
+    const char* what;
+    std::string bytes;
+    const wchar_t* name;
+    std::size_t start;
+  } cases[] = {
+      // Byte-order marks, and UTF-16 known by its first characters.
+      {"UTF-8 mark", "\xEF\xBB\xBF<?xml version=\"1.0\" " + gbk + "?><a/>", L"UTF-8 with a byte-order mark", 3},
+      {"UTF-16LE mark", "\xFF\xFE<\0a\0/\0>\0", L"UTF-16LE with a byte-order mark", 2},
+      {"UTF-16BE mark", "\xFE\xFF\0<\0a\0/\0>", L"UTF-16BE with a byte-order mark", 2},
+      {"UTF-16LE markup", std::string("<\0a\0/\0>\0", 8), L"UTF-16LE", 0},
+      {"UTF-16LE line break first", std::string("\r\0\n\0<\0a\0/\0>\0", 12), L"UTF-16LE", 0},
+      {"UTF-16BE space first", std::string("\0 \0<\0a\0/\0>", 10), L"UTF-16BE", 0},
+      {"UTF-16BE tab first", std::string("\0\t\0<\0a\0/\0>", 10), L"UTF-16BE", 0},
+      // The declaration, as the parser reads one.
+      {"declared", "<?xml version=\"1.0\" " + gbk + "?><a/>", L"code page 936", 0},
+      {"upper-case XML", "<?XML " + gbk + "?><a/>", L"code page 936", 0},
+      {"mixed-case xMl", "<?xMl " + gbk + "?><a/>", L"code page 936", 0},
+      {"tab after xml", "<?xml\t" + gbk + "?><a/>", L"code page 936", 0},
+      {"line breaks first", "\r\n\r\n<?xml " + gbk + "?><a/>", L"code page 936", 0},
+      {"spaces and tabs first", " \t <?xml " + gbk + "?><a/>", L"code page 936", 0},
+      {"after a comment", "<!-- a > b -->\r\n<?xml " + gbk + "?><a/>", L"code page 936", 0},
+      {"after a processing instruction", "<?step n=\"?\"?><?xml " + gbk + "?><a/>", L"code page 936", 0},
+      {"name in any case, blanks around '='", "<?xml Encoding = 'gb2312' ?><a/>", L"code page 936", 0},
+      {"blanks inside the quotes", "<?xml encoding=\" gbk \"?><a/>", L"code page 936", 0},
+      {"the first encoding counts", "<?xml encoding=\"gbk\" encoding=\"big5\"?><a/>", L"code page 936", 0},
+      {"Big5", "<?xml encoding=\"big5\"?><a/>", L"code page 950", 0},
+      {"windows-1252", "<?xml encoding=\"Windows-1252\"?><a/>", L"code page 1252", 0},
+      // Where the file says nothing the reader knows: UTF-8.
+      {"no declaration", "<a/>", L"UTF-8", 0},
+      {"empty file", "", L"UTF-8", 0},
+      {"declared UTF-8", "<?xml encoding=\"UTF-8\"?><a/>", L"UTF-8", 0},
+      {"unknown name", "<?xml encoding=\"x-unknown\"?><a/>", L"UTF-8", 0},
+      {"name not in ASCII", "<?xml encoding=\"gbk\xE2\x80\x8B\"?><a/>", L"UTF-8", 0},
+      {"'encoding' inside another value", "<?xml version=\"1.0\" note=\"encoding='gbk'\"?><a/>", L"UTF-8", 0},
+      {"an attribute named otherwise", "<?xml encodings=\"gbk\"?><a/>", L"UTF-8", 0},
+      {"no blank after xml: a processing instruction", "<?xml?><?xmlx encoding=\"gbk\"?><a/>", L"UTF-8", 0},
+      {"after the first element", "<a/><?xml " + gbk + "?>", L"UTF-8", 0},
+      {"after text", "x<?xml " + gbk + "?><a/>", L"UTF-8", 0},
+      {"after a doctype", "<!DOCTYPE a><?xml " + gbk + "?><a/>", L"UTF-8", 0},
+      {"unclosed comment first", "<!-- <?xml " + gbk + "?>", L"UTF-8", 0},
+      {"unclosed declaration", "<?xml " + gbk, L"UTF-8", 0},
+      {"value without quotes", "<?xml encoding=gbk?><a/>", L"UTF-8", 0},
+      {"unclosed value", "<?xml encoding=\"gbk?><a/>", L"UTF-8", 0},
+      {"a NUL before the declaration", std::string("  \0<?xml ", 9) + gbk + "?>", L"UTF-8", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::size_t start = 99;
+    EXPECT_EQ(OvXmlFileEncoding::OfBytes(c.bytes, start).Name(), c.name);
+    EXPECT_EQ(start, c.start);
+  }
+  EXPECT_EQ(OvXmlFileEncoding::OfText(L"\r\n<?XML version='1.0' encoding='GB2312'?><a/>").Name(), L"code page 936");
+  EXPECT_EQ(OvXmlFileEncoding::OfText(L"\xFEFF<?xml encoding='gbk'?><a/>").Name(), L"code page 936")
+      << "the parser passes over a leading mark";
+  EXPECT_EQ(OvXmlFileEncoding::OfText(L"<a/>").Name(), L"UTF-8");
+}
+
+TEST_F(XmlDocumentFile, SetDocSavesInTheEncodingItsDeclarationNames) {
+  const std::wstring path = folder_ + L"set.xml";
+  OvXmlDocument doc;
+  ASSERT_TRUE(doc.SetDoc(L"<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<A T=\"\u6570\u636e\"/>\r\n"));
+  EXPECT_EQ(doc.EncodingName(), L"code page 936");
+  ASSERT_TRUE(doc.Save(path));
+  EXPECT_EQ(testfiles::ReadBytes(path), "<?xml version=\"1.0\" encoding=\"GBK\"?>\r\n<A T=\"\xca\xfd\xbe\xdd\"/>\r\n");
+  OvXmlDocument again;
+  ASSERT_TRUE(again.Load(path));
+  ASSERT_TRUE(again.FindElem(L"A"));
+  EXPECT_EQ(again.GetAttrib(L"T"), L"\u6570\u636e");
+}
+
 TEST_F(XmlDocumentFile, MarkupWhiteSpaceAndReferencesSurviveSaveAsWritten) {
   const std::string cases[] = {
       "<?xml version=\"1.0\" standalone='yes'?>\n<!DOCTYPE ALL [<!ENTITY x \"y\">]>\n<?installer step=\"3\"?>\n"
@@ -183,7 +305,9 @@ TEST_F(XmlDocumentFile, TextTheEncodingCannotCarryIsNotSaved) {
   ASSERT_TRUE(doc.Load(path));
   doc.FindElem(L"A");
   doc.SetAttrib(L"T", L"\u0e01");  // a Thai letter
-  EXPECT_FALSE(doc.Save(path));
+  std::wstring failure;
+  EXPECT_FALSE(doc.Save(path, &failure));
+  EXPECT_EQ(failure, L"U+0E01 (character 48) has no form in code page 936");
   EXPECT_EQ(testfiles::ReadBytes(path), original);
 }
 

@@ -300,3 +300,63 @@ TEST_F(XmlRecordFile, BadFilesGiveWhatTheParserKeptAndNoWarning) {
   OvUninstallXmlLog reread(path);
   EXPECT_EQ(reread.GetSectionEntries(L"g"), (Strings{L"C:\\\u00e9.txt=FileCopy"}));
 }
+
+TEST_F(XmlRecordFile, SaveThatCannotEncodeOrWriteIsLoggedAndLeavesTheFile) {
+  const std::string gbk = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<ALL><Entry GUID=\"g\"/></ALL>\r\n";
+  const std::string utf8 = "<?xml version=\"1.0\"?>\r\n<ALL><Entry GUID=\"g\"/></ALL>\r\n";
+  const struct {
+    const char* what;
+    std::string original;
+    std::wstring object;  // written into a new section before Save
+    bool lockFile;
+    std::string why;  // the reason in the log line; empty: saved, no line
+  } cases[] = {
+      {"a Thai letter in GB2312", gbk, L"C:\\\u0e01.txt", false, "U+0E01 (character 121) has no form in code page 936"},
+      {"a lone surrogate in UTF-8", utf8, L"C:\\\xd800.txt", false, "U+D800 (character 103) has no form in UTF-8"},
+      {"a file another program holds open", utf8, L"C:\\a.txt", true, "the file cannot be written, error 32"},
+      {"Chinese in GB2312 saves", gbk, L"C:\\\u6570\u636e.txt", false, ""},
+  };
+  const std::wstring path = folder_ + L"record.xml";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testfiles::WriteBytes(path, c.original));
+    OvUninstallXmlLog record(path);
+    record.OpenSection(L"New>x0");
+    record.SetValue(c.object, L"FileCopy");
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.lockFile) held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    LogTail log;
+    record.Save();
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    if (c.why.empty()) {
+      EXPECT_TRUE(log.Lines().empty());
+      OvUninstallXmlLog again(path);
+      EXPECT_EQ(again.GetSectionEntries(L"New>x0"), (Strings{c.object + L"=FileCopy"}));
+      continue;
+    }
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"<!> write xml log error: " + c.why + ": " + Narrow(path)}));
+    EXPECT_EQ(testfiles::ReadBytes(path), c.original);
+    EXPECT_EQ(record.GetSectionNames(), (Strings{L"g", L"New>x0"})) << "the record in memory keeps the change";
+  }
+}
+
+TEST_F(XmlRecordFile, SectionsWrittenInMemoryAreFoundBeforeAnySave) {
+  OvUninstallXmlLog record(folder_ + L"new.xml");
+  EXPECT_TRUE(record.IsEmpty());
+  // Reads move the position the writer goes on from, so they come after it.
+  record.OpenSection(L"A>x0");
+  record.SetValue(L"C:\\a.txt", L"FileCopy");
+  record.OpenSection(L"B>x0");
+  record.SetValue(L"C:\\b", L"CreateFolder");
+  EXPECT_FALSE(record.IsEmpty());
+  EXPECT_EQ(record.GetSectionEntries(L"A>x0"), (Strings{L"C:\\a.txt=FileCopy"}));
+  EXPECT_EQ(record.GetSectionNames(), (Strings{L"A>x0", L"B>x0"}));
+  EXPECT_EQ(record.GetValue(L"B>x0", L"C:\\b", L"-"), L"CreateFolder");
+  record.RemoveSection(L"A>x0");
+  EXPECT_EQ(record.GetSectionNames(), (Strings{L"B>x0"}));
+  EXPECT_EQ(record.GetEntryCount(L"A>x0"), 0u);
+  bool is64 = false;
+  EXPECT_EQ(record.GetRealIdent(L"b>x0", L"", is64), L"B>x0");
+  record.RemoveSection(L"B>x0");
+  EXPECT_TRUE(record.IsEmpty());
+}
