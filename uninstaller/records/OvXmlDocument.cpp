@@ -180,15 +180,20 @@ std::uint32_t ReferenceCode(const wchar_t* body, std::size_t size) {
   return code;
 }
 
-// The character a predefined entity body stands for; 0 when it is none.
+// The character a predefined entity body of `size` characters stands for; 0 when
+// it is none.
 wchar_t EntityChar(const wchar_t* body, std::size_t size) {
-  static const struct {
-    const wchar_t* name;
-    wchar_t c;
-  } kEntities[] = {{L"amp", L'&'}, {L"lt", L'<'}, {L"gt", L'>'}, {L"quot", L'"'}, {L"apos", L'\''}};
-  for (const auto& entity : kEntities)
-    if (std::wcslen(entity.name) == size && std::wmemcmp(entity.name, body, size) == 0) return entity.c;
-  return 0;
+  auto is = [&](const wchar_t* name) { return std::wmemcmp(body, name, size) == 0; };
+  switch (size) {
+    case 2:
+      return is(L"lt") ? L'<' : is(L"gt") ? L'>' : 0;
+    case 3:
+      return is(L"amp") ? L'&' : 0;
+    case 4:
+      return is(L"quot") ? L'"' : is(L"apos") ? L'\'' : 0;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -430,34 +435,34 @@ std::wstring OvXmlDocument::EncodeText(const std::wstring& text) {
 }
 
 std::wstring OvXmlDocument::DecodeText(const std::wstring& text) {
-  std::size_t i = text.find(L'&');
-  if (i == std::wstring::npos) return text;
+  if (text.find(L'&') == std::wstring::npos) return text;
   std::wstring out;
   out.reserve(text.size());
-  out.append(text, 0, i);
   const wchar_t* t = text.data();
+  std::size_t i = 0;
   while (i < text.size()) {
-    if (t[i] == L'&') {
-      // A reference fits in the few characters after '&': looking further for its
-      // ';' would make a text of many '&' cost the square of its length.
-      const std::size_t window = std::min(text.size(), i + 1 + kReferenceWindow);
-      const std::size_t semicolon = static_cast<std::size_t>(std::find(t + i + 1, t + window, L';') - t);
-      if (semicolon < window) {
-        const wchar_t* body = t + i + 1;
-        const std::size_t size = semicolon - i - 1;
-        if (const std::uint32_t code = ReferenceCode(body, size)) {
-          AppendCodePoint(code, out);
-          i = semicolon + 1;
-          continue;
-        }
-        if (const wchar_t c = EntityChar(body, size)) {
-          out += c;
-          i = semicolon + 1;
-          continue;
-        }
-      }
+    if (t[i] != L'&') {
+      // The run up to the next '&' in one go.
+      const std::size_t next = std::min(text.find(L'&', i), text.size());
+      out.append(t + i, next - i);
+      i = next;
+      continue;
     }
-    out += t[i++];
+    // A reference fits in the few characters after '&': looking further for its
+    // ';' would make a text of many '&' cost the square of its length.
+    const std::size_t window = std::min(text.size(), i + 1 + kReferenceWindow);
+    const std::size_t semicolon = static_cast<std::size_t>(std::find(t + i + 1, t + window, L';') - t);
+    const std::size_t size = semicolon - i - 1;
+    std::uint32_t code = 0;
+    if (semicolon < window)
+      code = t[i + 1] == L'#' ? ReferenceCode(t + i + 1, size) : EntityChar(t + i + 1, size);
+    if (code != 0) {
+      AppendCodePoint(code, out);
+      i = semicolon + 1;
+    } else {
+      out += L'&';
+      ++i;
+    }
   }
   return out;
 }
