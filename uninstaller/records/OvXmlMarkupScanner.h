@@ -4,9 +4,10 @@
 // deep a text nests before the recursive parser sees it, and to find the
 // declaration a file opens with before its bytes are decoded.
 //
-// For bytes, the scan is exact in every encoding whose multibyte characters keep
-// '<', '>', '?', '!', '-', '=', '/', quotes and white space out of their later
-// bytes: UTF-8 and the double-byte code pages (GBK, Big5, Shift_JIS, ...).
+// Over bytes, the leading declaration is found exactly in every encoding whose
+// multibyte characters keep '<', '>', '?', '!', '-', '=', quotes and white space
+// out of their later bytes: UTF-8 and the double-byte code pages (GBK, Big5,
+// Shift_JIS, ...), so the bytes need no decoding first.
 #include <cstddef>
 #include <string>
 #include <vector>

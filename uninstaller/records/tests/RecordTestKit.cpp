@@ -46,4 +46,14 @@ int LogTail::Count(const std::string& line) const {
 
 std::string Narrow(const std::wstring& text) { return ToUtf8(text); }
 
+std::string Utf16(const std::wstring& text, bool little) {
+  std::string bytes;
+  for (wchar_t c : text) {
+    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+    bytes += little ? low : high;
+    bytes += little ? high : low;
+  }
+  return bytes;
+}
+
 }  // namespace recordtest

@@ -27,5 +27,7 @@ class LogTail {
 };
 
 std::string Narrow(const std::wstring& text);  // UTF-8, for failure messages
+// UTF-16 bytes of `text`, little- or big-endian, without a mark.
+std::string Utf16(const std::wstring& text, bool little);
 
 }  // namespace recordtest

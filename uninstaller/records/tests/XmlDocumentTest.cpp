@@ -14,18 +14,9 @@
 #include "TextHelpers.h"
 
 using recordtest::Narrow;
+using recordtest::Utf16;
 
 namespace {
-
-std::string Utf16(const std::wstring& text, bool little) {
-  std::string bytes;
-  for (wchar_t c : text) {
-    const char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
-    bytes += little ? low : high;
-    bytes += little ? high : low;
-  }
-  return bytes;
-}
 
 class XmlDocumentFile : public ::testing::Test {
  protected:

@@ -21,40 +21,26 @@ namespace {
 enum class Form { kUtf8, kUtf8Mark, kUtf16Le, kUtf16LeMark, kUtf16Be, kUtf16BeMark, kGbk };
 
 std::string Bytes(const std::wstring& text, Form form) {
-  std::string bytes;
   switch (form) {
-    case Form::kUtf16LeMark:
-      bytes = "\xFF\xFE";
-      [[fallthrough]];
     case Form::kUtf16Le:
-      for (wchar_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-      }
-      return bytes;
-    case Form::kUtf16BeMark:
-      bytes = "\xFE\xFF";
-      [[fallthrough]];
+      return recordtest::Utf16(text, true);
+    case Form::kUtf16LeMark:
+      return "\xFF\xFE" + recordtest::Utf16(text, true);
     case Form::kUtf16Be:
-      for (wchar_t c : text) {
-        bytes += static_cast<char>(c >> 8);
-        bytes += static_cast<char>(c & 0xFF);
-      }
-      return bytes;
-    case Form::kUtf8Mark:
-      bytes = "\xEF\xBB\xBF";
-      [[fallthrough]];
+      return recordtest::Utf16(text, false);
+    case Form::kUtf16BeMark:
+      return "\xFE\xFF" + recordtest::Utf16(text, false);
     case Form::kUtf8:
-    case Form::kGbk: {
-      const UINT codePage = form == Form::kGbk ? 936 : CP_UTF8;
-      const int size = static_cast<int>(text.size());
-      const int needed = WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-      std::string body(static_cast<std::size_t>(needed), '\0');
-      WideCharToMultiByte(codePage, 0, text.data(), size, &body[0], needed, nullptr, nullptr);
-      return bytes + body;
-    }
+    case Form::kUtf8Mark:
+    case Form::kGbk:
+      break;
   }
-  return bytes;
+  const UINT codePage = form == Form::kGbk ? 936 : CP_UTF8;
+  const int size = static_cast<int>(text.size());
+  const int needed = WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), size, &bytes[0], needed, nullptr, nullptr);
+  return (form == Form::kUtf8Mark ? "\xEF\xBB\xBF" : "") + bytes;
 }
 
 const std::wstring kData = L"C:\\\u6570\u636e";  // C:\数据
