@@ -26,13 +26,12 @@ OvUninstallXmlLog::~OvUninstallXmlLog() = default;
 
 const OvXmlEntryIndex& OvUninstallXmlLog::Index() {
   if (!index_->IsCurrent(*document_)) index_->Build(*document_);
-  // Every read starts from the top, whether or not the index had to be built.
-  document_->ResetPos();
   return *index_;
 }
 
 bool OvUninstallXmlLog::FindEntry(const std::wstring& section) {
   const OvXmlEntryIndex::Entry* entry = Index().Find(section);
+  document_->ResetPos();
   return entry && document_->SetPos(entry->position);
 }
 

@@ -17,6 +17,7 @@ void OvXmlEntryIndex::Build(OvXmlDocument& document) {
   first_.clear();
   built_ = true;
   revision_ = document.Revision();
+  const OvXmlDocument::Position before = document.GetPos();
   document.ResetPos();
   if (document.FindElem(kRoot)) {
     document.IntoElem();
@@ -34,7 +35,7 @@ void OvXmlEntryIndex::Build(OvXmlDocument& document) {
       entries_.push_back(std::move(entry));
     }
   }
-  document.ResetPos();
+  document.SetPos(before);
 }
 
 bool OvXmlEntryIndex::IsCurrent(const OvXmlDocument& document) const {

@@ -26,7 +26,7 @@ class OvXmlEntryIndex {
   };
 
   // Reads the Entry elements directly under the document's first top-level <ALL>.
-  // Leaves the document's position reset.
+  // The document's position is left where it was.
   void Build(OvXmlDocument& document);
   // True when built from the document as it stands now.
   bool IsCurrent(const OvXmlDocument& document) const;
