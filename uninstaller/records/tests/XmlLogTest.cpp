@@ -363,3 +363,28 @@ TEST_F(XmlRecordFile, SectionsWrittenInMemoryAreFoundBeforeAnySave) {
   record.RemoveSection(L"B>x0");
   EXPECT_TRUE(record.IsEmpty());
 }
+
+TEST_F(XmlRecordFile, ANameCarriedByTwoEntriesFindsTheFirstEitherWay) {
+  const std::wstring path = folder_ + L"twice.xml";
+  ASSERT_TRUE(testfiles::WriteBytes(path,
+                                    "<ALL>"
+                                    "<Entry Caption=\"A\" GUID=\"K\"><FileCopy>C:\\1</FileCopy></Entry>"
+                                    "<Entry Caption=\"K\" GUID=\"G\"><FileCopy>C:\\2</FileCopy></Entry>"
+                                    "<Entry Caption=\"B\" GUID=\"G\"><FileCopy>C:\\3</FileCopy></Entry>"
+                                    "<Entry Caption=\"G\" GUID=\"A\"><FileCopy>C:\\4</FileCopy></Entry>"
+                                    "</ALL>"));
+  OvUninstallXmlLog record(path);
+  const struct {
+    const wchar_t* section;
+    const wchar_t* object;
+  } cases[] = {
+      {L"K", L"C:\\1"},  // GUID of the first before the caption of the second
+      {L"G", L"C:\\2"},  // GUID of the second before the GUID of the third and a caption
+      {L"A", L"C:\\1"},  // caption of the first before the GUID of the fourth
+      {L"B", L"C:\\3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.section));
+    EXPECT_EQ(record.GetSectionEntries(c.section), (Strings{std::wstring(c.object) + L"=FileCopy"}));
+  }
+}
