@@ -183,13 +183,10 @@ bool OvXmlMarkupScanner<Ch>::DepthWithin(std::size_t maxDepth) const {
 template <class Ch>
 bool OvXmlMarkupScanner<Ch>::LeadingDeclaration(std::vector<Attribute>& attributes) const {
   attributes.clear();
-  // The parser passes over a byte-order mark left at the start.
+  // The parser passes over a byte-order mark left at the start of a text (a
+  // file's own mark is taken off before its bytes are scanned).
   std::size_t i = 0;
-  if constexpr (sizeof(Ch) == 1) {
-    if (StartsWith(0, "\xEF\xBB\xBF")) i = 3;
-  } else {
-    if (At(0) == Ch(0xFEFF)) i = 1;
-  }
+  if (sizeof(Ch) > 1 && At(0) == Ch(0xFEFF)) i = 1;
   for (;;) {
     SkipBlanks(i);
     if (IsDeclarationAt(i)) {

@@ -248,6 +248,8 @@ TEST(XmlFileEncoding, FoundFromMarkFormOrTheDeclarationTheFileOpensWith) {
   EXPECT_EQ(OvXmlFileEncoding::OfText(L"\xFEFF<?xml encoding='gbk'?><a/>").Name(), L"code page 936")
       << "the parser passes over a leading mark";
   EXPECT_EQ(OvXmlFileEncoding::OfText(L"<a/>").Name(), L"UTF-8");
+  EXPECT_EQ(OvXmlFileEncoding::OfText(L"<?xml encoding='\x0147\x0142K'?><a/>").Name(), L"UTF-8")
+      << "not \"GBK\" by its low bytes";
 }
 
 TEST_F(XmlDocumentFile, SetDocSavesInTheEncodingItsDeclarationNames) {
