@@ -291,17 +291,33 @@ TEST_F(XmlDocumentFile, MarkupWhiteSpaceAndReferencesSurviveSaveAsWritten) {
 }
 
 TEST_F(XmlDocumentFile, TextTheEncodingCannotCarryIsNotSaved) {
-  const std::wstring path = folder_ + L"gbk.xml";
-  const std::string original = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<A/>\r\n";
-  ASSERT_TRUE(testfiles::WriteBytes(path, original));
-  OvXmlDocument doc;
-  ASSERT_TRUE(doc.Load(path));
-  doc.FindElem(L"A");
-  doc.SetAttrib(L"T", L"\u0e01");  // a Thai letter
-  std::wstring failure;
-  EXPECT_FALSE(doc.Save(path, &failure));
-  EXPECT_EQ(failure, L"U+0E01 (character 48) has no form in code page 936");
-  EXPECT_EQ(testfiles::ReadBytes(path), original);
+  const std::string gbk = "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<A/>\r\n";
+  const std::string utf8 = "<?xml version=\"1.0\"?>\r\n<A/>\r\n";
+  const struct {
+    const char* what;
+    std::string original;
+    std::wstring value;  // set as attribute T of A, whose value starts at character 48 (GB2312) or 30
+    std::wstring failure;
+  } cases[] = {
+      {"a Thai letter in GB2312", gbk, L"\u0e01", L"U+0E01 (character 48) has no form in code page 936"},
+      {"beyond 16 bits in GB2312, after Chinese", gbk, L"\u4e2d\xd83d\xde00",
+       L"U+1F600 (character 49) has no form in code page 936"},
+      {"a lone surrogate in UTF-8 after a pair", utf8, L"\xd83d\xde00\xdc00",
+       L"U+DC00 (character 32) has no form in UTF-8"},
+  };
+  const std::wstring path = folder_ + L"unencodable.xml";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testfiles::WriteBytes(path, c.original));
+    OvXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    doc.FindElem(L"A");
+    doc.SetAttrib(L"T", c.value);
+    std::wstring failure;
+    EXPECT_FALSE(doc.Save(path, &failure));
+    EXPECT_EQ(failure, c.failure);
+    EXPECT_EQ(testfiles::ReadBytes(path), c.original);
+  }
 }
 
 TEST_F(XmlDocumentFile, BadFilesNeverCrashAndKeepWhatParsed) {
