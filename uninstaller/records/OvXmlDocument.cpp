@@ -275,14 +275,21 @@ void OvXmlDocument::ResetPos() {
   child_ = kNone;
 }
 
-OvXmlDocument::Position OvXmlDocument::GetPos() const { return Position{levels_, current_, child_, revision_}; }
+OvXmlDocument::Position OvXmlDocument::GetPos() const {
+  Position position;
+  position.levels_ = levels_;
+  position.current_ = current_;
+  position.child_ = child_;
+  position.revision_ = revision_;
+  return position;
+}
 
 bool OvXmlDocument::SetPos(const Position& position) {
   // A place taken before a change may name nodes that moved or are gone.
-  if (position.revision != revision_ || position.levels.empty()) return false;
-  levels_ = position.levels;
-  current_ = position.current;
-  child_ = position.child;
+  if (position.revision_ != revision_ || position.levels_.empty()) return false;
+  levels_ = position.levels_;
+  current_ = position.current_;
+  child_ = position.child_;
   return true;
 }
 

@@ -72,18 +72,27 @@ class OvXmlDocument {
 
   // Public for the file's helpers only.
   struct Node;
+
+ private:
   struct Level {
     Node* parent;
     std::size_t index;  // of `parent` in its own level
   };
 
+ public:
   // A place in the document to come back to. It holds until the document changes
-  // (a parse, an element added or removed, an attribute set).
-  struct Position {
-    std::vector<Level> levels;
-    std::size_t current;
-    std::size_t child;
-    unsigned long revision;
+  // (a parse, an element added or removed, an attribute set); one made by its
+  // default constructor is never valid.
+  class Position {
+   public:
+    Position() = default;
+
+   private:
+    friend class OvXmlDocument;
+    std::vector<Level> levels_;
+    std::size_t current_ = 0;
+    std::size_t child_ = 0;
+    unsigned long revision_ = 0;
   };
   Position GetPos() const;
   // Changes whenever the document does.

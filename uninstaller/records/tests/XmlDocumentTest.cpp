@@ -147,6 +147,7 @@ TEST(XmlDocument, APositionHoldsUntilTheDocumentChanges) {
     EXPECT_NE(doc.Revision(), before);
     const std::wstring current = doc.GetTagName();
     EXPECT_FALSE(doc.SetPos(atB));
+    EXPECT_FALSE(doc.SetPos(OvXmlDocument::Position()));
     EXPECT_EQ(doc.GetTagName(), current) << "a refused position leaves the position alone";
   }
 }
