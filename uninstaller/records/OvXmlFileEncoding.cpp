@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
 #include "OvXmlMarkupScanner.h"
