@@ -31,7 +31,6 @@ const OvXmlEntryIndex& OvUninstallXmlLog::Index() {
 
 bool OvUninstallXmlLog::FindEntry(const std::wstring& section) {
   const OvXmlEntryIndex::Entry* entry = Index().Find(section);
-  document_->ResetPos();
   return entry && document_->SetPos(entry->position);
 }
 

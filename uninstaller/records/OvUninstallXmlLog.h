@@ -25,8 +25,8 @@ class OvUninstallXmlLog : public OvUninstallLog {
   // The kind (element name) of the first entry whose object (text) is `key`.
   std::wstring GetValue(const std::wstring& section, const std::wstring& key,
                         const std::wstring& defaultValue) override;
-  // Adds to the <Entry> the last OpenSection made, unless a read of one section
-  // (which moves the document's position) came between.
+  // Adds to the <Entry> the last OpenSection made, unless a read that found a
+  // section (and so moved the document's position to it) came between.
   void SetValue(const std::wstring& key, const std::wstring& value) override;
   std::vector<std::wstring> GetSectionEntries(const std::wstring& section) override;
   // The GUID of every <Entry>, in order.

@@ -343,11 +343,12 @@ TEST_F(XmlRecordFile, SaveThatCannotEncodeOrWriteIsLoggedAndLeavesTheFile) {
 TEST_F(XmlRecordFile, SectionsWrittenInMemoryAreFoundBeforeAnySave) {
   OvUninstallXmlLog record(folder_ + L"new.xml");
   EXPECT_TRUE(record.IsEmpty());
-  // Reads of a section move the position the writer goes on from, so they come
-  // after it; those of the whole record leave it alone.
+  // A read that finds a section moves the position the writer goes on from, so
+  // such reads come after it; the others leave it alone.
   record.OpenSection(L"A>x0");
   EXPECT_FALSE(record.IsEmpty());
   EXPECT_EQ(record.GetSectionNames(), (Strings{L"A>x0"}));
+  EXPECT_EQ(record.GetValue(L"Absent", L"x", L"-"), L"-");
   record.SetValue(L"C:\\a.txt", L"FileCopy");
   record.OpenSection(L"B>x0");
   record.SetValue(L"C:\\b", L"CreateFolder");
