@@ -50,11 +50,8 @@ OvUninstallNode* OvUninstallNodeTree::Get(int index) const
 
 OvUninstallNode* OvUninstallNodeTree::Find(const std::wstring& nodeKey) const
 {
-    for (const auto& node : nodes_) {
-        if (node->GetKey() == nodeKey)
-            return node.get();
-    }
-    return nullptr;
+    const auto found = byKey_.find(nodeKey);
+    return found == byKey_.end() ? nullptr : found->second;
 }
 
 OvUninstallNode* OvUninstallNodeTree::FindOrCreate(const std::wstring& path)
@@ -77,6 +74,7 @@ OvUninstallNode* OvUninstallNodeTree::FindOrCreate(const std::wstring& path)
         if (!found) {
             nodes_.push_back(std::make_unique<OvUninstallNode>(part, nodeKey, current));
             found = nodes_.back().get();
+            byKey_.emplace(nodeKey, found);
             if (current)
                 current->AddChild(found);
         }

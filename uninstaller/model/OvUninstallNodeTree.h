@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class OvUninstallLog;
@@ -35,4 +36,8 @@ private:
     OvUninstallNode* Find(const std::wstring& nodeKey) const;
 
     std::vector<std::unique_ptr<OvUninstallNode>> nodes_;
+    // Each node by its key, so that finding a level does not visit every node. Nodes
+    // are only ever added, each under a key no other node has, and a key never
+    // changes; the map gains an entry wherever nodes_ gains a node.
+    std::unordered_map<std::wstring, OvUninstallNode*> byKey_;
 };

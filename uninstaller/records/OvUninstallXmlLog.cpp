@@ -9,8 +9,6 @@ namespace {
 
 typedef OvXmlEntryIndex Layout;
 
-std::wstring Decoded(const std::wstring& text) { return OvXmlDocument::DecodeText(text); }
-
 }  // namespace
 
 OvUninstallXmlLog::OvUninstallXmlLog(const std::wstring& path)
@@ -24,7 +22,7 @@ OvUninstallXmlLog::OvUninstallXmlLog(const std::wstring& path)
 
 OvUninstallXmlLog::~OvUninstallXmlLog() = default;
 
-const OvXmlEntryIndex& OvUninstallXmlLog::Index() {
+OvXmlEntryIndex& OvUninstallXmlLog::Index() {
   if (!index_->IsCurrent(*document_)) index_->Build(*document_);
   return *index_;
 }
@@ -32,6 +30,12 @@ const OvXmlEntryIndex& OvUninstallXmlLog::Index() {
 bool OvUninstallXmlLog::FindEntry(const std::wstring& section) {
   const OvXmlEntryIndex::Entry* entry = Index().Find(section);
   return entry && document_->SetPos(entry->position);
+}
+
+const std::vector<OvXmlEntryIndex::Item>* OvUninstallXmlLog::FindItems(const std::wstring& section) {
+  OvXmlEntryIndex& index = Index();
+  const OvXmlEntryIndex::Entry* entry = index.Find(section);
+  return entry ? &index.ItemsOf(*entry, *document_) : nullptr;
 }
 
 void OvUninstallXmlLog::OpenSection(const std::wstring& section) {
@@ -49,9 +53,10 @@ void OvUninstallXmlLog::OpenSection(const std::wstring& section) {
 
 std::wstring OvUninstallXmlLog::GetValue(const std::wstring& section, const std::wstring& key,
                                          const std::wstring& defaultValue) {
-  if (!FindEntry(section)) return defaultValue;
-  while (document_->FindChildElem()) {
-    if (Decoded(document_->GetChildData()) == key) return Decoded(document_->GetChildTagName());
+  const std::vector<OvXmlEntryIndex::Item>* items = FindItems(section);
+  if (!items) return defaultValue;
+  for (const OvXmlEntryIndex::Item& item : *items) {
+    if (item.text == key) return item.name;
   }
   return defaultValue;
 }
@@ -67,9 +72,9 @@ void OvUninstallXmlLog::SetValue(const std::wstring& key, const std::wstring& va
 
 std::vector<std::wstring> OvUninstallXmlLog::GetSectionEntries(const std::wstring& section) {
   std::vector<std::wstring> entries;
-  if (!FindEntry(section)) return entries;
-  while (document_->FindChildElem())
-    entries.push_back(Decoded(document_->GetChildData()) + L"=" + Decoded(document_->GetChildTagName()));
+  const std::vector<OvXmlEntryIndex::Item>* items = FindItems(section);
+  if (!items) return entries;
+  for (const OvXmlEntryIndex::Item& item : *items) entries.push_back(item.text + L"=" + item.name);
   return entries;
 }
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "OvUninstallLog.h"
+#include "OvXmlEntryIndex.h"
 
 class OvXmlDocument;
-class OvXmlEntryIndex;
 
 class OvUninstallXmlLog : public OvUninstallLog {
  public:
@@ -44,9 +44,12 @@ class OvUninstallXmlLog : public OvUninstallLog {
 
  private:
   // The entries of the document as it stands (built again after a change).
-  const OvXmlEntryIndex& Index();
+  OvXmlEntryIndex& Index();
   // Leaves the position on the first <Entry> whose Caption or GUID is `section`.
   bool FindEntry(const std::wstring& section);
+  // As FindEntry, and that Entry's children decoded; none (position unchanged)
+  // when no Entry has the section.
+  const std::vector<OvXmlEntryIndex::Item>* FindItems(const std::wstring& section);
 
   std::wstring path_;
   std::unique_ptr<OvXmlDocument> document_;

@@ -13,6 +13,8 @@ std::wstring Upper(std::wstring text) {
 
 void OvXmlEntryIndex::Build(OvXmlDocument& document) {
   entries_.clear();
+  items_.clear();
+  read_.clear();
   upper_.clear();
   first_.clear();
   built_ = true;
@@ -35,6 +37,8 @@ void OvXmlEntryIndex::Build(OvXmlDocument& document) {
       entries_.push_back(std::move(entry));
     }
   }
+  items_.resize(entries_.size());
+  read_.assign(entries_.size(), false);
   document.SetPos(before);
 }
 
@@ -56,4 +60,19 @@ const std::wstring* OvXmlEntryIndex::FirstContaining(const std::wstring& key) co
     return i % 2 == 0 ? &entry.caption : &entry.guid;
   }
   return nullptr;
+}
+
+const std::vector<OvXmlEntryIndex::Item>& OvXmlEntryIndex::ItemsOf(const Entry& entry, OvXmlDocument& document) {
+  const std::size_t at = static_cast<std::size_t>(&entry - entries_.data());
+  document.SetPos(entry.position);
+  if (!read_[at]) {
+    std::vector<Item>& items = items_[at];
+    // GetChildData undoes the writer's escaping, DecodeText the record's own.
+    while (document.FindChildElem())
+      items.push_back(Item{OvXmlDocument::DecodeText(document.GetChildData()),
+                           OvXmlDocument::DecodeText(document.GetChildTagName())});
+    read_[at] = true;
+    document.SetPos(entry.position);
+  }
+  return items_[at];
 }

@@ -389,3 +389,35 @@ TEST_F(XmlRecordFile, ANameCarriedByTwoEntriesFindsTheFirstEitherWay) {
     EXPECT_EQ(record.GetSectionEntries(c.section), (Strings{std::wstring(c.object) + L"=FileCopy"}));
   }
 }
+
+TEST_F(XmlRecordFile, ReadsAfterAChangeSeeTheDocumentAsItNowStands) {
+  // A section's entries, once read, are kept until the document changes.
+  const std::wstring path = folder_ + L"changed.xml";
+  ASSERT_TRUE(testfiles::WriteBytes(path,
+                                    "<ALL>"
+                                    "<Entry Caption=\"K\" GUID=\"K\"><FileCopy>C:\\1</FileCopy></Entry>"
+                                    "<Entry Caption=\"K\" GUID=\"K\"><CreateFolder>C:\\2</CreateFolder></Entry>"
+                                    "</ALL>"));
+  OvUninstallXmlLog record(path);
+  EXPECT_EQ(record.GetSectionEntries(L"K"), (Strings{L"C:\\1=FileCopy"}));
+  EXPECT_EQ(record.GetValue(L"K", L"C:\\1", L"-"), L"FileCopy");
+  record.RemoveSection(L"K");
+  EXPECT_EQ(record.GetSectionEntries(L"K"), (Strings{L"C:\\2=CreateFolder"}));
+  EXPECT_EQ(record.GetValue(L"K", L"C:\\1", L"-"), L"-");
+  EXPECT_EQ(record.GetValue(L"K", L"C:\\2", L"-"), L"CreateFolder");
+  EXPECT_EQ(record.GetEntryCount(L"K"), 1u);
+
+  record.OpenSection(L"N");
+  record.SetValue(L"C:\\a", L"FileCopy");
+  EXPECT_EQ(record.GetSectionEntries(L"N"), (Strings{L"C:\\a=FileCopy"}));
+  record.OpenSection(L"M");
+  record.SetValue(L"C:\\b", L"LNK");
+  record.SetValue(L"C:\\c", L"LNK");
+  EXPECT_EQ(record.GetSectionEntries(L"M"), (Strings{L"C:\\b=LNK", L"C:\\c=LNK"}));
+  EXPECT_EQ(record.GetSectionEntries(L"N"), (Strings{L"C:\\a=FileCopy"}));
+  EXPECT_EQ(record.GetValue(L"M", L"C:\\c", L"-"), L"LNK");
+  record.RemoveSection(L"K");
+  EXPECT_EQ(record.GetSectionEntries(L"K"), Strings{});
+  EXPECT_EQ(record.GetValue(L"K", L"C:\\2", L"-"), L"-");
+  EXPECT_EQ(record.GetSectionNames(), (Strings{L"N", L"M"}));
+}
