@@ -456,12 +456,14 @@ std::wstring OvXmlDocument::DecodeText(const std::wstring& text) {
       continue;
     }
     // A reference fits in the few characters after '&': looking further for its
-    // ';' would make a text of many '&' cost the square of its length.
+    // ';' would make a text of many '&' cost the square of its length. No body
+    // holds a '&', so the look also ends at the next one.
     const std::size_t window = std::min(text.size(), i + 1 + kReferenceWindow);
-    const std::size_t semicolon = static_cast<std::size_t>(std::find(t + i + 1, t + window, L';') - t);
+    const std::size_t semicolon = static_cast<std::size_t>(
+        std::find_if(t + i + 1, t + window, [](wchar_t c) { return c == L';' || c == L'&'; }) - t);
     const std::size_t size = semicolon - i - 1;
     std::uint32_t code = 0;
-    if (semicolon < window)
+    if (semicolon < window && t[semicolon] == L';')
       code = t[i + 1] == L'#' ? ReferenceCode(t + i + 1, size) : EntityChar(t + i + 1, size);
     if (code != 0) {
       AppendCodePoint(code, out);

@@ -97,6 +97,9 @@ TEST(XmlDocument, DecodeTextUndoesReferencesAndLeavesTheRestAlone) {
       {L"&#0000000065;", L"A"},
       {L"&#00000000065;", L"&#00000000065;"},
       {L"&&amp;&&lt;&", L"&&&<&"},
+      // A body ends before the next '&': only the later reference is one.
+      {L"&am&amp;", L"&am&"},
+      {L"&#6&#65;&#x&#x42;", L"&#6A&#xB"},
       {L"&xxxxxxxxxxxxxxxxxxxx;&amp;", L"&xxxxxxxxxxxxxxxxxxxx;&"},
       {L"no references", L"no references"},
       {L"", L""},
