@@ -8,6 +8,7 @@
 #include "OvUninstallLog.h"
 #include "OvUninstallLogFactory.h"
 #include "OvUniqueAppInstance.h"
+#include "OvSelfRemoval.h"
 #include "OvUninstallNode.h"
 #include "FileHelpers.h"
 #include "PathHelpers.h"
@@ -276,8 +277,32 @@ void OvUninstallModel::RunUninstall()
     OvInstallLog::Instance()->Error(L"RunUninstall: the uninstall run is not available in this build");
 }
 
+namespace {
+
+// Deletes folder + name when that is a file. The name comes from the registry, so
+// only a plain file name is taken: no path can lead the deletion out of the folder.
+void DeleteFileBeside(const std::wstring& folder, const std::wstring& name)
+{
+    if (name.empty() || name == L"." || name == L".." ||
+        name.find_first_of(L"\\/:") != std::wstring::npos) {
+        if (!name.empty())
+            OvInstallLog::Instance()->Warning(L"not a file name beside the program:" + name);
+        return;
+    }
+    const std::wstring path = folder + name;
+    if (FileExists(path) && !DeleteFileW(path.c_str()))
+        OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
+}
+
+} // namespace
+
 void OvUninstallModel::FinishAndRemoveSelf()
 {
-    // Nothing was removed by this build (see RunUninstall), so there is nothing to clean up.
-    OvInstallLog::Instance()->Info(L"FinishAndRemoveSelf: nothing to clean up in this build");
+    if (!removeAll_ || keptSomething_)
+        return;
+    const std::wstring folder = FolderOf(executablePath_);
+    DeleteFileBeside(folder, L"Install.pic");
+    DeleteFileBeside(folder, resourceArchive_);
+    // Ends the process with 0 once the batch is written; returns when it cannot be.
+    OvSelfRemoval::StartSelfRemoval(executablePath_, folder);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "ExitCodes.h"
 #include "OvSelfRemovalBatch.h"
 #include "PathHelpers.h"
 #include "TextHelpers.h"
@@ -45,8 +46,10 @@ bool OvSelfRemoval::WriteAndLaunch(const std::wstring& executable, const std::ws
   return true;
 }
 
-void OvSelfRemoval::StartSelfRemoval() {
-  if (!WriteAndLaunch(ExecutablePath(), ExecutableFolder())) return;
+void OvSelfRemoval::StartSelfRemoval() { StartSelfRemoval(ExecutablePath(), ExecutableFolder()); }
+
+void OvSelfRemoval::StartSelfRemoval(const std::wstring& executable, const std::wstring& folder) {
+  if (!WriteAndLaunch(executable, folder)) return;
   // The runtime's exit: static objects go, the single-instance mutex is released.
-  std::exit(0);
+  std::exit(exitcode::kNormal);
 }

@@ -10,6 +10,8 @@ class OvSelfRemoval {
   // process with exit code 0. Returns (and the executable stays) only when the
   // batch could not be written.
   static void StartSelfRemoval();
+  // The same for `executable` in `folder` (with trailing backslash).
+  static void StartSelfRemoval(const std::wstring& executable, const std::wstring& folder);
 
   // The steps before the process ends, for `executable` in `folder`: clears the
   // executable's read-only, hidden and system attributes, writes the batch and
