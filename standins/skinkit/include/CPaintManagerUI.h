@@ -57,6 +57,8 @@ public:
 
     // Per window.
     void Init(HWND window);
+    // The window is gone (WM_NCDESTROY): forget its handle, which Windows may reuse.
+    void DetachWindow();
     HWND GetPaintWindow() const { return window_; }
     // Takes ownership of the root control; the previous one is deleted.
     bool AttachDialog(CControlUI* root);
@@ -133,6 +135,7 @@ private:
     RECT sizeBox_ = {0, 0, 0, 0};
     bool needUpdate_ = true;
     bool firstPaintDone_ = false;
+    bool painting_ = false;
     bool mouseTracking_ = false;
     CControlUI* hot_ = nullptr;
     CControlUI* captured_ = nullptr;

@@ -57,6 +57,8 @@ public:
     void CollectSubtree(std::vector<CTreeNodeUI*>& out);
     // True when this node and every ancestor are visible and every ancestor expanded.
     bool IsShownInTree() const;
+    // Used by the tree view when it removes a child node.
+    void DetachChild(CTreeNodeUI* child);
 
 private:
     CTreeNodeUI* parentNode_ = nullptr;

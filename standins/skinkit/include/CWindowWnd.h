@@ -51,6 +51,8 @@ protected:
     HWND m_hWnd = nullptr;
 
 private:
-    bool modal_ = false;
-    UINT modalResult_ = 0;
+    struct ModalState;
+    // Set while ShowModal runs; lives on ShowModal's stack, so that nothing of this
+    // object is touched after the window's last message.
+    ModalState* modal_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "IUninstallNode.h"
 #include "OvUninstallCheckTree.h"
 #include "OvUninstallNodeUI.h"
+#include "TNotifyUI.h"
 
 namespace {
 
