@@ -2,8 +2,6 @@
 
 #include <objbase.h>
 
-#include <cstdlib>
-
 #include "OvInstallLog.h"
 #include "OvUniqueAppInstance.h"
 #include "OvUninstallCmdParse.h"
@@ -24,9 +22,7 @@ int OvUninstallApp::Run(HINSTANCE, const wchar_t* commandLine) {
 
   // The executable's base name is the product key.
   const std::wstring productKey = FileTitleOf(ExecutablePath());
-  if (!OvUniqueAppInstance::Instance()->AcquireForProduct(productKey)) {
-    std::exit(14);
-  }
+  OvUniqueAppInstance::Instance()->AcquireForProductOrExit(productKey);
   log->Info(L"Single instance:" + productKey);
   CoUninitialize();
   return 0;

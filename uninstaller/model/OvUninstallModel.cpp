@@ -2,6 +2,7 @@
 
 #include "IUIController.h"
 #include "OvUIControllerHolder.h"
+#include "ExitCodes.h"
 #include "OvInstallLog.h"
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallLog.h"
@@ -27,9 +28,8 @@ namespace {
 
 const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const wchar_t kDefaultResourceArchive[] = L"OvInstallRes.zip";
-const int kExitAnotherInstance = 14;
-const int kExitNothingSelected = 2;
-const int kExitProgramInUse = 0;
+const int kExitNothingSelected = exitcode::kNothingSelected;
+const int kExitProgramInUse = exitcode::kNormal;
 
 // Message numbers of the language table.
 const int kMsgNothingSelected = 44;
@@ -87,8 +87,7 @@ void OvUninstallModel::ReadProductSettings()
 
 void OvUninstallModel::TakeSingleInstanceGuard() const
 {
-    if (!OvUniqueAppInstance::Instance()->AcquireForProduct(productKey_))
-        std::exit(kExitAnotherInstance);
+    OvUniqueAppInstance::Instance()->AcquireForProductOrExit(productKey_);
 }
 
 std::wstring OvUninstallModel::GetDisplayName()

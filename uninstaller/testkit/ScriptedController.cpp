@@ -30,9 +30,21 @@ int ScriptedController::ShowCritical(int messageId, std::vector<std::wstring> pa
     return Show(L"critical", messageId, std::move(parameters));
 }
 
-void ScriptedController::RunMessageLoop() {}
-void ScriptedController::QuitMessageLoop() {}
-void ScriptedController::SetWaitHandle(HANDLE) {}
+void ScriptedController::RunMessageLoop()
+{
+    ++loopRuns_;
+    loop_.Run();
+}
+
+void ScriptedController::QuitMessageLoop()
+{
+    loop_.Quit();
+}
+
+void ScriptedController::SetWaitHandle(HANDLE handle)
+{
+    loop_.SetWaitHandle(handle);
+}
 
 void ScriptedController::Exit(int exitCode)
 {

@@ -89,3 +89,24 @@ TEST(UninstallProgram, ASecondStartEndsWithCode14) {
     EXPECT_EQ(RunBeside(L"Uninstall.exe", L"/silent"), 14) << ToUtf8(c.held);
   }
 }
+
+TEST(OvUniqueAppInstance, ALaterAcquireOrARefusalKeepsTheEarlierMutexHeld) {
+  // Two models in one process take two product keys through one guard; a refused
+  // name in between must not cost the guard the mutexes it holds.
+  OvUniqueAppInstance other;
+  ASSERT_TRUE(other.TryAcquire(Key(L"HeldElsewhere")));
+  OvUniqueAppInstance guard;
+  ASSERT_TRUE(guard.AcquireForProduct(Key(L"First")));
+  EXPECT_FALSE(guard.TryAcquire(Key(L"HeldElsewhere")));
+  ASSERT_TRUE(guard.AcquireForProduct(Key(L"Second")));
+  EXPECT_EQ(Probe(Key(L"First")), 14);
+  EXPECT_EQ(Probe(Key(L"Second")), 14);
+
+  guard.Release();
+  EXPECT_EQ(Probe(Key(L"Second")), 0) << "the last one is released first";
+  EXPECT_EQ(Probe(Key(L"First")), 14) << "the first is still held";
+  other.Release();
+  EXPECT_EQ(Probe(Key(L"HeldElsewhere")), 0) << "the refused attempt kept no handle on it";
+  guard.Release();
+  EXPECT_EQ(Probe(Key(L"First")), 0);
+}

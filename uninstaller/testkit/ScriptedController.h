@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IUIController.h"
+#include "OvNestedMessageLoop.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ struct ScriptedExit {
 
 // Stands in for the user: answers boxes in script order and records what was shown;
 // Exit records the code and throws ScriptedExit. A box beyond the script is recorded
-// and answered with 0, so the comparison of shown and scripted boxes fails.
+// and answered with 0, so the comparison of shown and scripted boxes fails. The
+// message loop is the real nested loop, so workers run as they do under the windows.
 class ScriptedController : public IUIController {
 public:
     explicit ScriptedController(std::vector<ScriptedBox> script);
@@ -36,6 +38,9 @@ public:
     void SetWaitHandle(HANDLE handle) override;
 
     const std::vector<ScriptedBox>& Shown() const { return shown_; }
+    OvNestedMessageLoop& Loop() { return loop_; }
+    // Nested loops run so far.
+    int LoopRuns() const { return loopRuns_; }
     // Boxes as readable lines, for comparing with the script in a test message.
     static std::vector<std::wstring> Describe(const std::vector<ScriptedBox>& boxes);
 
@@ -44,4 +49,6 @@ private:
 
     std::vector<ScriptedBox> script_;
     std::vector<ScriptedBox> shown_;
+    OvNestedMessageLoop loop_;
+    int loopRuns_ = 0;
 };

@@ -1,5 +1,9 @@
 #include "OvUniqueAppInstance.h"
 
+#include <cstdlib>
+
+#include "ExitCodes.h"
+
 const wchar_t* const OvUniqueAppInstance::kFixedName = L"{7F8C83BE-79C4-802C-E49D-025CC312AE5B}";
 
 std::shared_ptr<OvUniqueAppInstance> OvUniqueAppInstance::Instance() {
@@ -7,7 +11,9 @@ std::shared_ptr<OvUniqueAppInstance> OvUniqueAppInstance::Instance() {
   return instance;
 }
 
-OvUniqueAppInstance::~OvUniqueAppInstance() { Release(); }
+OvUniqueAppInstance::~OvUniqueAppInstance() {
+  while (!held_.empty()) Release();
+}
 
 bool OvUniqueAppInstance::TryAcquire(const std::wstring& name) {
   try {
@@ -17,8 +23,15 @@ bool OvUniqueAppInstance::TryAcquire(const std::wstring& name) {
     InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
     SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);
     SECURITY_ATTRIBUTES attributes = {sizeof attributes, &descriptor, FALSE};
-    mutex_ = CreateMutexW(&attributes, TRUE, objectName.c_str());
-    if (!mutex_ || GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    HANDLE mutex = CreateMutexW(&attributes, TRUE, objectName.c_str());
+    if (!mutex) return false;
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+      // A handle to someone else's mutex, not owned: keeping it would only hold
+      // their object open.
+      CloseHandle(mutex);
+      return false;
+    }
+    held_.push_back(mutex);
     return true;
   } catch (...) {
     return false;
@@ -26,14 +39,19 @@ bool OvUniqueAppInstance::TryAcquire(const std::wstring& name) {
 }
 
 void OvUniqueAppInstance::Release() {
-  if (!mutex_) return;
-  ReleaseMutex(mutex_);
-  CloseHandle(mutex_);
-  mutex_ = nullptr;
+  if (held_.empty()) return;
+  HANDLE mutex = held_.back();
+  held_.pop_back();
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
 }
 
 bool OvUniqueAppInstance::AcquireForProduct(const std::wstring& productKey) {
   if (!TryAcquire(kFixedName)) return false;
   Release();
   return TryAcquire(productKey);
+}
+
+void OvUniqueAppInstance::AcquireForProductOrExit(const std::wstring& productKey) {
+  if (!AcquireForProduct(productKey)) std::exit(exitcode::kAnotherInstance);
 }
