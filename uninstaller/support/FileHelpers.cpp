@@ -64,17 +64,25 @@ bool DeleteFileAndPrune(const std::wstring& path) {
     OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
     return false;
   }
-  std::wstring folder = FolderOf(path);
+  RemoveEmptyFolders(FolderOf(path));
+  return true;
+}
+
+void RemoveEmptyFolders(const std::wstring& start) {
+  if (start.empty()) return;
+  std::wstring folder = start;
   const std::wstring desktop = AddBackslash(DesktopFolder());
-  while (!EqualsIgnoringCase(AddBackslash(folder), desktop)) {
-    if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder)) break;
+  for (;;) {
+    // The desktop and a drive root stay whatever they hold.
+    if (EqualsIgnoringCase(AddBackslash(folder), desktop)) return;
+    if (PathIsRootW(AddBackslash(folder).c_str())) return;
+    if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder)) return;
     if (!RemoveDirectoryW(folder.c_str())) OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
-    std::wstring parent = ParentOf(folder);
-    // A root (or a path the shell cannot shorten) is its own parent.
-    if (parent.empty() || EqualsIgnoringCase(RemoveBackslash(parent), RemoveBackslash(folder))) break;
+    const std::wstring parent = ParentOf(folder);
+    // A path the shell cannot shorten (too long, no parent) is its own parent.
+    if (parent.empty() || EqualsIgnoringCase(RemoveBackslash(parent), RemoveBackslash(folder))) return;
     folder = parent;
   }
-  return true;
 }
 
 bool CreateFolderTree(const std::wstring& folder) {
