@@ -118,7 +118,9 @@ def draw_pictures(folder, language):
     slide(p('process_back.png'), '#2B6CB0', '#173B63', 'Uninstall')
     # Slide-show pictures the bundled sample products name.
     for name, (top, bottom) in {'cost1.png': ('#2B6CB0', '#173B63'), 'cost2.png': ('#27AE60', '#145A32'),
-                                'cost3.png': ('#8E44AD', '#4A235A'), 'steel1.png': ('#566573', '#212F3C')}.items():
+                                'cost3.png': ('#8E44AD', '#4A235A'), 'steel1.png': ('#566573', '#212F3C'),
+                                'takeoff1.png': ('#D35400', '#6E2C00'), 'takeoff2.png': ('#16A085', '#0B5345'),
+                                'takeoff3.png': ('#2E4053', '#17202A')}.items():
         slide(p(name), top, bottom, os.path.splitext(name)[0])
 
 
