@@ -1,0 +1,119 @@
+"""A virtual display of our own (Xvfb on a free display number) and the person in
+front of it: windows found by title, keys, clicks and screenshots."""
+import os
+import subprocess
+import tempfile
+import time
+
+
+class VirtualDisplay:
+    def __init__(self, logs, size='1024x768x24'):
+        self.logs = logs
+        os.makedirs(logs, exist_ok=True)
+        read_end, write_end = os.pipe()
+        self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', size, '-nolisten', 'tcp'],
+                                       pass_fds=(write_end,), stdin=subprocess.DEVNULL,
+                                       stdout=open(os.path.join(logs, 'xvfb.log'), 'wb'), stderr=subprocess.STDOUT)
+        os.close(write_end)
+        number = b''
+        with os.fdopen(read_end, 'rb') as reader:
+            while not number.endswith(b'\n'):
+                chunk = reader.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            self.server.kill()
+            raise RuntimeError('Xvfb did not report a display')
+        self.name = ':' + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.name)
+
+    def close(self):
+        self.server.terminate()
+        try:
+            self.server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+
+    def xdotool(self, *args):
+        result = subprocess.run(['xdotool', *args], env=self.env, capture_output=True, text=True,
+                                stdin=subprocess.DEVNULL)
+        return result.stdout.strip()
+
+    def windows_named(self, title):
+        """Ids of the visible windows whose title is exactly `title`."""
+        out = self.xdotool('search', '--onlyvisible', '--name', '^' + _regex(title) + '$')
+        return [w for w in out.split() if w]
+
+    def wait_window(self, title, seconds=30):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            found = self.windows_named(title)
+            if found:
+                time.sleep(0.5)  # let it paint
+                return found[-1]
+            time.sleep(0.2)
+        return None
+
+    def geometry(self, window):
+        out = self.xdotool('getwindowgeometry', '--shell', window)
+        values = dict(line.split('=', 1) for line in out.split('\n') if '=' in line)
+        return int(values['X']), int(values['Y']), int(values['WIDTH']), int(values['HEIGHT'])
+
+    def key(self, window, *keys):
+        self.xdotool('windowfocus', window)
+        time.sleep(0.2)
+        self.xdotool('key', '--window', window, *keys)
+        time.sleep(0.4)
+
+    def click(self, window, x, y):
+        """A left click at (x, y) inside the window."""
+        self.xdotool('mousemove', '--window', window, str(x), str(y))
+        time.sleep(0.2)
+        self.xdotool('click', '1')
+        time.sleep(0.4)
+
+    def screenshot(self, path, window=None):
+        args = ['import', '-window', window or 'root', path]
+        subprocess.run(args, env=self.env, check=True, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    def pixels(self, window):
+        """(width, height, rgb bytes) of the window's current picture."""
+        fd, path = tempfile.mkstemp(suffix='.rgb')
+        os.close(fd)
+        try:
+            x, y, width, height = self.geometry(window)
+            subprocess.run(['import', '-window', window, '-depth', '8', 'rgb:' + path], env=self.env, check=True,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            data = open(path, 'rb').read()
+            return width, len(data) // (3 * width), data
+        finally:
+            os.unlink(path)
+
+
+def _regex(text):
+    return ''.join('\\' + c if c in '.^$*+?()[]{}|\\' else c for c in text)
+
+
+def find_squares(width, height, data, border, size=15, area=None):
+    """Top-left corners of size x size squares outlined in the colour `border`
+    (r, g, b), top to bottom; within area (x0, y0, x1, y1) when given."""
+    x0, y0, x1, y1 = area or (0, 0, width, height)
+
+    def at(x, y):
+        i = (y * width + x) * 3
+        return tuple(data[i:i + 3])
+
+    found = []
+    for y in range(y0, min(y1, height - size)):
+        for x in range(x0, min(x1, width - size)):
+            if at(x, y) != border:
+                continue
+            if all(at(x + d, y) == border and at(x, y + d) == border and
+                   at(x + size - 1, y + d) == border and at(x + d, y + size - 1) == border
+                   for d in range(0, size, 2)):
+                if not any(abs(fx - x) < size and abs(fy - y) < size for fx, fy in found):
+                    found.append((x, y))
+    return found

@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""End-to-end tests of Uninstall.exe: the real program, started on a virtual
+display of our own in a Wine prefix of our own, driven with keys and clicks
+against the sample products. Results are written as GoogleTest XML.
+
+  gui_tests.py --top TOP --bin BUILD/bin --prefix PREFIX --xml RESULT.xml
+               [--shots FOLDER] [--filter SUBSTRING]
+"""
+import argparse
+import os
+import sys
+import time
+import traceback
+from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import VirtualDisplay  # noqa: E402
+from sample import SampleInstall, UNINSTALL  # noqa: E402
+from uninstaller_session import UninstallerRun  # noqa: E402
+from winebox import WineBox, wait_until  # noqa: E402
+
+TAKEOFF = 'BrelmontTakeoff2026'
+TAKEOFF_TITLE = 'Brelmont Takeoff 2026'
+
+
+class Failure(Exception):
+    pass
+
+
+class Context:
+    def __init__(self, box, display, sample, shots):
+        self.box, self.display, self.sample, self.shots = box, display, sample, shots
+        self.failures = []
+        self.runs = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.failures.append(message)
+        return condition
+
+    def require(self, condition, message):
+        if not condition:
+            raise Failure(message)
+
+    def start(self, key, *args):
+        run = UninstallerRun(self.box, self.display, self.sample.products[key], *args)
+        self.runs.append(run)
+        return run
+
+    def shot(self, name, window=None):
+        if self.shots:
+            self.display.screenshot(os.path.join(self.shots, name + '.png'), window)
+
+    def finish(self):
+        for run in self.runs:
+            run.kill()
+
+
+def takeoff_files_present(ctx):
+    return [p for p in ctx.sample.files() if 'Takeoff 2026' in p]
+
+
+# --- cases ---------------------------------------------------------------
+
+def case_escape_cancel_and_close_leave_everything(ctx):
+    """Esc, Cancel and the close box end the program with 0 and remove nothing."""
+    for how in ('Escape', 'ButtonCancel', 'ButtonClose'):
+        before = ctx.sample.files()
+        run = ctx.start(TAKEOFF)
+        main = run.window(TAKEOFF_TITLE)
+        ctx.require(main is not None, how + ': main window shown')
+        x, y, width, height = ctx.display.geometry(main)
+        if how == 'Escape':
+            ctx.display.key(main, 'Escape')
+        elif how == 'ButtonCancel':
+            ctx.display.click(main, width - 20 - 48, height - 16 - 15)
+        else:
+            ctx.display.click(main, width - 1 - 18, 1 + 18)
+        ctx.expect(run.exit_code() == 0, how + ': exit code 0')
+        ctx.expect(ctx.sample.files() == before, how + ': every file stays')
+        ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, how + ': the Uninstall key stays')
+
+
+def case_nothing_selected_and_ok_ends_with_2(ctx):
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    x, y, width, height = ctx.display.geometry(main)
+    # The select-all box (checked at start) unchecks every item.
+    ctx.display.click(main, 20 + 7, height - 16 - 15)
+    boxes = run.checkboxes(main)
+    ctx.require(len(boxes) >= 5, f'tree check boxes found: {len(boxes)}')
+    ctx.display.key(main, 'Return')
+    box = run.new_untitled_window()
+    ctx.require(box is not None, 'message 44 shown')
+    ctx.shot('nothing-selected-44', box)
+    _, _, bw, bh = ctx.display.geometry(box)
+    ctx.display.key(box, 'Escape')
+    ctx.expect(not run.ended(), 'Esc on message 44 stays in the tree')
+    ctx.display.key(main, 'Return')
+    box = run.new_untitled_window()
+    ctx.require(box is not None, 'message 44 shown again')
+    _, _, bw, bh = ctx.display.geometry(box)
+    ctx.display.key(box, 'Tab')  # no-op; the OK button is clicked below
+    ok = ok_button(ctx, box)
+    ctx.display.click(box, *ok)
+    ctx.expect(run.exit_code() == 2, 'OK on message 44 ends with 2')
+    ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, 'the Uninstall key stays')
+
+
+def ok_button(ctx, box):
+    """The confirmation box's OK button: left of Cancel in the button row."""
+    _, _, width, height = ctx.display.geometry(box)
+    return width - 20 - 88 - 12 - 44, height - 16 - 15
+
+
+def case_program_in_use_shows_47_and_removes_nothing(ctx):
+    program = 'C:\\Program Files (x86)\\Brelmont\\Takeoff 2026\\Measure.exe'
+    stop = os.path.join(ctx.box.logs, 'measure.stop')
+    if os.path.exists(stop):
+        os.unlink(stop)
+    running = ctx.box.start(program, ctx.box.z_path(stop), '60000')
+    try:
+        time.sleep(2)
+        before = ctx.sample.files()
+        run = ctx.start(TAKEOFF)
+        main = run.window(TAKEOFF_TITLE)
+        ctx.require(main is not None, 'main window shown')
+        ctx.display.key(main, 'Return')
+        confirm = run.new_untitled_window()
+        ctx.require(confirm is not None, 'message 45 shown')
+        ctx.display.key(confirm, 'Return')
+        run.before.add(confirm)
+        notice = run.new_untitled_window()
+        ctx.require(notice is not None, 'message 47 shown')
+        ctx.shot('in-use-47', notice)
+        ctx.display.key(notice, 'Return')
+        ctx.expect(not run.ended(), 'back in the main window')
+        ctx.expect(ctx.sample.files() == before, 'nothing removed')
+        ctx.display.key(main, 'Escape')
+        ctx.expect(run.exit_code() == 0, 'Esc then ends with 0')
+    finally:
+        open(stop, 'w').close()
+        running.wait(timeout=30)
+        os.unlink(stop)
+
+
+def case_second_start_ends_with_14(ctx):
+    first = ctx.start(TAKEOFF)
+    ctx.require(first.window(TAKEOFF_TITLE) is not None, 'first instance shows its window')
+    second = ctx.start(TAKEOFF)
+    ctx.expect(second.exit_code() == 14, 'second instance ends with 14')
+    ctx.expect(len(ctx.display.windows_named(TAKEOFF_TITLE)) == 1, 'the second showed no window')
+    main = first.window(TAKEOFF_TITLE)
+    ctx.display.key(main, 'Escape')
+    ctx.expect(first.exit_code() == 0, 'first ends with 0')
+
+
+CASES = [
+    case_escape_cancel_and_close_leave_everything,
+    case_nothing_selected_and_ok_ends_with_2,
+    case_program_in_use_shows_47_and_removes_nothing,
+    case_second_start_ends_with_14,
+]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--top', required=True)
+    parser.add_argument('--bin', required=True)
+    parser.add_argument('--prefix', required=True)
+    parser.add_argument('--xml', required=True)
+    parser.add_argument('--shots')
+    parser.add_argument('--filter', default='')
+    args = parser.parse_args()
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+
+    results = []
+    display = VirtualDisplay(args.prefix + '.logs')
+    box = WineBox(args.top, args.prefix, display=display.name)
+    try:
+        box.init()
+        sample = SampleInstall(box, os.path.join(args.top, 'samples', 'uninstaller'), args.bin)
+        for case in CASES:
+            name = case.__name__[len('case_'):]
+            if args.filter not in name:
+                continue
+            ctx = Context(box, display, sample, args.shots)
+            started = time.monotonic()
+            try:
+                sample.lay_down({TAKEOFF: 'OvInstallResEn.zip'})
+                case(ctx)
+            except Failure as stop:
+                ctx.failures.append(str(stop))
+            except Exception:
+                ctx.failures.append(traceback.format_exc())
+            finally:
+                ctx.finish()
+            results.append((name, ctx.failures, time.monotonic() - started))
+            print(('[       OK ] ' if not ctx.failures else '[  FAILED  ] ') + name, flush=True)
+            for failure in ctx.failures:
+                print('    ' + failure, flush=True)
+        sample.remove()
+    finally:
+        try:
+            box.stop()
+        finally:
+            display.close()
+
+    failed = sum(1 for _, f, _ in results if f)
+    with open(args.xml, 'w', encoding='utf-8') as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        out.write(f'<testsuites tests="{len(results)}" failures="{failed}" disabled="0" errors="0" name="gui">\n')
+        out.write(f'  <testsuite name="UninstallGui" tests="{len(results)}" failures="{failed}" disabled="0" errors="0">\n')
+        for name, failures, seconds in results:
+            out.write(f'    <testcase name="{name}" status="run" result="completed" time="{seconds:.1f}" classname="UninstallGui"')
+            if not failures:
+                out.write('/>\n')
+                continue
+            out.write('>\n')
+            for failure in failures:
+                out.write(f'      <failure message={quoteattr(failure)} type=""/>\n')
+            out.write('    </testcase>\n')
+        out.write('  </testsuite>\n</testsuites>\n')
+    print(f'{len(results) - failed} passed, {failed} failed')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
