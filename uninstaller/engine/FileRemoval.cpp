@@ -1,0 +1,112 @@
+#include "FileRemoval.h"
+
+#include "ComponentJob.h"
+#include "FileHelpers.h"
+#include "IUIController.h"
+#include "OvUIControllerHolder.h"
+#include "OvUninstallDeleteFileWorker.h"
+#include "OvUninstallDeletePathWorker.h"
+#include "OvUninstallProgress.h"
+#include "SharedDlls.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace {
+
+const int kMsgRemoveSharedFile = 22;
+const int kResultOk = 1;
+
+const int kFlagShared = 1;
+const int kFlagDelete = 2;
+const int kFlagAskWithoutCount = 8;
+
+bool IsWindowsVista()
+{
+    OSVERSIONINFOEXW version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    return GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version)) && version.dwMajorVersion >= 6;
+}
+
+// True when the path names an existing file, not a folder.
+bool FindsFile(const std::wstring& path)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    return !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool UserAgreesToRemove(const std::wstring& path)
+{
+    IUIController* controller = OvUIControllerHolder::Instance().GetController();
+    // Nobody to ask: a shared file is kept rather than removed unasked.
+    return controller && controller->ShowConfirm(kMsgRemoveSharedFile, {path}) == kResultOk;
+}
+
+} // namespace
+
+void doDeleteLinkFiles(const std::vector<RecordEntry>& entries)
+{
+    for (const RecordEntry& entry : entries) {
+        if (!entry.Is(L"LNK"))
+            continue;
+        OvUninstallProgress::Instance()->Advance();
+        const std::wstring& link = entry.Data();
+        if (IsWindowsVista())
+            ShellExecuteW(nullptr, L"TaskbarUnPin", link.c_str(), nullptr, nullptr, SW_SHOW);
+        RemoveSharedDllEntry(link);
+        DeleteFileAndPrune(link);
+    }
+}
+
+void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
+{
+    std::vector<std::wstring> deleteList;
+    for (const RecordEntry& entry : entries) {
+        if (!entry.IsFileCopy())
+            continue;
+        const std::wstring& path = entry.Data();
+        if (!FindsFile(path)) {
+            RemoveSharedDllEntry(path);
+            continue;
+        }
+        const int flags = entry.FileFlags();
+        if (!(flags & kFlagDelete))
+            continue;
+        bool remove = false;
+        if (!(flags & kFlagShared)) {
+            remove = true;
+        } else {
+            const int left = ReleaseSharedDll(path);
+            if (left == 0)
+                remove = true;
+            else if (left < 0)
+                remove = (flags & kFlagAskWithoutCount) && !job.silent && UserAgreesToRemove(path);
+        }
+        if (!remove)
+            continue;
+        RemoveSharedDllEntry(path);
+        if (FileExists(path))
+            deleteList.push_back(path);
+    }
+    if (!deleteList.empty()) {
+        OvUninstallDeleteFileWorker worker(deleteList);
+        worker.Run();
+    }
+}
+
+void doDeletePaths(const std::vector<RecordEntry>& entries)
+{
+    std::vector<std::wstring> folders;
+    for (const RecordEntry& entry : entries) {
+        if (entry.Is(L"CREATEFOLDER"))
+            folders.push_back(entry.Data());
+    }
+    if (!folders.empty()) {
+        OvUninstallDeletePathWorker worker(folders);
+        worker.Run();
+    }
+}
