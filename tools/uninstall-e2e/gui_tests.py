@@ -28,8 +28,9 @@ class Failure(Exception):
 
 
 class Context:
-    def __init__(self, box, display, sample, shots):
+    def __init__(self, box, display, sample, shots, bin_folder):
         self.box, self.display, self.sample, self.shots = box, display, sample, shots
+        self.bin = bin_folder
         self.failures = []
         self.runs = []
 
@@ -156,11 +157,221 @@ def case_second_start_ends_with_14(ctx):
     ctx.expect(first.exit_code() == 0, 'first ends with 0')
 
 
+TAKEOFF_FOLDER = 'C:\\Program Files (x86)\\Brelmont\\Takeoff 2026\\'
+# Rows of the Takeoff tree, top to bottom: the shared component's parent and the
+# component, then the product's three levels.
+ROW_SHARED, ROW_VIEWER, ROW_PRODUCT, ROW_MEASURING, ROW_AREAS, ROW_VOLUMES, ROW_REPORTS = range(7)
+
+
+def run_to_completion(ctx, run, confirm_key='Return', shot_prefix=None, progress_shot=False):
+    """From the main window: Enter, confirm, the run, Esc on the completion window."""
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.display.key(main, 'Return')
+    confirm = run.new_untitled_window()
+    ctx.require(confirm is not None, 'confirmation shown')
+    if shot_prefix:
+        ctx.shot(shot_prefix + '-confirm', confirm)
+    ctx.display.key(confirm, confirm_key)
+    if progress_shot:
+        progress = run.window(TAKEOFF_TITLE, 10)
+        if progress:
+            ctx.shot(shot_prefix + '-progress', progress)
+    # The completion window carries the product's name too; the others are hidden by then.
+    ctx.require(wait_until(lambda: run.ended() or completion_shown(ctx), 180), 'the run finished')
+    complete = run.window(TAKEOFF_TITLE, 5)
+    ctx.require(complete is not None, 'completion window shown')
+    if shot_prefix:
+        ctx.shot(shot_prefix + '-complete', complete)
+    ctx.display.key(complete, 'Escape')
+    return run.exit_code(60)
+
+
+def completion_shown(ctx):
+    windows = ctx.display.windows_named(TAKEOFF_TITLE)
+    if not windows:
+        return False
+    _, _, width, height = ctx.display.geometry(windows[-1])
+    return (width, height) == (540, 300)
+
+
+def case_interactive_full_removal_then_the_batch_removes_the_program(ctx):
+    run = ctx.start(TAKEOFF)
+    code = run_to_completion(ctx, run, shot_prefix='full-en')
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    product = ctx.sample.products[TAKEOFF]
+    ctx.expect(wait_until(lambda: not ctx.sample.exists(product.uninstaller), 60), 'the batch removed the program')
+    ctx.expect(wait_until(lambda: not ctx.sample.exists(TAKEOFF_FOLDER), 30), 'and the emptied folder')
+    ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is None, 'the Uninstall key is gone')
+    left = [p for p in ctx.sample.files() if 'Takeoff' in p]
+    ctx.expect(not left, 'nothing of the product is left: ' + ', '.join(left))
+    ctx.expect(ctx.box.reg_query(UNINSTALL + 'BrelmontCost2026') is not None, 'other products stay')
+
+
+def case_partial_selection_keeps_the_rest_and_the_uninstall_key(ctx):
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    boxes = run.checkboxes(main)
+    ctx.require(len(boxes) == 7, f'seven check boxes in the tree (found {len(boxes)})')
+    ctx.display.click(main, *boxes[ROW_REPORTS])
+    ctx.shot('partial-main', main)
+    code = run_to_completion(ctx, run)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + 'Reports\\Summary.dot'), 'the unselected component stays')
+    ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + 'TakeoffCore.dll'), 'its half-checked parent stays')
+    ctx.expect(not ctx.sample.exists(TAKEOFF_FOLDER + 'Measuring\\Areas.dll'), 'a selected component went')
+    ctx.expect(not ctx.sample.exists(TAKEOFF_FOLDER + 'Measure.exe'), 'another selected component went')
+    ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, 'the Uninstall key stays')
+    time.sleep(3)
+    ctx.expect(ctx.sample.exists(ctx.sample.products[TAKEOFF].uninstaller), 'the program stays')
+
+
+def case_silent_removal_keeps_the_program_its_picture_and_skins(ctx):
+    code, _ = ctx.box.run(ctx.sample.products[TAKEOFF].uninstaller, '/SILENT', timeout=300)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    for name in (TAKEOFF + '.exe', 'Install.pic', 'OvInstallRes.zip'):
+        ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + name), name + ' stays')
+    ctx.expect(not ctx.sample.exists(TAKEOFF_FOLDER + 'TakeoffCore.dll'), 'the product files went')
+    ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is None, 'the Uninstall key went')
+    ctx.expect(not ctx.display.windows_named(TAKEOFF_TITLE), 'no window stays')
+
+
+def case_refused_silent_start_ends_with_9(ctx):
+    code, _ = ctx.box.run(ctx.box.z_path(os.path.join(ctx.bin, 'mainfrm_probe.exe')), ctx.box.z_path(ctx.bin))
+    ctx.expect(code == 9, f'exit code 9 (was {code})')
+
+
+def case_start_without_administrator_rights_shows_56_and_ends_with_0(ctx):
+    product = ctx.sample.products[TAKEOFF]
+    import shutil
+    shutil.copyfile(os.path.join(ctx.bin, 'uninstall_as_user.exe'), ctx.box.unix_path(product.uninstaller))
+    before = ctx.sample.files()
+    run = ctx.start(TAKEOFF)
+    box = run.new_untitled_window()
+    ctx.require(box is not None, 'message 56 shown')
+    ctx.shot('not-administrator-56-en', box)
+    ctx.expect(not ctx.display.windows_named(TAKEOFF_TITLE), 'no main window')
+    ctx.display.key(box, 'Return')
+    ctx.expect(run.exit_code() == 0, 'exit code 0')
+    ctx.expect(ctx.sample.files() == before, 'nothing removed')
+
+
+def add_long_component(ctx, count=6000):
+    """A component of many files, so that the deletion takes a while."""
+    record = ctx.box.unix_path(ctx.sample.products[TAKEOFF].record)
+    folder = TAKEOFF_FOLDER + 'Library'
+    os.makedirs(ctx.box.unix_path(folder), exist_ok=True)
+    lines = ['[Library>x0]', 'Library=Brelmont Takeoff 2026>Sample Library']
+    for i in range(count):
+        path = f'{folder}\\part{i:05d}.dat'
+        with open(ctx.box.unix_path(path), 'wb') as f:
+            f.write(b'x')
+        lines.append(path + '=FileCopy')
+    lines.append(folder + '=CreateFolder')
+    with open(record, 'ab') as f:
+        f.write(('\r\n'.join(lines) + '\r\n').encode('latin-1'))
+
+
+def case_progress_repaints_and_its_percentage_moves(ctx):
+    add_long_component(ctx)
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.display.key(main, 'Return')
+    confirm = run.new_untitled_window()
+    ctx.require(confirm is not None, 'confirmation shown')
+    ctx.display.key(confirm, 'Return')
+    progress = run.window(TAKEOFF_TITLE, 10)
+    ctx.require(progress is not None, 'progress window shown')
+    pictures = []
+    for i in range(12):
+        if completion_shown(ctx) or run.ended():
+            break
+        try:
+            width, height, data = ctx.display.pixels(progress)
+        except Exception:
+            break
+        # The status line, the percentage and the bar: below the picture.
+        pictures.append(data[width * 3 * 270:width * 3 * 330])
+        if i == 3:
+            ctx.shot('progress-mid-run-en', progress)
+        time.sleep(0.7)
+    distinct = len(set(pictures))
+    ctx.expect(distinct >= 3, f'the status area changed during the run ({distinct} different pictures of {len(pictures)})')
+    ctx.require(wait_until(lambda: run.ended() or completion_shown(ctx), 300), 'the run finished')
+    complete = run.window(TAKEOFF_TITLE, 5)
+    if complete:
+        ctx.display.key(complete, 'Escape')
+    ctx.expect(run.exit_code(60) == 0, 'exit code 0')
+
+
+def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
+    add_long_component(ctx)
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.display.key(main, 'Return')
+    confirm = run.new_untitled_window()
+    ctx.require(confirm is not None, 'confirmation shown')
+    ctx.display.key(confirm, 'Return')
+    progress = run.window(TAKEOFF_TITLE, 10)
+    ctx.require(progress is not None, 'progress window shown')
+    time.sleep(1)
+    ctx.display.key(progress, 'alt+F4')
+    code = run.exit_code(60)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    ctx.expect(ctx.sample.exists(ctx.sample.products[TAKEOFF].uninstaller), 'no self-removal after a stopped run')
+
+
+def case_screenshots_in_chinese(ctx):
+    """The windows with the Chinese archive: a three-state tree, the progress
+    window with its picture, the completion window."""
+    product = ctx.sample.products[TAKEOFF]
+    import shutil
+    shutil.copyfile(os.path.join(ctx.bin, 'OvInstallRes.zip'), ctx.box.unix_path(product.folder + 'OvInstallRes.zip'))
+    add_long_component(ctx, 3000)
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    boxes = run.checkboxes(main)
+    ctx.require(len(boxes) >= 7, f'check boxes found: {len(boxes)}')
+    ctx.display.click(main, *boxes[ROW_AREAS])
+    ctx.shot('main-three-states-zh', main)
+    ctx.display.click(main, *boxes[ROW_AREAS])
+    code = run_to_completion(ctx, run, shot_prefix='zh', progress_shot=True)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+
+
+def case_screenshots_in_english(ctx):
+    add_long_component(ctx, 3000)
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.shot('main-all-checked-en', main)
+    boxes = run.checkboxes(main)
+    ctx.require(len(boxes) >= 7, f'check boxes found: {len(boxes)}')
+    ctx.display.click(main, *boxes[ROW_AREAS])
+    ctx.shot('main-three-states-en', main)
+    ctx.display.click(main, *boxes[ROW_AREAS])
+    code = run_to_completion(ctx, run, shot_prefix='en', progress_shot=True)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+
+
 CASES = [
     case_escape_cancel_and_close_leave_everything,
     case_nothing_selected_and_ok_ends_with_2,
     case_program_in_use_shows_47_and_removes_nothing,
     case_second_start_ends_with_14,
+    case_refused_silent_start_ends_with_9,
+    case_start_without_administrator_rights_shows_56_and_ends_with_0,
+    case_silent_removal_keeps_the_program_its_picture_and_skins,
+    case_partial_selection_keeps_the_rest_and_the_uninstall_key,
+    case_interactive_full_removal_then_the_batch_removes_the_program,
+    case_progress_repaints_and_its_percentage_moves,
+    case_closing_the_progress_window_during_the_run_ends_with_0,
+    case_screenshots_in_english,
+    case_screenshots_in_chinese,
 ]
 
 
@@ -186,7 +397,7 @@ def main():
             name = case.__name__[len('case_'):]
             if args.filter not in name:
                 continue
-            ctx = Context(box, display, sample, args.shots)
+            ctx = Context(box, display, sample, args.shots, args.bin)
             started = time.monotonic()
             try:
                 sample.lay_down({TAKEOFF: 'OvInstallResEn.zip'})

@@ -141,11 +141,9 @@ class SampleInstall:
             found = self.box.reg_query(UNINSTALL + key)
             lines.append(f'{UNINSTALL}{key}: ' + ('present' if found else 'missing'))
         for key in ('HKLM\\Software\\Brelmont\\Takeoff 2026', 'HKLM\\Software\\Brelmont\\Takeoff 2026\\Recent'):
-            found = self.box.reg_query(key)
+            found = self.box.reg_query(key, recursive=False)
             lines.append(key + ': ' + ('present' if found is not None else 'missing'))
-            for line in found or []:
-                if line.startswith('    ') and 'REG_' in line and found and not line.strip().startswith('HKEY'):
-                    lines.append('    ' + line.strip())
+            lines += ['    ' + line.strip() for line in found or [] if 'REG_' in line]
         for line in self.box.reg_query(SHARED_DLLS) or []:
             if 'Brelmont' in line and 'REG_' in line:
                 lines.append('SharedDLLs: ' + line.strip())

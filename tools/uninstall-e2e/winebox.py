@@ -77,10 +77,10 @@ class WineBox:
         if code != 0:
             raise RuntimeError('regedit failed: ' + text)
 
-    def reg_query(self, key, view32=True):
-        """The lines `reg query KEY /s` prints, or None when the key is missing."""
+    def reg_query(self, key, view32=True, recursive=True):
+        """The lines `reg query KEY [/s]` prints, or None when the key is missing."""
         reg = 'C:\\windows\\syswow64\\reg.exe' if view32 else 'C:\\windows\\system32\\reg.exe'
-        code, text = self.run(reg, 'query', key, '/s')
+        code, text = self.run(reg, 'query', key, *(['/s'] if recursive else []))
         if code != 0:
             return None
         return [line.rstrip() for line in text.replace('\r', '').split('\n') if line.strip()]

@@ -37,7 +37,7 @@ LRESULT OvUninstallMainFrm::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPara
 
 void OvUninstallMainFrm::InitWindow() {
   OvWindowStyle::RemoveMaximizeBox(m_hWnd);
-  OvUninstallUIController& controller = OvUninstallUIController::Instance();
+  OvUninstallUIController& controller = *OvUninstallUIController::Instance();
   controller.SetOwnerWindow(m_hWnd);
   model_.SetUIController(&controller);
 

@@ -95,7 +95,7 @@ void OvUninstallProcess::StartRun() {
     SendMessageTimeoutW(m_hWnd, WM_PAINT, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
     SetTimer(m_hWnd, kSlideTimer, kSlideMilliseconds, nullptr);
   }
-  OvUninstallUIController::Instance().SetOwnerWindow(m_hWnd);
+  OvUninstallUIController::Instance()->SetOwnerWindow(m_hWnd);
   OvUninstallProgress::Instance()->SetWindow(m_hWnd);
   model_.RunUninstall();
 }
@@ -159,7 +159,7 @@ LRESULT OvUninstallProcess::ResponseDefaultKeyEvent(WPARAM wParam) {
 
 LRESULT OvUninstallProcess::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
   if ((wParam & 0xFFF0) == SC_CLOSE) {
-    OvUninstallUIController::Instance().Exit(exitcode::kNormal);
+    OvUninstallUIController::Instance()->Exit(exitcode::kNormal);
     bHandled = TRUE;
     return 0;
   }
@@ -167,7 +167,7 @@ LRESULT OvUninstallProcess::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT OvUninstallProcess::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled) {
-  OvUninstallUIController::Instance().Exit(exitcode::kNormal);
+  OvUninstallUIController::Instance()->Exit(exitcode::kNormal);
   bHandled = FALSE;
   return 0;
 }
