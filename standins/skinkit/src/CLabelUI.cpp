@@ -38,13 +38,22 @@ void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
     DWORD color;
     bool flag;
     if (name == L"align") {
+        // Words such as "left vcenter"; "vcenter" is not "center".
         UINT horizontal = DT_LEFT;
         UINT vertical = textStyle_ & (DT_TOP | DT_VCENTER | DT_BOTTOM);
-        if (value.find(L"center") != std::wstring::npos) horizontal = DT_CENTER;
-        if (value.find(L"right") != std::wstring::npos) horizontal = DT_RIGHT;
-        if (value.find(L"top") != std::wstring::npos) vertical = DT_TOP;
-        if (value.find(L"vcenter") != std::wstring::npos) vertical = DT_VCENTER;
-        if (value.find(L"bottom") != std::wstring::npos) vertical = DT_BOTTOM;
+        size_t start = 0;
+        while (start < value.size()) {
+            size_t end = value.find_first_of(L" ,", start);
+            std::wstring word = value.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+            if (word == L"left") horizontal = DT_LEFT;
+            else if (word == L"center") horizontal = DT_CENTER;
+            else if (word == L"right") horizontal = DT_RIGHT;
+            else if (word == L"top") vertical = DT_TOP;
+            else if (word == L"vcenter") vertical = DT_VCENTER;
+            else if (word == L"bottom") vertical = DT_BOTTOM;
+            if (end == std::wstring::npos) break;
+            start = end + 1;
+        }
         SetTextStyle(horizontal | vertical);
     } else if (name == L"valign") {
         UINT vertical = value == L"top" ? DT_TOP : value == L"bottom" ? DT_BOTTOM : DT_VCENTER;
