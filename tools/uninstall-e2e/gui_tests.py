@@ -16,7 +16,7 @@ from xml.sax.saxutils import quoteattr
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from display import VirtualDisplay  # noqa: E402
 from sample import SampleInstall, UNINSTALL  # noqa: E402
-from uninstaller_session import UninstallerRun  # noqa: E402
+from uninstaller_session import COMPLETE_SIZE, MAIN_SIZE, PROGRESS_SIZE, UninstallerRun  # noqa: E402
 from winebox import WineBox, wait_until  # noqa: E402
 
 TAKEOFF = 'BrelmontTakeoff2026'
@@ -174,12 +174,11 @@ def run_to_completion(ctx, run, confirm_key='Return', shot_prefix=None, progress
         ctx.shot(shot_prefix + '-confirm', confirm)
     ctx.display.key(confirm, confirm_key)
     if progress_shot:
-        progress = run.window(TAKEOFF_TITLE, 10)
+        progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
         if progress:
+            time.sleep(1.5)
             ctx.shot(shot_prefix + '-progress', progress)
-    # The completion window carries the product's name too; the others are hidden by then.
-    ctx.require(wait_until(lambda: run.ended() or completion_shown(ctx), 180), 'the run finished')
-    complete = run.window(TAKEOFF_TITLE, 5)
+    complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
     ctx.require(complete is not None, 'completion window shown')
     if shot_prefix:
         ctx.shot(shot_prefix + '-complete', complete)
@@ -188,11 +187,13 @@ def run_to_completion(ctx, run, confirm_key='Return', shot_prefix=None, progress
 
 
 def completion_shown(ctx):
-    windows = ctx.display.windows_named(TAKEOFF_TITLE)
-    if not windows:
-        return False
-    _, _, width, height = ctx.display.geometry(windows[-1])
-    return (width, height) == (540, 300)
+    for window in ctx.display.windows_named(TAKEOFF_TITLE):
+        try:
+            if ctx.display.geometry(window)[2:] == COMPLETE_SIZE:
+                return True
+        except Exception:
+            pass
+    return False
 
 
 def case_interactive_full_removal_then_the_batch_removes_the_program(ctx):
@@ -282,7 +283,7 @@ def case_progress_repaints_and_its_percentage_moves(ctx):
     confirm = run.new_untitled_window()
     ctx.require(confirm is not None, 'confirmation shown')
     ctx.display.key(confirm, 'Return')
-    progress = run.window(TAKEOFF_TITLE, 10)
+    progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
     ctx.require(progress is not None, 'progress window shown')
     pictures = []
     for i in range(12):
@@ -299,8 +300,8 @@ def case_progress_repaints_and_its_percentage_moves(ctx):
         time.sleep(0.7)
     distinct = len(set(pictures))
     ctx.expect(distinct >= 3, f'the status area changed during the run ({distinct} different pictures of {len(pictures)})')
-    ctx.require(wait_until(lambda: run.ended() or completion_shown(ctx), 300), 'the run finished')
-    complete = run.window(TAKEOFF_TITLE, 5)
+    complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
+    ctx.require(complete is not None, 'the run finished with the completion window')
     if complete:
         ctx.display.key(complete, 'Escape')
     ctx.expect(run.exit_code(60) == 0, 'exit code 0')
@@ -315,7 +316,7 @@ def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
     confirm = run.new_untitled_window()
     ctx.require(confirm is not None, 'confirmation shown')
     ctx.display.key(confirm, 'Return')
-    progress = run.window(TAKEOFF_TITLE, 10)
+    progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
     ctx.require(progress is not None, 'progress window shown')
     time.sleep(1)
     ctx.display.key(progress, 'alt+F4')
@@ -330,7 +331,7 @@ def case_screenshots_in_chinese(ctx):
     product = ctx.sample.products[TAKEOFF]
     import shutil
     shutil.copyfile(os.path.join(ctx.bin, 'OvInstallRes.zip'), ctx.box.unix_path(product.folder + 'OvInstallRes.zip'))
-    add_long_component(ctx, 3000)
+    add_long_component(ctx)
     run = ctx.start(TAKEOFF)
     main = run.window(TAKEOFF_TITLE)
     ctx.require(main is not None, 'main window shown')
@@ -344,7 +345,7 @@ def case_screenshots_in_chinese(ctx):
 
 
 def case_screenshots_in_english(ctx):
-    add_long_component(ctx, 3000)
+    add_long_component(ctx)
     run = ctx.start(TAKEOFF)
     main = run.window(TAKEOFF_TITLE)
     ctx.require(main is not None, 'main window shown')

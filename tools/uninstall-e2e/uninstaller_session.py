@@ -6,6 +6,8 @@ import time
 from winebox import wait_until
 
 CHECKBOX_BORDER = (0x5A, 0x7F, 0xAE)
+# Window sizes of the skins.
+MAIN_SIZE, PROGRESS_SIZE, COMPLETE_SIZE = (540, 420), (540, 380), (540, 300)
 
 
 class UninstallerRun:
@@ -32,6 +34,25 @@ class UninstallerRun:
 
     def window(self, title, seconds=30):
         return self.display.wait_window(title, seconds)
+
+    def window_sized(self, title, size, seconds=30):
+        """The visible window titled `title` with the (width, height) its skin gives:
+        the main, progress and completion windows share the product's name."""
+        found = []
+
+        def look():
+            for window in self.display.windows_named(title):
+                try:
+                    if self.display.geometry(window)[2:] == size:
+                        found[:] = [window]
+                        return True
+                except Exception:
+                    pass
+            return False
+
+        if not wait_until(look, seconds, 0.1):
+            return None
+        return found[0]
 
     def new_untitled_window(self, seconds=20):
         """A visible window without title that was not there at the start: a message box."""

@@ -1,8 +1,7 @@
 #include "OvLanguageText.h"
 
-#include <boost/format.hpp>
-
 #include "CPaintManagerUI.h"
+#include "OvMessageText.h"
 
 std::wstring OvLanguageText::Get(int id) {
   const wchar_t* text = CPaintManagerUI::GetMultiLanguageString(id);
@@ -11,9 +10,6 @@ std::wstring OvLanguageText::Get(int id) {
 
 std::wstring OvLanguageText::Format(int id, const std::wstring& value) {
   const std::wstring pattern = Get(id);
-  try {
-    return (boost::wformat(pattern) % value).str();
-  } catch (const boost::io::format_error&) {
-    return pattern;
-  }
+  std::wstring text;
+  return OvMessageText::Fill(pattern, {value}, text) ? text : pattern;
 }
