@@ -95,18 +95,28 @@ def case_nothing_selected_and_ok_ends_with_2(ctx):
     box = run.new_untitled_window()
     ctx.require(box is not None, 'message 44 shown')
     ctx.shot('nothing-selected-44', box)
-    _, _, bw, bh = ctx.display.geometry(box)
-    ctx.display.key(box, 'Escape')
+    run.answer(box, 'Escape')
     ctx.expect(not run.ended(), 'Esc on message 44 stays in the tree')
+    refocus(ctx, main)
     ctx.display.key(main, 'Return')
     box = run.new_untitled_window()
     ctx.require(box is not None, 'message 44 shown again')
-    _, _, bw, bh = ctx.display.geometry(box)
-    ctx.display.key(box, 'Tab')  # no-op; the OK button is clicked below
-    ok = ok_button(ctx, box)
-    ctx.display.click(box, *ok)
+    run.answer(box, 'Return')
+    ctx.expect(not run.ended(), 'Enter on message 44 (result 6) stays in the tree too')
+    refocus(ctx, main)
+    ctx.display.key(main, 'Return')
+    box = run.new_untitled_window()
+    ctx.require(box is not None, 'message 44 shown a third time')
+    run.click_box(box, *ok_button(ctx, box))
     ctx.expect(run.exit_code() == 2, 'OK on message 44 ends with 2')
     ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, 'the Uninstall key stays')
+
+
+def refocus(ctx, main):
+    """A click on the main window's prompt line: the window a box was closed over
+    is not active again by itself (the toolkit enables it only as the box goes)."""
+    _, _, width, _ = ctx.display.geometry(main)
+    ctx.display.click(main, width // 2, 60)
 
 
 def ok_button(ctx, box):
@@ -130,14 +140,14 @@ def case_program_in_use_shows_47_and_removes_nothing(ctx):
         ctx.display.key(main, 'Return')
         confirm = run.new_untitled_window()
         ctx.require(confirm is not None, 'message 45 shown')
-        ctx.display.key(confirm, 'Return')
-        run.before.add(confirm)
+        run.answer(confirm, 'Return')
         notice = run.new_untitled_window()
         ctx.require(notice is not None, 'message 47 shown')
         ctx.shot('in-use-47', notice)
-        ctx.display.key(notice, 'Return')
+        run.answer(notice, 'Return')
         ctx.expect(not run.ended(), 'back in the main window')
         ctx.expect(ctx.sample.files() == before, 'nothing removed')
+        refocus(ctx, main)
         ctx.display.key(main, 'Escape')
         ctx.expect(run.exit_code() == 0, 'Esc then ends with 0')
     finally:
@@ -172,18 +182,40 @@ def run_to_completion(ctx, run, confirm_key='Return', shot_prefix=None, progress
     ctx.require(confirm is not None, 'confirmation shown')
     if shot_prefix:
         ctx.shot(shot_prefix + '-confirm', confirm)
-    ctx.display.key(confirm, confirm_key)
+    run.answer(confirm, confirm_key)
     if progress_shot:
         progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
         if progress:
-            time.sleep(1.5)
-            ctx.shot(shot_prefix + '-progress', progress)
+            shoot_when_moving(ctx, run, progress, shot_prefix + '-progress')
     complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
     ctx.require(complete is not None, 'completion window shown')
     if shot_prefix:
         ctx.shot(shot_prefix + '-complete', complete)
     ctx.display.key(complete, 'Escape')
     return run.exit_code(60)
+
+
+def status_area(ctx, window):
+    width, _, data = ctx.display.pixels(window)
+    return data[width * 3 * 270:width * 3 * 340]
+
+
+def shoot_when_moving(ctx, run, progress, name):
+    """A screenshot of the progress window once its status line has changed twice
+    (the run is under way, not still looking its files up)."""
+    seen = []
+    end = time.monotonic() + 120
+    while time.monotonic() < end and not completion_shown(ctx) and not run.ended():
+        try:
+            status = status_area(ctx, progress)
+        except Exception:
+            return
+        if status not in seen:
+            seen.append(status)
+        if len(seen) >= 3:
+            ctx.shot(name, progress)
+            return
+        time.sleep(0.3)
 
 
 def completion_shown(ctx):
@@ -204,8 +236,14 @@ def case_interactive_full_removal_then_the_batch_removes_the_program(ctx):
     ctx.expect(wait_until(lambda: not ctx.sample.exists(product.uninstaller), 60), 'the batch removed the program')
     ctx.expect(wait_until(lambda: not ctx.sample.exists(TAKEOFF_FOLDER), 30), 'and the emptied folder')
     ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is None, 'the Uninstall key is gone')
-    left = [p for p in ctx.sample.files() if 'Takeoff' in p]
+    left = [p for p in ctx.sample.files() if 'Takeoff 2026' in p]
     ctx.expect(not left, 'nothing of the product is left: ' + ', '.join(left))
+    # A shared DLL still counted by another product stays, one count lower.
+    shared = 'C:\\Program Files (x86)\\Brelmont\\Shared\\'
+    ctx.expect(ctx.sample.exists(shared + 'TakeoffMath.dll'), 'the shared DLL counted twice stays')
+    ctx.expect(not ctx.sample.exists(shared + 'UnitConvert.dll'), 'the shared DLL counted once went')
+    counts = [l for l in ctx.sample.registry() if l.startswith('SharedDLLs')]
+    ctx.expect(counts == ['SharedDLLs: ' + shared + 'TakeoffMath.dll    REG_DWORD    0x1'], 'counts: ' + repr(counts))
     ctx.expect(ctx.box.reg_query(UNINSTALL + 'BrelmontCost2026') is not None, 'other products stay')
 
 
@@ -253,23 +291,28 @@ def case_start_without_administrator_rights_shows_56_and_ends_with_0(ctx):
     ctx.require(box is not None, 'message 56 shown')
     ctx.shot('not-administrator-56-en', box)
     ctx.expect(not ctx.display.windows_named(TAKEOFF_TITLE), 'no main window')
-    ctx.display.key(box, 'Return')
+    run.answer(box, "Return")
     ctx.expect(run.exit_code() == 0, 'exit code 0')
     ctx.expect(ctx.sample.files() == before, 'nothing removed')
 
 
-def add_long_component(ctx, count=6000):
-    """A component of many files, so that the deletion takes a while."""
+def add_long_component(ctx, count=6000, per_folder=100):
+    """A component of many files, so that the deletion takes a while; spread over
+    folders as a product's files are (each lookup in one huge folder is slow)."""
     record = ctx.box.unix_path(ctx.sample.products[TAKEOFF].record)
-    folder = TAKEOFF_FOLDER + 'Library'
-    os.makedirs(ctx.box.unix_path(folder), exist_ok=True)
+    library = TAKEOFF_FOLDER + 'Library'
     lines = ['[Library>x0]', 'Library=Brelmont Takeoff 2026>Sample Library']
+    folders = []
     for i in range(count):
+        folder = f'{library}\\set{i // per_folder:03d}'
+        if folder not in folders[-1:]:
+            folders.append(folder)
+            os.makedirs(ctx.box.unix_path(folder), exist_ok=True)
         path = f'{folder}\\part{i:05d}.dat'
         with open(ctx.box.unix_path(path), 'wb') as f:
             f.write(b'x')
         lines.append(path + '=FileCopy')
-    lines.append(folder + '=CreateFolder')
+    lines += [folder + '=CreateFolder' for folder in [library] + folders]
     with open(record, 'ab') as f:
         f.write(('\r\n'.join(lines) + '\r\n').encode('latin-1'))
 
@@ -282,22 +325,27 @@ def case_progress_repaints_and_its_percentage_moves(ctx):
     ctx.display.key(main, 'Return')
     confirm = run.new_untitled_window()
     ctx.require(confirm is not None, 'confirmation shown')
-    ctx.display.key(confirm, 'Return')
+    run.answer(confirm, "Return")
     progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
     ctx.require(progress is not None, 'progress window shown')
+    # The engine looks every file up on this thread before its worker deletes them;
+    # from then on the window must keep showing the count.
     pictures = []
-    for i in range(12):
-        if completion_shown(ctx) or run.ended():
-            break
+    shot_taken = False
+    end = time.monotonic() + 240
+    while time.monotonic() < end and not completion_shown(ctx) and not run.ended():
         try:
             width, height, data = ctx.display.pixels(progress)
         except Exception:
             break
         # The status line, the percentage and the bar: below the picture.
-        pictures.append(data[width * 3 * 270:width * 3 * 330])
-        if i == 3:
-            ctx.shot('progress-mid-run-en', progress)
-        time.sleep(0.7)
+        status = data[width * 3 * 270:width * 3 * 340]
+        if pictures and status != pictures[-1]:
+            if not shot_taken and len(set(pictures)) >= 2:
+                ctx.shot('progress-mid-run-en', progress)
+                shot_taken = True
+        pictures.append(status)
+        time.sleep(0.5)
     distinct = len(set(pictures))
     ctx.expect(distinct >= 3, f'the status area changed during the run ({distinct} different pictures of {len(pictures)})')
     complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
@@ -315,7 +363,7 @@ def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
     ctx.display.key(main, 'Return')
     confirm = run.new_untitled_window()
     ctx.require(confirm is not None, 'confirmation shown')
-    ctx.display.key(confirm, 'Return')
+    run.answer(confirm, "Return")
     progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
     ctx.require(progress is not None, 'progress window shown')
     time.sleep(1)
@@ -396,7 +444,7 @@ def main():
         sample = SampleInstall(box, os.path.join(args.top, 'samples', 'uninstaller'), args.bin)
         for case in CASES:
             name = case.__name__[len('case_'):]
-            if args.filter not in name:
+            if args.filter and not any(f in name for f in args.filter.split(',')):
                 continue
             ctx = Context(box, display, sample, args.shots, args.bin)
             started = time.monotonic()

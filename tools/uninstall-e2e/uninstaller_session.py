@@ -68,6 +68,16 @@ class UninstallerRun:
         time.sleep(0.5)
         return found[-1]
 
+    def answer(self, box, *keys):
+        """Presses keys on a message box and waits until it is gone (Wine reuses
+        window ids, so a closed box must not be taken for the next one)."""
+        self.display.key(box, *keys)
+        wait_until(lambda: box not in self.display.xdotool('search', '--onlyvisible', '--name', '^$').split(), 10)
+
+    def click_box(self, box, x, y):
+        self.display.click(box, x, y)
+        wait_until(lambda: box not in self.display.xdotool('search', '--onlyvisible', '--name', '^$').split(), 10)
+
     def _is_real(self, window):
         try:
             _, _, width, height = self.display.geometry(window)
