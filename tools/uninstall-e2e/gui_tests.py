@@ -158,7 +158,9 @@ def case_program_in_use_shows_47_and_removes_nothing(ctx):
 
 def case_second_start_ends_with_14(ctx):
     first = ctx.start(TAKEOFF)
-    ctx.require(first.window(TAKEOFF_TITLE) is not None, 'first instance shows its window')
+    shown = first.window(TAKEOFF_TITLE, 60)
+    ctx.require(shown is not None, 'first instance shows its window (ended: %s, code %s)'
+                % (first.ended(), first.process.poll()))
     second = ctx.start(TAKEOFF)
     ctx.expect(second.exit_code() == 14, 'second instance ends with 14')
     ctx.expect(len(ctx.display.windows_named(TAKEOFF_TITLE)) == 1, 'the second showed no window')
