@@ -123,13 +123,26 @@ _uninstaller_demo_lay_down() {
     "$(_uninstaller_z_path "$UNINSTALLER_SAMPLES/products.reg")"
 }
 
+# What --lay-down created outside the samples' own files: the Brelmont folders and
+# registry keys of the prefix (nothing else there is Brelmont's).
+_uninstaller_demo_remove_stand_ins() {
+  local drive
+  drive=$(_uninstaller_prefix)/drive_c
+  rm -rf "$drive/Program Files/Brelmont" "$drive/users/Public/Desktop/Brelmont "*.lnk
+  find "$drive/Program Files (x86)/Brelmont" -type f -size 0 -delete 2>/dev/null || true
+  find "$drive/Program Files (x86)/Brelmont" -depth -mindepth 1 -type d -empty -delete 2>/dev/null || true
+  _uninstaller_wine "$UNINSTALLER_BUILD/demo-samples/regedit-stand-ins.out" 'C:\windows\syswow64\regedit.exe' /S \
+    "$(_uninstaller_z_path "$UNINSTALLER_SAMPLES/remove-stand-ins.reg")" || true
+}
+
 _uninstaller_demo_clean_up() {
   local state=$UNINSTALLER_BUILD/demo-samples path rc=0
   _uninstaller_wine "$state/regedit.out" 'C:\windows\syswow64\regedit.exe' /S \
     "$(_uninstaller_z_path "$UNINSTALLER_SAMPLES/remove-products.reg")" || rc=1
   while IFS= read -r path; do rm -f "$path" || rc=1; done <"$state/files"
   while IFS= read -r path; do cp -p "$state/backup$path" "$path" || rc=1; done <"$state/replaced"
-  while IFS= read -r path; do rmdir "$path" 2>/dev/null || rc=1; done < <(tac "$state/folders")
+  # Folders the demo's removal took away already are fine.
+  while IFS= read -r path; do [ ! -d "$path" ] || rmdir "$path" 2>/dev/null || rc=1; done < <(tac "$state/folders")
   return $rc
 }
 
@@ -223,6 +236,18 @@ demo_uninstaller() {
   touch "$stop"
   wait "$program" || true
   rm -f "$stop"
+
+  # The real removal, silent: first the files, folders and registry entries the
+  # records name are laid down as empty stand-ins, then the run takes them away.
+  echo
+  echo "== BrelmontCost2026 /SILENT --lay-down --remove: the real uninstall run (shared components too)"
+  echo "   (each product's folder stays: its uninstaller lies there, and a silent run keeps its executable)"
+  _uninstaller_demo_preview "$UNINSTALLER_BUILD/demo-remove-cost.out" "$cost\\BrelmontCost2026.exe" /SILENT --lay-down --remove
+  echo
+  echo "== BrelmontSteel2026 /SILENT --lay-down --remove"
+  _uninstaller_demo_preview "$UNINSTALLER_BUILD/demo-remove-steel.out" "$steel\\BrelmontSteel2026.exe" /SILENT --lay-down --remove
+  # Stand-ins the run kept (retained or shared files) go with the demo's clean-up.
+  _uninstaller_demo_remove_stand_ins
 
   echo
   rc=0; _uninstaller_demo_clean_up || rc=$?
