@@ -446,6 +446,26 @@ TEST(FilesAndFolders, FilesGoLastFirstAndTheirFoldersWithThem)
     EXPECT_FALSE(Contains(result.log, L"deleteDirError")) << Joined(result.log);
 }
 
+TEST(FilesAndFolders, FoldersEmptiedByTheFileStepGoWithoutAnyFolderEntry)
+{
+    ComponentRun run;
+    const std::wstring app = run.Folder() + L"App\\";
+    // Files of two folders interleaved; a third folder keeps a file nobody recorded.
+    for (const wchar_t* file : {L"A\\1.dll", L"B\\1.dll", L"A\\2.dll", L"B\\Deep\\3.dll", L"C\\4.dll",
+                                L"C\\user.txt"})
+        MakeFile(app + file);
+    const ComponentRun::Result result = run.Run({
+        app + L"A\\1.dll=FileCopy", app + L"B\\1.dll=FileCopy", app + L"A\\2.dll=FileCopy",
+        app + L"B\\Deep\\3.dll=FileCopy", app + L"C\\4.dll=FileCopy", app + L"A\\missing.dll=FileCopy",
+    });
+    EXPECT_EQ(result.steps, 5);
+    EXPECT_FALSE(Exists(app + L"A"));
+    EXPECT_FALSE(Exists(app + L"B"));
+    EXPECT_TRUE(Exists(app + L"C\\user.txt"));
+    EXPECT_FALSE(Exists(app + L"C\\4.dll"));
+    EXPECT_TRUE(Exists(app)) << "still holds C";
+}
+
 // ---------------------------------------------------------------------------
 // Programs
 // ---------------------------------------------------------------------------
