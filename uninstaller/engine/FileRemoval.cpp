@@ -7,6 +7,7 @@
 #include "OvUninstallDeleteFileWorker.h"
 #include "OvUninstallDeletePathWorker.h"
 #include "OvUninstallProgress.h"
+#include "SharedDllList.h"
 #include "SharedDlls.h"
 
 #include <windows.h>
@@ -26,17 +27,6 @@ bool IsWindowsVista()
     OSVERSIONINFOEXW version = {};
     version.dwOSVersionInfoSize = sizeof version;
     return GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version)) && version.dwMajorVersion >= 6;
-}
-
-// True when the path names an existing file, not a folder.
-bool FindsFile(const std::wstring& path)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool UserAgreesToRemove(const std::wstring& path)
@@ -65,12 +55,13 @@ void doDeleteLinkFiles(const std::vector<RecordEntry>& entries)
 void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     std::vector<std::wstring> deleteList;
+    SharedDllList sharedDlls;
     for (const RecordEntry& entry : entries) {
         if (!entry.IsFileCopy())
             continue;
         const std::wstring& path = entry.Data();
-        if (!FindsFile(path)) {
-            RemoveSharedDllEntry(path);
+        if (!FileExists(path)) {
+            sharedDlls.Remove(path);
             continue;
         }
         const int flags = entry.FileFlags();
@@ -80,7 +71,7 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
         if (!(flags & kFlagShared)) {
             remove = true;
         } else {
-            const int left = ReleaseSharedDll(path);
+            const int left = sharedDlls.Release(path);
             if (left == 0)
                 remove = true;
             else if (left < 0)
@@ -88,9 +79,8 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
         }
         if (!remove)
             continue;
-        RemoveSharedDllEntry(path);
-        if (FileExists(path))
-            deleteList.push_back(path);
+        sharedDlls.Remove(path);
+        deleteList.push_back(path);
     }
     if (!deleteList.empty()) {
         OvUninstallDeleteFileWorker worker(deleteList);

@@ -15,25 +15,15 @@ namespace {
 std::mutex g_createdLock;
 std::set<std::wstring> g_created;
 
-bool IsExistingFolder(const std::wstring& path)
+// What a directory search finds under the exact name: 0 nothing, 1 a file, 2 a folder.
+int FoundAs(const std::wstring& path)
 {
     WIN32_FIND_DATAW found;
     HANDLE search = FindFirstFileW(path.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
-        return false;
+        return 0;
     FindClose(search);
-    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-// Taken by a file (a folder of that name does not count).
-bool IsTakenByFile(const std::wstring& path)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    FindClose(search);
-    return !(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 2 : 1;
 }
 
 } // namespace
@@ -55,7 +45,7 @@ bool MoveLockedFileAside(const std::wstring& path)
     bool createdHere = false;
     {
         std::lock_guard<std::mutex> guard(g_createdLock);
-        if (!IsExistingFolder(RemoveBackslash(folder)) && CreateFolderTree(folder))
+        if (FoundAs(RemoveBackslash(folder)) != 2 && CreateFolderTree(folder))
             g_created.insert(folder);
         createdHere = g_created.count(folder) != 0;
     }
@@ -64,7 +54,8 @@ bool MoveLockedFileAside(const std::wstring& path)
     std::wstring target;
     for (unsigned counter = 1;; ++counter) {
         target = stem + UnsignedText(counter) + extension;
-        if (!IsTakenByFile(target))
+        // Taken only by a file: a folder of that name does not count.
+        if (FoundAs(target) != 1)
             break;
     }
     if (!MoveFileW(path.c_str(), target.c_str()))

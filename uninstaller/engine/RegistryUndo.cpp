@@ -5,6 +5,8 @@
 #include "OvUninstallProgress.h"
 #include "RegistryKey.h"
 
+#include <memory>
+
 namespace {
 
 const wchar_t kFieldSeparator = L'\x007F';
@@ -29,13 +31,30 @@ HKEY RootOf(const RecordEntry& entry, const std::vector<std::wstring>& fields, s
     return root;
 }
 
-void DeleteValueIn(HKEY root, REGSAM view, const std::wstring& subkey, const std::wstring& valueName)
-{
-    RegistryKey key(root, KEY_ALL_ACCESS | view, true);
-    if (key.Open(subkey, false))
-        RegDeleteValueW(key.Key(), valueName.c_str());
-    key.Close();
-}
+// Keeps the last key open: a component's values usually come key by key, and an
+// open per value would cost more than the deletions.
+class ValueDeleter {
+public:
+    void Delete(HKEY root, REGSAM view, const std::wstring& subkey, const std::wstring& valueName)
+    {
+        if (!key_ || root != root_ || view != view_ || subkey != subkey_) {
+            key_.reset(new RegistryKey(root, KEY_ALL_ACCESS | view, true));
+            root_ = root;
+            view_ = view;
+            subkey_ = subkey;
+            opened_ = key_->Open(subkey, false);
+        }
+        if (opened_)
+            RegDeleteValueW(key_->Key(), valueName.c_str());
+    }
+
+private:
+    std::unique_ptr<RegistryKey> key_;
+    HKEY root_ = nullptr;
+    REGSAM view_ = 0;
+    std::wstring subkey_;
+    bool opened_ = false;
+};
 
 void ProcessKeyIn(HKEY root, REGSAM view, const std::wstring& rootName, const std::wstring& subkey, bool pass64,
                   ComponentJob& job)
@@ -69,6 +88,7 @@ HKEY KnownRootKey(const std::wstring& name)
 
 void doDeleteRegValues(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
+    ValueDeleter own, wide, earlier;
     for (const RecordEntry& entry : entries) {
         const bool current = entry.Is(L"REG");
         if (!current && !entry.Is(L"OLDVERREG"))
@@ -79,11 +99,11 @@ void doDeleteRegValues(const std::vector<RecordEntry>& entries, ComponentJob& jo
         if (!root)
             continue;
         if (current) {
-            DeleteValueIn(root, 0, fields[1], fields[2]);
+            own.Delete(root, 0, fields[1], fields[2]);
             if (job.isX64)
-                DeleteValueIn(root, KEY_WOW64_64KEY, fields[1], fields[2]);
+                wide.Delete(root, KEY_WOW64_64KEY, fields[1], fields[2]);
         } else {
-            DeleteValueIn(root, KEY_WOW64_32KEY, fields[1], fields[2]);
+            earlier.Delete(root, KEY_WOW64_32KEY, fields[1], fields[2]);
         }
     }
 }

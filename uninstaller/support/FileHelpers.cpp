@@ -21,11 +21,10 @@ bool IsExistingFolder(const std::wstring& path) {
 
 bool FileExists(const std::wstring& path) {
   if (path.empty()) return false;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(path.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
-  return !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  // The attributes of the exact name: no wildcard in a recorded path can match other
+  // files, and it costs a fraction of a directory search.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool IsFolderEmpty(const std::wstring& folder) {
@@ -58,13 +57,21 @@ bool IsFileLocked(const std::wstring& path) {
   return false;
 }
 
-bool DeleteFileAndPrune(const std::wstring& path) {
+bool DeleteExistingFile(const std::wstring& path, bool* deleted) {
+  if (deleted) *deleted = false;
   if (!FileExists(path)) return true;
   if (!DeleteFileW(path.c_str())) {
     OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
     return false;
   }
-  RemoveEmptyFolders(FolderOf(path));
+  if (deleted) *deleted = true;
+  return true;
+}
+
+bool DeleteFileAndPrune(const std::wstring& path) {
+  bool deleted = false;
+  if (!DeleteExistingFile(path, &deleted)) return false;
+  if (deleted) RemoveEmptyFolders(FolderOf(path));
   return true;
 }
 
