@@ -22,6 +22,8 @@ build_uninstaller() {
     grep -E -A3 'error|Error' "$UNINSTALLER_BUILD/build.log" | head -n 60 >&2; return 1; }
   mkdir -p "$UNINSTALLER_DIST"
   cp "$UNINSTALLER_BUILD/bin/Uninstall.exe" "$UNINSTALLER_DIST/"
+  # The resource archives (skins, pictures, strings) lie beside the program.
+  cp "$UNINSTALLER_BUILD/bin/OvInstallRes.zip" "$UNINSTALLER_BUILD/bin/OvInstallResEn.zip" "$UNINSTALLER_DIST/"
   # The developer's previewer and the program it uses to stand in for a running one.
   local tool
   for tool in uninstall-preview stand-in-program; do
