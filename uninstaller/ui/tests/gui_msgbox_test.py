@@ -255,8 +255,12 @@ def run_cases(h):
             raise Failure('a click where the hidden ButtonOk would be closed the notice')
         h.key(window, 'Escape')
     case('info notice: no ButtonOk to click', answer(bin_probe, ['info', '47', 'a.exe'], hidden_ok_does_nothing, 2))
-    case('a box with a visible owner gives its result',
+    # The probe turns the result into 71/72 when the owner was not disabled meanwhile
+    # or not enabled again afterwards.
+    case('a box disables its owner while open and gives its result',
          answer(bin_probe, ['--owner', 'confirm', '44'], press('Return'), 6))
+    case('a notice with an owner: its single button gives 2',
+         answer(bin_probe, ['--owner', 'info', '47', 'a.exe'], click(BUTTON_CANCEL), 2))
 
     # A template with one "%s" given two parameters: string 21 and a log line.
     log_folder = os.path.join(h.work, 'mismatch-log')
