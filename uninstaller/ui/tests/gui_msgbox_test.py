@@ -193,6 +193,50 @@ def without_controls(*names):
     return edit
 
 
+# What the program relies on in every archive: the skin documents with the controls
+# it looks up, the pictures it names, and the strings each skin defines for its own
+# window with their "%s" counts.
+SKIN_CONTROLS = {
+    'OvUninstallMain.xml': ['OptionSelAll', 'TreeViewUI', 'ButtonClose', 'ButtonMin', 'ButtonUninstall',
+                            'ButtonCancel'],
+    'OvUninstallProcess.xml': ['LabelUninstallText', 'LabelUninstallPercent', 'Progress', 'OvUninstallProcessBack',
+                               'ButtonMin'],
+    'OvUninstallComplete.xml': ['ButtonClose', 'ButtonMin', 'ButtonAccess'],
+    'OvInstallMessageBox.xml': ['ButtonClose', 'ButtonOk', 'ButtonCancel', 'LabelContent', 'LabelIcon'],
+}
+CONTROL_KINDS = {'OptionSelAll': 'CheckBox', 'TreeViewUI': 'TreeView', 'Progress': 'Progress'}
+SKIN_STRINGS = {
+    'OvInstallMessageBox.xml': {21: 0, 22: 1, 44: 0, 45: 1, 47: 1, 53: 0, 56: 0},
+    'OvUninstallProcess.xml': {48: 0, 49: 1, 50: 1},
+}
+PICTURES = ['msg_info.png', 'msg_warning.png', 'msg_critical.png', 'msg_question.png', 'Ok_normal.png',
+            'Ok_hover.png', 'Ok_click.png', 'blue_checked.png', 'blue_unchecked.png', 'blue_halfChecked.png',
+            'treeview_a.png', 'treeview_b.png']
+
+
+def check_archive(path):
+    import xml.etree.ElementTree as ElementTree
+    with zipfile.ZipFile(path) as archive:
+        names = set(archive.namelist())
+        missing = [p for p in PICTURES if p not in names]
+        if missing:
+            raise Failure('%s lacks the pictures %s' % (path, missing))
+        for skin, controls in SKIN_CONTROLS.items():
+            root = ElementTree.fromstring(archive.read(skin))
+            named = {e.get('name'): e.tag for e in root.iter() if e.get('name')}
+            for control in controls:
+                if control not in named:
+                    raise Failure('%s: %s has no %s' % (path, skin, control))
+                if CONTROL_KINDS.get(control, named[control]) != named[control]:
+                    raise Failure('%s: %s is a %s' % (skin, control, named[control]))
+            strings = {int(e.get('id')): e.get('value') for e in root.iter('MultiLanguage')}
+            for number, count in SKIN_STRINGS.get(skin, {}).items():
+                if number not in strings:
+                    raise Failure('%s: %s does not define string %d' % (path, skin, number))
+                if strings[number].count('%s') != count:
+                    raise Failure('%s: string %d has not %d "%%s"' % (skin, number, count))
+
+
 def run_cases(h):
     bin_probe = os.path.join(h.args.bin, 'msgbox_probe.exe')
     chinese = os.path.join(h.args.bin, 'OvInstallRes.zip')
@@ -201,6 +245,7 @@ def run_cases(h):
                             lambda target: shutil.copy(english_archive, target), 'OvInstallResEn.zip')
     h.register_english()
     results = []
+    skin_probe = os.path.join(h.args.bin, 'skin_probe.exe')
 
     def case(name, body):
         started = time.monotonic()
@@ -340,6 +385,14 @@ def run_cases(h):
             action = press('Escape')
             case('screenshot %s %s' % (language, kind),
                  answer(exe, [kind, *rest], action, 2, shot='%s-%s.png' % (language, kind)))
+    # The other windows' skins with sample content.
+    for language, archive in (('zh', 'OvInstallRes.zip'), ('en', 'OvInstallResEn.zip')):
+        case('archive %s holds the skins, controls, pictures and strings' % archive,
+             lambda archive=archive: check_archive(os.path.join(h.args.bin, archive)))
+        for skin in ('OvUninstallMain', 'OvUninstallProcess', 'OvUninstallComplete'):
+            case('screenshot %s %s' % (language, skin),
+                 answer(skin_probe, [archive, skin + '.xml'], press('Escape'), 0,
+                        shot='%s-%s.png' % (language, skin)))
     h.unregister_english()
     return results
 
