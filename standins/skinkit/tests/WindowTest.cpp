@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <zlib.h>
 
 #include <string>
@@ -242,6 +243,31 @@ TEST_F(WindowTest, PicturesAreDrawnWhereTheSkinSays)
     ReleaseDC(hwnd, dc);
     EXPECT_EQ(RGB(0xE0, 0x10, 0x20), inside);
     EXPECT_EQ(RGB(0xFF, 0xFF, 0xFF), outside);
+}
+
+TEST_F(WindowTest, TheMouseRestingOnAControlShowsItsToolTip)
+{
+    CPaintManagerUI& manager = window_.GetPaintManager();
+    manager.FindControl(L"ButtonOk")->SetToolTip(L"press to agree");
+    POINT ok = Centre(L"ButtonOk");
+    POINT title = Centre(L"Title");
+    HWND hwnd = window_.GetHWND();
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(ok.x, ok.y));
+    SendMessageW(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(ok.x, ok.y));
+    HWND tip = manager.GetToolTipWindow();
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    wchar_t text[64] = L"";
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = hwnd;
+    tool.uId = 1;
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::wstring(L"press to agree"), text);
+    // Another control, without a tooltip: hidden.
+    SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(title.x, title.y));
+    EXPECT_FALSE(IsWindowVisible(tip));
 }
 
 TEST_F(WindowTest, ModalLoopDisablesTheOwnerAndReturnsTheCloseResult)

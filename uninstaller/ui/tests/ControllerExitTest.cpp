@@ -22,7 +22,8 @@ struct ExitCase {
 DWORD RunProbe(const std::wstring& arguments)
 {
     std::wstring command = L"\"" + ExecutableFolder() + L"msgbox_probe.exe\" " + arguments;
-    STARTUPINFOW startup = {sizeof(startup)};
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
     if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         return 0xFFFFFFFF;

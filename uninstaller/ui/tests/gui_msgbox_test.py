@@ -23,6 +23,8 @@ BUTTON_OK = (258, 181)
 BUTTON_CANCEL = (358, 181)
 BUTTON_CLOSE = (402, 18)
 ENGLISH_PRODUCT = 'MsgBoxProbeEnglish'
+# The title of the probe's owner window (the boxes have none).
+OWNER_TITLE = 'msgbox_probe owner'
 UNINSTALL_KEY = r'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall' + '\\' + ENGLISH_PRODUCT
 # Waiting is bounded only so that a broken build cannot hang CI; nothing is timed.
 PATIENCE = 90
@@ -96,11 +98,14 @@ class Harness:
         process.window_class = os.path.basename(exe)
         return process
 
-    def find_window(self, process, *search):
-        """The first visible window the search finds, while the process runs."""
+    def find_window(self, process, *search, skip_name=None):
+        """The first visible window the search finds, while the process runs; windows
+        named skip_name (the probe's owner window) are passed over."""
         deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline:
             found = self.xdotool('search', '--onlyvisible', *search, check=False).split()
+            if skip_name is not None:
+                found = [w for w in found if self.xdotool('getwindowname', w, check=False).strip() != skip_name]
             if found:
                 # Wine maps the window before it has painted it: wait for the paint.
                 time.sleep(0.5)
@@ -111,7 +116,8 @@ class Harness:
         raise Failure('no window %s appeared' % ' '.join(search))
 
     def box(self, process):
-        return self.find_window(process, '--class', '^%s$' % process.window_class.replace('.', '\\.'))
+        return self.find_window(process, '--class', '^%s$' % process.window_class.replace('.', '\\.'),
+                                skip_name=OWNER_TITLE)
 
     def end_left_over(self, process):
         """After a failed case: the probe must not stay and hold the single-instance lock."""
@@ -296,7 +302,7 @@ def run_cases(h):
     def hidden_ok_does_nothing(window):
         h.click(window, BUTTON_OK)
         time.sleep(0.5)
-        if not h.xdotool('search', '--onlyvisible', '--class', '^msgbox_probe\\.exe$', check=False).split():
+        if window not in h.xdotool('search', '--onlyvisible', '--class', '^msgbox_probe\\.exe$', check=False).split():
             raise Failure('a click where the hidden ButtonOk would be closed the notice')
         h.key(window, 'Escape')
     case('info notice: no ButtonOk to click', answer(bin_probe, ['info', '47', 'a.exe'], hidden_ok_does_nothing, 2))
