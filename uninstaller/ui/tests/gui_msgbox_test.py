@@ -344,11 +344,12 @@ def run_cases(h):
     case('a box destroyed with its owner ends the process with 0', destroyed_with_owner)
 
     # The skin cannot be loaded: the toolkit's "Error" box, then exit code 1.
-    def error_box(exe):
+    def error_box(exe, shot):
         def body():
             process = h.launch(exe, 'confirm', '53')
             try:
                 window = h.find_window(process, '--name', '^Error$')
+                h.screenshot(window, shot)
                 h.key(window, 'Return')
                 code = h.finish(process)
             finally:
@@ -367,7 +368,7 @@ def run_cases(h):
     ]
     for index, (label, archive) in enumerate(damaged):
         exe = h.folder_with('damaged-%d' % index, 'msgbox_probe.exe', archive)
-        case('%s: error box and exit code 1' % label, error_box(exe))
+        case('%s: error box and exit code 1' % label, error_box(exe, 'error-%d.png' % index))
 
     # A skin lacking the named controls: the operations on them are skipped.
     lacking = h.folder_with('lacking', 'msgbox_probe.exe', copy_archive_with(chinese, replace={
