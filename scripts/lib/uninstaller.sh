@@ -21,10 +21,9 @@ build_uninstaller() {
   cmake --build "$UNINSTALLER_BUILD" -j "$JOBS" >"$UNINSTALLER_BUILD/build.log" 2>&1 || {
     grep -E -A3 'error|Error' "$UNINSTALLER_BUILD/build.log" | head -n 60 >&2; return 1; }
   mkdir -p "$UNINSTALLER_DIST"
-  # The program with both resource archives beside it, ready to be copied next to a
-  # product's record.
-  cp "$UNINSTALLER_BUILD/bin/Uninstall.exe" "$UNINSTALLER_BUILD/bin/OvInstallRes.zip" \
-     "$UNINSTALLER_BUILD/bin/OvInstallResEn.zip" "$UNINSTALLER_DIST/"
+  cp "$UNINSTALLER_BUILD/bin/Uninstall.exe" "$UNINSTALLER_DIST/"
+  # The resource archives (skins, pictures, strings) lie beside the program.
+  cp "$UNINSTALLER_BUILD/bin/OvInstallRes.zip" "$UNINSTALLER_BUILD/bin/OvInstallResEn.zip" "$UNINSTALLER_DIST/"
   # The developer's previewer and the program it uses to stand in for a running one.
   local tool
   for tool in uninstall-preview stand-in-program; do

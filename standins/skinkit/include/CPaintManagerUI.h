@@ -111,6 +111,11 @@ public:
     bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     CControlUI* GetHotControl() const { return hot_; }
+    // Shows the control's tooltip below it (none hides the tooltip); the mouse
+    // resting over a control does this by itself.
+    void ShowToolTip(CControlUI* control);
+    // The tooltip window, once a tooltip has been shown.
+    HWND GetToolTipWindow() const;
     // Forgets pointers to a control that is being deleted.
     void ReleaseControl(CControlUI* control);
 
@@ -139,4 +144,6 @@ private:
     bool mouseTracking_ = false;
     CControlUI* hot_ = nullptr;
     CControlUI* captured_ = nullptr;
+    HWND toolTip_ = nullptr;
+    std::wstring toolTipText_;
 };

@@ -1,5 +1,6 @@
 #include "CPaintManagerUI.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -174,6 +175,8 @@ void CPaintManagerUI::Init(HWND window)
 
 void CPaintManagerUI::DetachWindow()
 {
+    if (toolTip_ && IsWindow(toolTip_)) DestroyWindow(toolTip_);
+    toolTip_ = nullptr;
     auto& managers = Shared().managers;
     managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
     window_ = nullptr;
@@ -375,9 +378,49 @@ void CPaintManagerUI::SendEvent(CControlUI* control, int type, POINT pt, WPARAM 
     control->DoEvent(event);
 }
 
+void CPaintManagerUI::ShowToolTip(CControlUI* control)
+{
+    if (!window_) return;
+    TOOLINFOW tool = {};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = window_;
+    tool.uId = 1;
+    if (!control || control->GetToolTip().empty()) {
+        if (toolTip_) ::SendMessageW(toolTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        toolTipText_.clear();
+        return;
+    }
+    if (!toolTip_) {
+        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                                   GetInstance(), nullptr);
+        if (!toolTip_) return;
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        ::SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
+    }
+    // The text must outlive the tooltip's use of it.
+    toolTipText_ = control->GetToolTip();
+    tool.lpszText = &toolTipText_[0];
+    ::SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+    POINT below = {control->GetPos().left, control->GetPos().bottom + 2};
+    ClientToScreen(window_, &below);
+    ::SendMessageW(toolTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(below.x, below.y));
+    ::SendMessageW(toolTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+HWND CPaintManagerUI::GetToolTipWindow() const
+{
+    return toolTip_;
+}
+
 void CPaintManagerUI::SetHot(CControlUI* control, POINT pt)
 {
     if (control == hot_) return;
+    ShowToolTip(nullptr);
     CControlUI* old = hot_;
     hot_ = control;
     if (old) SendEvent(old, UIEVENT_MOUSELEAVE, pt, 0);
@@ -419,7 +462,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return false;
     case WM_MOUSEMOVE: {
         if (!mouseTracking_) {
-            TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, window_, 0};
+            TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE | TME_HOVER, window_, HOVER_DEFAULT};
             mouseTracking_ = TrackMouseEvent(&track) != FALSE;
         }
         if (captured_) {
@@ -431,8 +474,14 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         }
         return false;
     }
+    case WM_MOUSEHOVER:
+        // Hover is reported once; the next move asks for it again.
+        mouseTracking_ = false;
+        ShowToolTip(FindControl(pt));
+        return false;
     case WM_MOUSELEAVE:
         mouseTracking_ = false;
+        ShowToolTip(nullptr);
         if (!captured_) SetHot(nullptr, pt);
         return false;
     case WM_LBUTTONDOWN:

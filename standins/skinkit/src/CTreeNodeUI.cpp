@@ -17,6 +17,8 @@ CTreeNodeUI::CTreeNodeUI()
     itemButton_ = new COptionUI();
     folderButton_->SetFixedWidth(kFolderWidth);
     folderButton_->SetFixedHeight(kFolderWidth);
+    // The room leaves keep for it, as wide as the usual expand button's.
+    folderButton_->SetPadding({2, 0, 2, 0});
     // Expanded until told otherwise; the folder button's selected state is the expansion.
     folderButton_->Selected(true, false);
     folderButton_->SetVisible(false);

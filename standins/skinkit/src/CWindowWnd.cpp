@@ -108,7 +108,8 @@ void CWindowWnd::CenterWindow()
     if (!m_hWnd) return;
     RECT window;
     GetWindowRect(m_hWnd, &window);
-    MONITORINFO monitor = {sizeof(monitor)};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
     GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
     RECT area = monitor.rcWork;
     RECT center = area;

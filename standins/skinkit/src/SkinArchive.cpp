@@ -155,10 +155,12 @@ bool SkinArchive::Read(const std::wstring& name, std::string& data, std::wstring
         }
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.data() + start));
         z.avail_in = e.compressedSize;
-        z.next_out = reinterpret_cast<Bytef*>(data.empty() ? nullptr : &data[0]);
-        z.avail_out = e.size;
+        // An empty entry still needs somewhere to point: zlib refuses a null buffer.
+        char spare = 0;
+        z.next_out = reinterpret_cast<Bytef*>(data.empty() ? &spare : &data[0]);
+        z.avail_out = data.empty() ? 1 : e.size;
         int rc = inflate(&z, Z_FINISH);
-        bool ok = (rc == Z_STREAM_END || (rc == Z_BUF_ERROR && e.size == 0)) && z.total_out == e.size;
+        bool ok = rc == Z_STREAM_END && z.total_out == e.size;
         inflateEnd(&z);
         if (!ok) {
             error = L"the archive's entry " + name + L" is damaged";

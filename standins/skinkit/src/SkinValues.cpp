@@ -29,6 +29,31 @@ bool ParseInts(const std::wstring& text, int* values, int count)
     return found == count;
 }
 
+// name=<quote>value<quote> pairs separated by white space; out untouched on failure.
+bool ScanPairs(const std::wstring& text, wchar_t quote, std::vector<std::pair<std::wstring, std::wstring>>& out)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> pairs;
+    size_t i = 0;
+    for (;;) {
+        while (i < text.size() && std::iswspace(text[i])) ++i;
+        if (i == text.size()) break;
+        size_t nameStart = i;
+        while (i < text.size() && text[i] != L'=' && !std::iswspace(text[i])) ++i;
+        std::wstring name = text.substr(nameStart, i - nameStart);
+        while (i < text.size() && std::iswspace(text[i])) ++i;
+        if (name.empty() || i >= text.size() || text[i] != L'=') return false;
+        ++i;
+        while (i < text.size() && std::iswspace(text[i])) ++i;
+        if (i >= text.size() || text[i] != quote) return false;
+        size_t end = text.find(quote, i + 1);
+        if (end == std::wstring::npos) return false;
+        pairs.emplace_back(name, text.substr(i + 1, end - i - 1));
+        i = end + 1;
+    }
+    out = std::move(pairs);
+    return true;
+}
+
 }  // namespace
 
 bool ParseInt(const std::wstring& text, int& out)
@@ -96,26 +121,7 @@ bool ParseBool(const std::wstring& text, bool& out)
 
 bool ParseAttributeList(const std::wstring& text, std::vector<std::pair<std::wstring, std::wstring>>& out)
 {
-    std::vector<std::pair<std::wstring, std::wstring>> pairs;
-    size_t i = 0;
-    for (;;) {
-        while (i < text.size() && std::iswspace(text[i])) ++i;
-        if (i == text.size()) break;
-        size_t nameStart = i;
-        while (i < text.size() && text[i] != L'=' && !std::iswspace(text[i])) ++i;
-        std::wstring name = text.substr(nameStart, i - nameStart);
-        while (i < text.size() && std::iswspace(text[i])) ++i;
-        if (name.empty() || i >= text.size() || text[i] != L'=') return false;
-        ++i;
-        while (i < text.size() && std::iswspace(text[i])) ++i;
-        if (i >= text.size() || text[i] != L'"') return false;
-        size_t end = text.find(L'"', i + 1);
-        if (end == std::wstring::npos) return false;
-        pairs.emplace_back(name, text.substr(i + 1, end - i - 1));
-        i = end + 1;
-    }
-    out = std::move(pairs);
-    return true;
+    return ScanPairs(text, L'"', out);
 }
 
 bool ParseImage(const std::wstring& text, ImageDescriptor& out)
@@ -128,25 +134,12 @@ bool ParseImage(const std::wstring& text, ImageDescriptor& out)
         out = d;
         return true;
     }
-    size_t i = 0;
-    for (;;) {
-        while (i < t.size() && std::iswspace(t[i])) ++i;
-        if (i == t.size()) break;
-        size_t nameStart = i;
-        while (i < t.size() && t[i] != L'=' && !std::iswspace(t[i])) ++i;
-        std::wstring name = t.substr(nameStart, i - nameStart);
-        while (i < t.size() && std::iswspace(t[i])) ++i;
-        if (i >= t.size() || t[i] != L'=') return false;
-        ++i;
-        while (i < t.size() && std::iswspace(t[i])) ++i;
-        if (i >= t.size() || t[i] != L'\'') return false;
-        size_t end = t.find(L'\'', i + 1);
-        if (end == std::wstring::npos) return false;
-        std::wstring value = t.substr(i + 1, end - i - 1);
-        i = end + 1;
-        if (name == L"file") d.file = value;
-        else if (name == L"source") { if (!(d.hasSource = ParseRect(value, d.source))) return false; }
-        else if (name == L"dest") { if (!(d.hasDest = ParseRect(value, d.dest))) return false; }
+    std::vector<std::pair<std::wstring, std::wstring>> pairs;
+    if (!ScanPairs(t, L'\'', pairs)) return false;
+    for (const auto& pair : pairs) {
+        if (pair.first == L"file") d.file = pair.second;
+        else if (pair.first == L"source") { if (!(d.hasSource = ParseRect(pair.second, d.source))) return false; }
+        else if (pair.first == L"dest") { if (!(d.hasDest = ParseRect(pair.second, d.dest))) return false; }
         // Other keys (corner, fade, ...) are accepted and not used.
     }
     if (d.file.empty()) return false;

@@ -87,22 +87,40 @@ bool SkinXmlParser::SkipMisc()
 {
     for (;;) {
         SkipSpace();
-        if (StartsWith(L"<?")) {
-            size_t end = text_.find(L"?>", at_ + 2);
-            if (end == std::wstring::npos) return Fail(L"unterminated declaration");
-            at_ = end + 2;
-        } else if (StartsWith(L"<!--")) {
-            size_t end = text_.find(L"-->", at_ + 4);
-            if (end == std::wstring::npos) return Fail(L"unterminated comment");
-            at_ = end + 3;
-        } else if (StartsWith(L"<!DOCTYPE")) {
+        bool skipped = false;
+        if (!SkipMarkup(skipped)) return false;
+        if (!skipped && StartsWith(L"<!DOCTYPE")) {
             size_t end = text_.find(L'>', at_);
             if (end == std::wstring::npos) return Fail(L"unterminated document type");
             at_ = end + 1;
-        } else {
-            return true;
+            skipped = true;
         }
+        if (!skipped) return true;
     }
+}
+
+bool SkinXmlParser::SkipMarkup(bool& skipped)
+{
+    struct Markup {
+        const wchar_t* start;
+        const wchar_t* end;
+        const wchar_t* what;
+    };
+    static const Markup kinds[] = {
+        {L"<?", L"?>", L"unterminated processing instruction"},
+        {L"<!--", L"-->", L"unterminated comment"},
+        {L"<![CDATA[", L"]]>", L"unterminated CDATA"},
+    };
+    skipped = false;
+    for (const Markup& kind : kinds) {
+        if (!StartsWith(kind.start)) continue;
+        size_t end = text_.find(kind.end, at_ + wcslen(kind.start));
+        if (end == std::wstring::npos) return Fail(kind.what);
+        at_ = end + wcslen(kind.end);
+        skipped = true;
+        return true;
+    }
+    return true;
 }
 
 bool SkinXmlParser::ParseName(std::wstring& name)
@@ -215,18 +233,10 @@ bool SkinXmlParser::ParseElement(SkinXmlNode& node, int depth)
             ++at_;
             return true;
         }
-        if (StartsWith(L"<!--")) {
-            size_t end = text_.find(L"-->", at_ + 4);
-            if (end == std::wstring::npos) return Fail(L"unterminated comment");
-            at_ = end + 3;
-        } else if (StartsWith(L"<![CDATA[")) {
-            size_t end = text_.find(L"]]>", at_ + 9);
-            if (end == std::wstring::npos) return Fail(L"unterminated CDATA");
-            at_ = end + 3;
-        } else if (StartsWith(L"<?")) {
-            size_t end = text_.find(L"?>", at_ + 2);
-            if (end == std::wstring::npos) return Fail(L"unterminated processing instruction");
-            at_ = end + 2;
+        bool skipped = false;
+        if (!SkipMarkup(skipped)) return false;
+        if (skipped) {
+            continue;
         } else if (text_[at_] == L'<') {
             node.children.push_back(std::make_unique<SkinXmlNode>());
             if (!ParseElement(*node.children.back(), depth + 1)) return false;

@@ -19,6 +19,9 @@ public:
 private:
     bool Fail(const std::wstring& what);
     bool SkipMisc();
+    // Passes over a comment, processing instruction or CDATA section starting here;
+    // skipped tells whether there was one. False for one that never ends.
+    bool SkipMarkup(bool& skipped);
     bool ParseElement(SkinXmlNode& node, int depth);
     bool ParseName(std::wstring& name);
     bool ParseAttributeValue(std::wstring& value);

@@ -23,6 +23,8 @@ BUTTON_OK = (258, 181)
 BUTTON_CANCEL = (358, 181)
 BUTTON_CLOSE = (402, 18)
 ENGLISH_PRODUCT = 'MsgBoxProbeEnglish'
+# The title of the probe's owner window (the boxes have none).
+OWNER_TITLE = 'msgbox_probe owner'
 UNINSTALL_KEY = r'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall' + '\\' + ENGLISH_PRODUCT
 # Waiting is bounded only so that a broken build cannot hang CI; nothing is timed.
 PATIENCE = 90
@@ -96,11 +98,14 @@ class Harness:
         process.window_class = os.path.basename(exe)
         return process
 
-    def find_window(self, process, *search):
-        """The first visible window the search finds, while the process runs."""
+    def find_window(self, process, *search, skip_name=None):
+        """The first visible window the search finds, while the process runs; windows
+        named skip_name (the probe's owner window) are passed over."""
         deadline = time.monotonic() + PATIENCE
         while time.monotonic() < deadline:
             found = self.xdotool('search', '--onlyvisible', *search, check=False).split()
+            if skip_name is not None:
+                found = [w for w in found if self.xdotool('getwindowname', w, check=False).strip() != skip_name]
             if found:
                 # Wine maps the window before it has painted it: wait for the paint.
                 time.sleep(0.5)
@@ -111,7 +116,8 @@ class Harness:
         raise Failure('no window %s appeared' % ' '.join(search))
 
     def box(self, process):
-        return self.find_window(process, '--class', '^%s$' % process.window_class.replace('.', '\\.'))
+        return self.find_window(process, '--class', '^%s$' % process.window_class.replace('.', '\\.'),
+                                skip_name=OWNER_TITLE)
 
     def end_left_over(self, process):
         """After a failed case: the probe must not stay and hold the single-instance lock."""
@@ -193,6 +199,50 @@ def without_controls(*names):
     return edit
 
 
+# What the program relies on in every archive: the skin documents with the controls
+# it looks up, the pictures it names, and the strings each skin defines for its own
+# window with their "%s" counts.
+SKIN_CONTROLS = {
+    'OvUninstallMain.xml': ['OptionSelAll', 'TreeViewUI', 'ButtonClose', 'ButtonMin', 'ButtonUninstall',
+                            'ButtonCancel'],
+    'OvUninstallProcess.xml': ['LabelUninstallText', 'LabelUninstallPercent', 'Progress', 'OvUninstallProcessBack',
+                               'ButtonMin'],
+    'OvUninstallComplete.xml': ['ButtonClose', 'ButtonMin', 'ButtonAccess'],
+    'OvInstallMessageBox.xml': ['ButtonClose', 'ButtonOk', 'ButtonCancel', 'LabelContent', 'LabelIcon'],
+}
+CONTROL_KINDS = {'OptionSelAll': 'CheckBox', 'TreeViewUI': 'TreeView', 'Progress': 'Progress'}
+SKIN_STRINGS = {
+    'OvInstallMessageBox.xml': {21: 0, 22: 1, 44: 0, 45: 1, 47: 1, 53: 0, 56: 0},
+    'OvUninstallProcess.xml': {48: 0, 49: 1, 50: 1},
+}
+PICTURES = ['msg_info.png', 'msg_warning.png', 'msg_critical.png', 'msg_question.png', 'Ok_normal.png',
+            'Ok_hover.png', 'Ok_click.png', 'blue_checked.png', 'blue_unchecked.png', 'blue_halfChecked.png',
+            'treeview_a.png', 'treeview_b.png']
+
+
+def check_archive(path):
+    import xml.etree.ElementTree as ElementTree
+    with zipfile.ZipFile(path) as archive:
+        names = set(archive.namelist())
+        missing = [p for p in PICTURES if p not in names]
+        if missing:
+            raise Failure('%s lacks the pictures %s' % (path, missing))
+        for skin, controls in SKIN_CONTROLS.items():
+            root = ElementTree.fromstring(archive.read(skin))
+            named = {e.get('name'): e.tag for e in root.iter() if e.get('name')}
+            for control in controls:
+                if control not in named:
+                    raise Failure('%s: %s has no %s' % (path, skin, control))
+                if CONTROL_KINDS.get(control, named[control]) != named[control]:
+                    raise Failure('%s: %s is a %s' % (skin, control, named[control]))
+            strings = {int(e.get('id')): e.get('value') for e in root.iter('MultiLanguage')}
+            for number, count in SKIN_STRINGS.get(skin, {}).items():
+                if number not in strings:
+                    raise Failure('%s: %s does not define string %d' % (path, skin, number))
+                if strings[number].count('%s') != count:
+                    raise Failure('%s: string %d has not %d "%%s"' % (skin, number, count))
+
+
 def run_cases(h):
     bin_probe = os.path.join(h.args.bin, 'msgbox_probe.exe')
     chinese = os.path.join(h.args.bin, 'OvInstallRes.zip')
@@ -201,6 +251,7 @@ def run_cases(h):
                             lambda target: shutil.copy(english_archive, target), 'OvInstallResEn.zip')
     h.register_english()
     results = []
+    skin_probe = os.path.join(h.args.bin, 'skin_probe.exe')
 
     def case(name, body):
         started = time.monotonic()
@@ -251,12 +302,16 @@ def run_cases(h):
     def hidden_ok_does_nothing(window):
         h.click(window, BUTTON_OK)
         time.sleep(0.5)
-        if not h.xdotool('search', '--onlyvisible', '--class', '^msgbox_probe\\.exe$', check=False).split():
+        if window not in h.xdotool('search', '--onlyvisible', '--class', '^msgbox_probe\\.exe$', check=False).split():
             raise Failure('a click where the hidden ButtonOk would be closed the notice')
         h.key(window, 'Escape')
     case('info notice: no ButtonOk to click', answer(bin_probe, ['info', '47', 'a.exe'], hidden_ok_does_nothing, 2))
-    case('a box with a visible owner gives its result',
+    # The probe turns the result into 71/72 when the owner was not disabled meanwhile
+    # or not enabled again afterwards.
+    case('a box disables its owner while open and gives its result',
          answer(bin_probe, ['--owner', 'confirm', '44'], press('Return'), 6))
+    case('a notice with an owner: its single button gives 2',
+         answer(bin_probe, ['--owner', 'info', '47', 'a.exe'], click(BUTTON_CANCEL), 2))
 
     # A template with one "%s" given two parameters: string 21 and a log line.
     log_folder = os.path.join(h.work, 'mismatch-log')
@@ -289,11 +344,12 @@ def run_cases(h):
     case('a box destroyed with its owner ends the process with 0', destroyed_with_owner)
 
     # The skin cannot be loaded: the toolkit's "Error" box, then exit code 1.
-    def error_box(exe):
+    def error_box(exe, shot):
         def body():
             process = h.launch(exe, 'confirm', '53')
             try:
                 window = h.find_window(process, '--name', '^Error$')
+                h.screenshot(window, shot)
                 h.key(window, 'Return')
                 code = h.finish(process)
             finally:
@@ -312,7 +368,7 @@ def run_cases(h):
     ]
     for index, (label, archive) in enumerate(damaged):
         exe = h.folder_with('damaged-%d' % index, 'msgbox_probe.exe', archive)
-        case('%s: error box and exit code 1' % label, error_box(exe))
+        case('%s: error box and exit code 1' % label, error_box(exe, 'error-%d.png' % index))
 
     # A skin lacking the named controls: the operations on them are skipped.
     lacking = h.folder_with('lacking', 'msgbox_probe.exe', copy_archive_with(chinese, replace={
@@ -336,6 +392,14 @@ def run_cases(h):
             action = press('Escape')
             case('screenshot %s %s' % (language, kind),
                  answer(exe, [kind, *rest], action, 2, shot='%s-%s.png' % (language, kind)))
+    # The other windows' skins with sample content.
+    for language, archive in (('zh', 'OvInstallRes.zip'), ('en', 'OvInstallResEn.zip')):
+        case('archive %s holds the skins, controls, pictures and strings' % archive,
+             lambda archive=archive: check_archive(os.path.join(h.args.bin, archive)))
+        for skin in ('OvUninstallMain', 'OvUninstallProcess', 'OvUninstallComplete'):
+            case('screenshot %s %s' % (language, skin),
+                 answer(skin_probe, [archive, skin + '.xml'], press('Escape'), 0,
+                        shot='%s-%s.png' % (language, skin)))
     h.unregister_english()
     return results
 

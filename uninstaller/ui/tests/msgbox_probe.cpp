@@ -1,14 +1,19 @@
 // Shows one message box through the UI controller, as the model does, for the GUI
 // tests that answer it with keys and clicks on a virtual display.
 //
-//   msgbox_probe.exe [--log FOLDER] [--owner] KIND ID [PARAMETER...]
+//   msgbox_probe.exe [--log FOLDER] [--owner] [--marker FILE] KIND ID [PARAMETER...]
 //
 // KIND is info, warning, confirm or critical. --owner gives the box a visible owner
-// window; destroy-owner (as KIND) shows a confirmation whose owner is destroyed while
-// it is open. --log keeps the diagnostic log in FOLDER.
+// window, which must be disabled while the box is open and enabled afterwards;
+// destroy-owner (as KIND) shows a confirmation whose owner is destroyed while it is
+// open. exit (ID is the code) calls the controller's Exit; exit-waiting calls it from
+// a timer while RunMessageLoop waits for a thread that never ends. --log keeps the
+// diagnostic log in FOLDER; --marker has a static object write FILE when the static
+// destructors run.
 // The exit code is the box's modal result; 0 when the process ended through the
-// controller, 1 when the toolkit could not load the skin, 64 for wrong usage and 70
-// when a destroyed box let ShowConfirm return.
+// controller, 1 when the toolkit could not load the skin, 64 for wrong usage, 70
+// when a destroyed box let ShowConfirm return, 71 when the owner was enabled while
+// the box was open, 72 when it stayed disabled after it, 73 when Exit returned.
 #include <windows.h>
 
 #include <string>
@@ -23,10 +28,51 @@ namespace {
 
 const int kUsage = 64;
 const int kReturnedAfterDestroy = 70;
+const int kOwnerEnabledMeanwhile = 71;
+const int kOwnerLeftDisabled = 72;
+const int kExitReturned = 73;
 const UINT_PTR kDestroyTimer = 1;
+const UINT_PTR kWatchTimer = 2;
+
+bool g_ownerSeenEnabled = false;
+bool g_ownerSeenDisabled = false;
+int g_exitCode = 0;
+
+// Writes its file when the static destructors run, that is on a normal exit.
+class ExitMarker {
+public:
+    ~ExitMarker()
+    {
+        if (path_.empty())
+            return;
+        HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+    }
+    void Set(const std::wstring& path) { path_ = path; }
+
+private:
+    std::wstring path_;
+};
+ExitMarker g_marker;
+
+void CALLBACK ExitFromTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    OvUninstallUIController::Instance()->Exit(g_exitCode);
+}
+
+DWORD WINAPI Forever(void*)
+{
+    Sleep(INFINITE);
+    return 0;
+}
 
 LRESULT CALLBACK OwnerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_TIMER && wParam == kWatchTimer) {
+        (IsWindowEnabled(window) ? g_ownerSeenEnabled : g_ownerSeenDisabled) = true;
+        return 0;
+    }
     if (message == WM_TIMER && wParam == kDestroyTimer) {
         KillTimer(window, kDestroyTimer);
         DestroyWindow(window);
@@ -59,6 +105,9 @@ int wmain(int argc, wchar_t** argv)
             OvInstallLog::Instance()->SetEnabled(true);
             OvInstallLog::Instance()->Open();
             args.erase(args.begin(), args.begin() + 2);
+        } else if (args[0] == L"--marker" && args.size() > 1) {
+            g_marker.Set(args[1]);
+            args.erase(args.begin(), args.begin() + 2);
         } else if (args[0] == L"--owner") {
             owner = true;
             args.erase(args.begin());
@@ -77,6 +126,8 @@ int wmain(int argc, wchar_t** argv)
     OvUninstallUIController* controller = OvUninstallUIController::Instance();
     if (owner || kind == L"destroy-owner")
         controller->SetOwnerWindow(CreateOwner());
+    if (owner)
+        SetTimer(controller->GetOwnerWindow(), kWatchTimer, 100, nullptr);
 
     int result = kUsage;
     if (kind == L"info")
@@ -91,6 +142,21 @@ int wmain(int argc, wchar_t** argv)
         SetTimer(controller->GetOwnerWindow(), kDestroyTimer, 1500, nullptr);
         controller->ShowConfirm(id, parameters);
         result = kReturnedAfterDestroy;
+    } else if (kind == L"exit") {
+        controller->Exit(id);
+    } else if (kind == L"exit-waiting") {
+        g_exitCode = id;
+        HANDLE thread = CreateThread(nullptr, 0, Forever, nullptr, 0, nullptr);
+        controller->SetWaitHandle(thread);
+        SetTimer(nullptr, 0, 100, ExitFromTimer);
+        controller->RunMessageLoop();
+        result = kExitReturned;
+    }
+    if (owner && (result == 1 || result == 2 || result == 6)) {
+        if (g_ownerSeenEnabled || !g_ownerSeenDisabled)
+            result = kOwnerEnabledMeanwhile;
+        else if (!IsWindowEnabled(controller->GetOwnerWindow()))
+            result = kOwnerLeftDisabled;
     }
     CPaintManagerUI::RemoveAllMultiLanguageString();
     CPaintManagerUI::Term();
