@@ -16,6 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import VirtualDisplay  # noqa: E402
 from sample import SampleInstall  # noqa: E402
 from winebox import WineBox, wait_until  # noqa: E402
 
@@ -64,45 +65,35 @@ def run_silent(box, product):
     return code
 
 
-def run_interactive(box, sample, product, title, shots):
-    from display import VirtualDisplay
-    from uninstaller_session import UninstallerRun
-    display = VirtualDisplay(box.logs)
-    box.env['DISPLAY'] = display.name
-    try:
-        box.stop()
-        box.init()
-        run = UninstallerRun(box, display, product)
-        main = run.window(title)
-        if main is None:
-            print('   the main window did not appear')
-            run.kill()
-            return None
-        display.screenshot(os.path.join(shots, '1-main.png'), main)
-        boxes = run.checkboxes(main)
-        if len(boxes) > 3:
-            display.click(main, *boxes[3])  # one child of a parent: parents half-checked
-            display.screenshot(os.path.join(shots, '2-main-three-states.png'), main)
-            display.click(main, *boxes[3])
-        display.key(main, 'Return')
-        confirm = run.new_untitled_window()
-        if confirm:
-            display.screenshot(os.path.join(shots, '3-confirm.png'), confirm)
-            display.key(confirm, 'Return')
-        progress = run.window(title, 20)
-        if progress:
-            display.screenshot(os.path.join(shots, '4-progress.png'), progress)
-        wait_until(lambda: run.ended() or bool(display.windows_named(title)), 5)
-        complete = run.window(title, 120)
-        if complete:
-            time.sleep(1)
-            display.screenshot(os.path.join(shots, '5-complete.png'), complete)
-            display.key(complete, 'Escape')
-        return run.exit_code(120)
-    finally:
-        box.stop()
-        display.close()
-        box.env.pop('DISPLAY', None)
+def run_interactive(box, display, product, title, shots):
+    """Enter in the main window, Enter on the confirmation, Esc on the completion
+    window; a screenshot of each window on the way. The program's exit code."""
+    from uninstaller_session import COMPLETE_SIZE, PROGRESS_SIZE, UninstallerRun
+    run = UninstallerRun(box, display, product)
+    main = run.window(title, 60)
+    if main is None:
+        print('   the main window did not appear')
+        run.kill()
+        return None
+    display.screenshot(os.path.join(shots, '1-main.png'), main)
+    boxes = run.checkboxes(main)
+    if len(boxes) > 4:
+        display.click(main, *boxes[4])  # a grandchild: its parent and grandparent half-checked
+        display.screenshot(os.path.join(shots, '2-main-three-states.png'), main)
+        display.click(main, *boxes[4])
+    display.key(main, 'Return')
+    confirm = run.new_untitled_window()
+    if confirm:
+        display.screenshot(os.path.join(shots, '3-confirm.png'), confirm)
+        run.answer(confirm, 'Return')
+    progress = run.window_sized(title, PROGRESS_SIZE, 20)
+    if progress:
+        display.screenshot(os.path.join(shots, '4-progress.png'), progress)
+    complete = run.window_sized(title, COMPLETE_SIZE, 300)
+    if complete:
+        display.screenshot(os.path.join(shots, '5-complete.png'), complete)
+        display.key(complete, 'Escape')
+    return run.exit_code(120)
 
 
 def main():
@@ -116,8 +107,17 @@ def main():
 
     shutil.rmtree(args.prefix, ignore_errors=True)
     shutil.rmtree(args.prefix + '.logs', ignore_errors=True)
-    box = WineBox(args.top, args.prefix)
-    print(f'== A fresh Wine prefix: {args.prefix}')
+    # Even a silent run creates (hidden) windows: Wine needs a display for them.
+    display = VirtualDisplay(args.prefix + '.logs')
+    try:
+        return demo(args, display)
+    finally:
+        display.close()
+
+
+def demo(args, display):
+    box = WineBox(args.top, args.prefix, display=display.name)
+    print(f'== A fresh Wine prefix: {args.prefix} (display {display.name} of an Xvfb of its own)')
     box.init()
     sample = SampleInstall(box, os.path.join(args.top, 'samples', 'uninstaller'), args.bin)
     sample.lay_down()
@@ -133,7 +133,7 @@ def main():
                             BrelmontSteel2026='Brelmont Steel 2026')[product.key]
         print(f'== {product.uninstaller} on a virtual display: Enter in the main window, Enter on the '
               f'confirmation, Esc on the completion window')
-        code = run_interactive(box, sample, product, display_name, args.interactive)
+        code = run_interactive(box, display, product, display_name, args.interactive)
         print(f'   exit code {code}; screenshots in {args.interactive}:')
         for shot in sorted(os.listdir(args.interactive)):
             print('     ' + shot)

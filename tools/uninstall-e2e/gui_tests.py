@@ -159,8 +159,11 @@ def case_program_in_use_shows_47_and_removes_nothing(ctx):
 def case_second_start_ends_with_14(ctx):
     first = ctx.start(TAKEOFF)
     shown = first.window(TAKEOFF_TITLE, 60)
-    ctx.require(shown is not None, 'first instance shows its window (ended: %s, code %s)'
-                % (first.ended(), first.process.poll()))
+    if shown is None:
+        ctx.shot('second-start-no-window')
+        output = open(first.process.output_path, 'rb').read().decode('utf-8', 'replace')[-800:]
+        ctx.require(False, 'first instance shows its window (ended: %s, code %s, output: %s)'
+                    % (first.ended(), first.process.poll(), output))
     second = ctx.start(TAKEOFF)
     ctx.expect(second.exit_code() == 14, 'second instance ends with 14')
     ctx.expect(len(ctx.display.windows_named(TAKEOFF_TITLE)) == 1, 'the second showed no window')
