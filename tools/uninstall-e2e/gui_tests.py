@@ -8,6 +8,7 @@ against the sample products. Results are written as GoogleTest XML.
 """
 import argparse
 import os
+import shutil
 import sys
 import time
 import traceback
@@ -125,6 +126,19 @@ def ok_button(ctx, box):
     return width - 20 - 88 - 12 - 44, height - 16 - 15
 
 
+def confirm_start(ctx, run, confirm_key='Return', shot=None):
+    """Enter in the main window and the answer to the confirmation; the main window."""
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.display.key(main, 'Return')
+    confirm = run.new_untitled_window()
+    ctx.require(confirm is not None, 'confirmation shown')
+    if shot:
+        ctx.shot(shot, confirm)
+    run.answer(confirm, confirm_key)
+    return main
+
+
 def case_program_in_use_shows_47_and_removes_nothing(ctx):
     program = 'C:\\Program Files (x86)\\Brelmont\\Takeoff 2026\\Measure.exe'
     stop = os.path.join(ctx.box.logs, 'measure.stop')
@@ -135,12 +149,7 @@ def case_program_in_use_shows_47_and_removes_nothing(ctx):
         time.sleep(2)
         before = ctx.sample.files()
         run = ctx.start(TAKEOFF)
-        main = run.window(TAKEOFF_TITLE)
-        ctx.require(main is not None, 'main window shown')
-        ctx.display.key(main, 'Return')
-        confirm = run.new_untitled_window()
-        ctx.require(confirm is not None, 'message 45 shown')
-        run.answer(confirm, 'Return')
+        main = confirm_start(ctx, run)
         notice = run.new_untitled_window()
         ctx.require(notice is not None, 'message 47 shown')
         ctx.shot('in-use-47', notice)
@@ -180,14 +189,7 @@ ROW_SHARED, ROW_VIEWER, ROW_PRODUCT, ROW_MEASURING, ROW_AREAS, ROW_VOLUMES, ROW_
 
 def run_to_completion(ctx, run, confirm_key='Return', shot_prefix=None, progress_shot=False):
     """From the main window: Enter, confirm, the run, Esc on the completion window."""
-    main = run.window(TAKEOFF_TITLE)
-    ctx.require(main is not None, 'main window shown')
-    ctx.display.key(main, 'Return')
-    confirm = run.new_untitled_window()
-    ctx.require(confirm is not None, 'confirmation shown')
-    if shot_prefix:
-        ctx.shot(shot_prefix + '-confirm', confirm)
-    run.answer(confirm, confirm_key)
+    confirm_start(ctx, run, confirm_key, shot_prefix and shot_prefix + '-confirm')
     if progress_shot:
         progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
         if progress:
@@ -288,7 +290,6 @@ def case_refused_silent_start_ends_with_9(ctx):
 
 def case_start_without_administrator_rights_shows_56_and_ends_with_0(ctx):
     product = ctx.sample.products[TAKEOFF]
-    import shutil
     shutil.copyfile(os.path.join(ctx.bin, 'uninstall_as_user.exe'), ctx.box.unix_path(product.uninstaller))
     before = ctx.sample.files()
     run = ctx.start(TAKEOFF)
@@ -322,17 +323,18 @@ def add_long_component(ctx, count=6000, per_folder=100):
         f.write(('\r\n'.join(lines) + '\r\n').encode('latin-1'))
 
 
-def case_progress_repaints_and_its_percentage_moves(ctx):
+def start_long_run(ctx):
+    """The product with a long component, started and confirmed: (run, progress window)."""
     add_long_component(ctx)
     run = ctx.start(TAKEOFF)
-    main = run.window(TAKEOFF_TITLE)
-    ctx.require(main is not None, 'main window shown')
-    ctx.display.key(main, 'Return')
-    confirm = run.new_untitled_window()
-    ctx.require(confirm is not None, 'confirmation shown')
-    run.answer(confirm, "Return")
+    confirm_start(ctx, run)
     progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
     ctx.require(progress is not None, 'progress window shown')
+    return run, progress
+
+
+def case_progress_repaints_and_its_percentage_moves(ctx):
+    run, progress = start_long_run(ctx)
     # The engine looks every file up on this thread before its worker deletes them;
     # from then on the window must keep showing the count.
     pictures = []
@@ -361,16 +363,7 @@ def case_progress_repaints_and_its_percentage_moves(ctx):
 
 
 def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
-    add_long_component(ctx)
-    run = ctx.start(TAKEOFF)
-    main = run.window(TAKEOFF_TITLE)
-    ctx.require(main is not None, 'main window shown')
-    ctx.display.key(main, 'Return')
-    confirm = run.new_untitled_window()
-    ctx.require(confirm is not None, 'confirmation shown')
-    run.answer(confirm, "Return")
-    progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
-    ctx.require(progress is not None, 'progress window shown')
+    run, progress = start_long_run(ctx)
     time.sleep(1)
     ctx.display.key(progress, 'alt+F4')
     code = run.exit_code(60)
@@ -378,38 +371,32 @@ def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
     ctx.expect(ctx.sample.exists(ctx.sample.products[TAKEOFF].uninstaller), 'no self-removal after a stopped run')
 
 
-def case_screenshots_in_chinese(ctx):
-    """The windows with the Chinese archive: a three-state tree, the progress
-    window with its picture, the completion window."""
-    product = ctx.sample.products[TAKEOFF]
-    import shutil
-    shutil.copyfile(os.path.join(ctx.bin, 'OvInstallRes.zip'), ctx.box.unix_path(product.folder + 'OvInstallRes.zip'))
+def screenshots(ctx, language):
+    """The windows in one language: the tree all checked and in all three states,
+    the confirmation, the progress window under way with its picture, the
+    completion window; the run itself must end with 0."""
     add_long_component(ctx)
     run = ctx.start(TAKEOFF)
     main = run.window(TAKEOFF_TITLE)
     ctx.require(main is not None, 'main window shown')
+    ctx.shot('main-all-checked-' + language, main)
     boxes = run.checkboxes(main)
     ctx.require(len(boxes) >= 7, f'check boxes found: {len(boxes)}')
     ctx.display.click(main, *boxes[ROW_AREAS])
-    ctx.shot('main-three-states-zh', main)
+    ctx.shot('main-three-states-' + language, main)
     ctx.display.click(main, *boxes[ROW_AREAS])
-    code = run_to_completion(ctx, run, shot_prefix='zh', progress_shot=True)
+    code = run_to_completion(ctx, run, shot_prefix=language, progress_shot=True)
     ctx.expect(code == 0, f'exit code 0 (was {code})')
 
 
 def case_screenshots_in_english(ctx):
-    add_long_component(ctx)
-    run = ctx.start(TAKEOFF)
-    main = run.window(TAKEOFF_TITLE)
-    ctx.require(main is not None, 'main window shown')
-    ctx.shot('main-all-checked-en', main)
-    boxes = run.checkboxes(main)
-    ctx.require(len(boxes) >= 7, f'check boxes found: {len(boxes)}')
-    ctx.display.click(main, *boxes[ROW_AREAS])
-    ctx.shot('main-three-states-en', main)
-    ctx.display.click(main, *boxes[ROW_AREAS])
-    code = run_to_completion(ctx, run, shot_prefix='en', progress_shot=True)
-    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    screenshots(ctx, 'en')
+
+
+def case_screenshots_in_chinese(ctx):
+    product = ctx.sample.products[TAKEOFF]
+    shutil.copyfile(os.path.join(ctx.bin, 'OvInstallRes.zip'), ctx.box.unix_path(product.folder + 'OvInstallRes.zip'))
+    screenshots(ctx, 'zh')
 
 
 CASES = [
