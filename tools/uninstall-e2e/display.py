@@ -46,14 +46,27 @@ class VirtualDisplay:
         return [w for w in out.split() if w]
 
     def wait_window(self, title, seconds=30):
+        """A window titled `title` that is still there, with a size, half a second
+        after it was seen: Wine may replace a new window's X window while it sets
+        the window up."""
         end = time.monotonic() + seconds
         while time.monotonic() < end:
             found = self.windows_named(title)
             if found:
-                time.sleep(0.5)  # let it paint
-                return found[-1]
+                time.sleep(0.5)  # let it settle and paint
+                again = [w for w in self.windows_named(title) if w in found and self._has_geometry(w)]
+                if again:
+                    return again[-1]
+                continue
             time.sleep(0.2)
         return None
+
+    def _has_geometry(self, window):
+        try:
+            self.geometry(window)
+            return True
+        except (KeyError, ValueError):
+            return False
 
     def geometry(self, window):
         out = self.xdotool('getwindowgeometry', '--shell', window)

@@ -39,8 +39,9 @@ std::wstring OvUninstallProcess::GetZIPFileName() const { return model_.GetResou
 unsigned OvUninstallProcess::Percent(int done, int total) {
   // A run whose components have no record entries counts nothing; no division then.
   if (total <= 0 || done <= 0) return 0;
-  const unsigned percent = static_cast<unsigned>(done) * 100u / static_cast<unsigned>(total);
-  return percent > 100 ? 100 : percent;
+  // Wide enough that a count of more than 42 million steps cannot wrap.
+  const unsigned long long percent = static_cast<unsigned long long>(done) * 100u / static_cast<unsigned>(total);
+  return percent > 100 ? 100u : static_cast<unsigned>(percent);
 }
 
 LRESULT OvUninstallProcess::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
