@@ -80,8 +80,13 @@ bool RemoveEmptyFolder(const std::wstring& folder) {
   // The desktop and a drive root stay whatever they hold.
   if (EqualsIgnoringCase(AddBackslash(folder), AddBackslash(DesktopFolder()))) return false;
   if (PathIsRootW(AddBackslash(folder).c_str())) return false;
+  // Tried first: an empty folder then costs no search of its content.
+  if (RemoveDirectoryW(folder.c_str())) return true;
+  const DWORD error = GetLastError();
   if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder)) return false;
-  if (!RemoveDirectoryW(folder.c_str())) OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
+  // Empty but for names starting with '.': the failure is logged and the walk goes on.
+  SetLastError(error);
+  OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
   return true;
 }
 
