@@ -75,16 +75,24 @@ bool DeleteFileAndPrune(const std::wstring& path) {
   return true;
 }
 
+bool RemoveEmptyFolder(const std::wstring& folder) {
+  if (folder.empty()) return false;
+  // The desktop and a drive root stay whatever they hold.
+  if (EqualsIgnoringCase(AddBackslash(folder), AddBackslash(DesktopFolder()))) return false;
+  if (PathIsRootW(AddBackslash(folder).c_str())) return false;
+  // Tried first: an empty folder then costs no search of its content.
+  if (RemoveDirectoryW(folder.c_str())) return true;
+  const DWORD error = GetLastError();
+  if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder)) return false;
+  // Empty but for names starting with '.': the failure is logged and the walk goes on.
+  SetLastError(error);
+  OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
+  return true;
+}
+
 void RemoveEmptyFolders(const std::wstring& start) {
-  if (start.empty()) return;
   std::wstring folder = start;
-  const std::wstring desktop = AddBackslash(DesktopFolder());
-  for (;;) {
-    // The desktop and a drive root stay whatever they hold.
-    if (EqualsIgnoringCase(AddBackslash(folder), desktop)) return;
-    if (PathIsRootW(AddBackslash(folder).c_str())) return;
-    if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder)) return;
-    if (!RemoveDirectoryW(folder.c_str())) OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
+  while (RemoveEmptyFolder(folder)) {
     const std::wstring parent = ParentOf(folder);
     // A path the shell cannot shorten (too long, no parent) is its own parent.
     if (parent.empty() || EqualsIgnoringCase(RemoveBackslash(parent), RemoveBackslash(folder))) return;

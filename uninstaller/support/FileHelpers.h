@@ -12,6 +12,10 @@ bool DeleteExistingFile(const std::wstring& path, bool* deleted = nullptr);
 // Deletes the file, then the folders it leaves empty, upwards (RemoveEmptyFolders of
 // its folder). True when the file is gone (or never existed).
 bool DeleteFileAndPrune(const std::wstring& path);
+// One step of RemoveEmptyFolders: removes the folder when it exists and is empty
+// (failures logged "deleteDirError:"). True when the walk may go on to the parent:
+// the folder was empty, whether or not it could be removed.
+bool RemoveEmptyFolder(const std::wstring& folder);
 // Removes the folder when it is empty, then each parent for as long as it is empty.
 // A folder that cannot be removed is logged ("deleteDirError:") and its parent is
 // still tried. The desktop folder and drive roots are never removed.

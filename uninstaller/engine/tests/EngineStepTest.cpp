@@ -10,6 +10,7 @@
 #include "RegistryProbe.h"
 #include "RegistryUndo.h"
 #include "ScratchKey.h"
+#include "SharedDlls.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -400,6 +401,30 @@ TEST(FileCopy, AMissingFileLosesItsCountAndCountsNoStep)
     EXPECT_EQ(result.steps, 0);
     EXPECT_FALSE(rp::ValueExists(HKEY_LOCAL_MACHINE, kSharedDlls, file));
     EXPECT_TRUE(Exists(run.Folder())) << "a folder named as a file is left alone";
+}
+
+TEST(SharedDlls, AnEmptyPathNamesNoValueNotTheListsDefault)
+{
+    // An empty "LinkFile" or file entry would otherwise take the key's default value.
+    const bool hadDefault = rp::ValueExists(HKEY_LOCAL_MACHINE, kSharedDlls, L"");
+    const std::wstring before = rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, L"");
+    rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, L"", L"3");
+    RemoveSharedDllEntry(L"");
+    EXPECT_EQ(ReleaseSharedDll(L""), -1);
+    EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, L""), L"3");
+    if (hadDefault)
+        rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, L"", before);
+    else
+        rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, L"");
+}
+
+TEST(SharedDlls, ADwordCountAboveTheIntRangeIsLoweredNotDropped)
+{
+    const std::wstring file = L"C:\\" + UniqueName(L"ovcount") + L".dll";
+    rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, 0x80000005u);
+    EXPECT_GT(ReleaseSharedDll(file), 0);
+    EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), 0x80000004u);
+    rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, file);
 }
 
 TEST(CreateFolder, ChildrenBeforeParentsOnlyWhenEmptyNeverTheDesktop)
