@@ -7,7 +7,9 @@
 // child to a node in the view inserts it after the node's last descendant. GetCount
 // and GetItemAt therefore see all levels. Collapsed nodes hide their descendants.
 // On every node it takes in, the view subscribes OnCheckBoxChanged to the check box
-// (checking a node checks its descendants) and OnFolderChanged to the expand button.
+// (checking a node checks its descendants) and OnFolderChanged to the expand button,
+// unless the handler was removed from that node's control before (a window that
+// decides check states itself removes it right after creating the node).
 class CTreeViewUI : public CVerticalLayoutUI {
 public:
     CTreeViewUI();

@@ -2,11 +2,28 @@
 
 void CEventSource::operator+=(const CDelegateUI& handler)
 {
+    for (auto it = refused_.begin(); it != refused_.end(); ++it) {
+        if (*it == handler) {
+            refused_.erase(it);
+            break;
+        }
+    }
+    handlers_.push_back(handler);
+}
+
+void CEventSource::AddUnlessRefused(const CDelegateUI& handler)
+{
+    for (const CDelegateUI& refused : refused_) {
+        if (refused == handler) return;
+    }
     handlers_.push_back(handler);
 }
 
 void CEventSource::operator-=(const CDelegateUI& handler)
 {
+    bool known = false;
+    for (const CDelegateUI& refused : refused_) known = known || refused == handler;
+    if (!known) refused_.push_back(handler);
     for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
         if (*it == handler) {
             handlers_.erase(it);

@@ -27,8 +27,9 @@ void CTreeViewUI::SetAttribute(const std::wstring& name, const std::wstring& val
 void CTreeViewUI::TakeIn(CTreeNodeUI* node)
 {
     node->SetTreeView(this);
-    node->GetCheckBox()->OnNotify += MakeDelegate(this, &CTreeViewUI::OnCheckBoxChanged);
-    node->GetFolderButton()->OnNotify += MakeDelegate(this, &CTreeViewUI::OnFolderChanged);
+    // A window that took the view's handler off a node before adding it keeps it off.
+    node->GetCheckBox()->OnNotify.AddUnlessRefused(MakeDelegate(this, &CTreeViewUI::OnCheckBoxChanged));
+    node->GetFolderButton()->OnNotify.AddUnlessRefused(MakeDelegate(this, &CTreeViewUI::OnFolderChanged));
 }
 
 bool CTreeViewUI::Add(CControlUI* control)

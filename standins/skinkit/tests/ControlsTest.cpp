@@ -307,6 +307,16 @@ TEST(TreeView, ItsCheckBoxHandlerChecksDescendantsUntilRemoved)
     Click(a1->GetCheckBox());
     EXPECT_FALSE(a1->GetCheckBox()->GetCheck());
     EXPECT_TRUE(a11->GetCheckBox()->GetCheck());
+    // Removed before the node joins the view: the view does not subscribe it again.
+    CTreeNodeUI* b = t.Node(L"b");
+    CTreeNodeUI* b1 = t.Node(L"b1");
+    b->GetCheckBox()->OnNotify -= MakeDelegate(view, &CTreeViewUI::OnCheckBoxChanged);
+    b->Add(b1);
+    view->Add(b);
+    view->SetPos({0, 0, 300, 400});
+    Click(b->GetCheckBox());
+    EXPECT_TRUE(b->GetCheckBox()->GetCheck());
+    EXPECT_FALSE(b1->GetCheckBox()->GetCheck());
     // The expand button collapses and expands.
     EXPECT_TRUE(a->IsExpanded());
     Click(a->GetFolderButton());

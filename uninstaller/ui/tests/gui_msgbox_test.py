@@ -360,8 +360,10 @@ def run_cases(h):
     damaged = [
         ('missing archive', None),
         ('archive without the skin document', copy_archive_with(chinese, drop=('OvInstallMessageBox.xml',))),
-        ('malformed skin document', copy_archive_with(chinese, replace={
+        ('skin document cut in half', copy_archive_with(chinese, replace={
             'OvInstallMessageBox.xml': lambda data: data[:len(data) // 2]})),
+        ('skin document with a mismatched end tag', copy_archive_with(chinese, replace={
+            'OvInstallMessageBox.xml': lambda data: data.replace(b'</Window>', b'</Windo>')})),
         ('skin with an unknown control', copy_archive_with(chinese, replace={
             'OvInstallMessageBox.xml': lambda data: data.replace(b'<Control/>', b'<Gadget/>')})),
         ('not a zip archive', lambda target: open(target, 'wb').write(b'PK\x03\x04 not really an archive')),
