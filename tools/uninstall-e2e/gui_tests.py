@@ -156,9 +156,11 @@ def case_program_in_use_shows_47_and_removes_nothing(ctx):
         run.answer(notice, 'Return')
         ctx.expect(not run.ended(), 'back in the main window')
         ctx.expect(ctx.sample.files() == before, 'nothing removed')
-        refocus(ctx, main)
-        ctx.display.key(main, 'Escape')
-        ctx.expect(run.exit_code() == 0, 'Esc then ends with 0')
+        # Cancel, not Esc: a key that ends a program under load can reach the next
+        # one started on the same desktop (Wine's input queue), a click cannot.
+        _, _, width, height = ctx.display.geometry(main)
+        ctx.display.click(main, width - 20 - 48, height - 16 - 15)
+        ctx.expect(run.exit_code() == 0, 'Cancel then ends with 0')
     finally:
         open(stop, 'w').close()
         running.wait(timeout=30)

@@ -16,7 +16,8 @@ class WineBox:
         self.run_script = os.path.join(top, 'cmake', 'wine-run.sh')
         self.logs = prefix + '.logs'
         os.makedirs(self.logs, exist_ok=True)
-        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG='-all', LANG=locale, LC_ALL=locale)
+        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG=os.environ.get('OV_E2E_WINEDEBUG', '-all'), LANG=locale,
+                        LC_ALL=locale)
         if locpath:
             self.env['LOCPATH'] = locpath
         if display is not None:
