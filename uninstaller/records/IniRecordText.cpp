@@ -41,12 +41,6 @@ void AppendLine(std::wstring& text, const std::wstring& key, const std::wstring&
 bool IniRecordText(const Tree& tree, std::wstring& text) {
   text.clear();
   if (!tree.data().empty() || HasDuplicateNames(tree)) return false;
-  std::size_t size = 0;
-  for (const Tree::value_type& node : tree) {
-    size += node.first.size() + node.second.data().size() + 4;
-    for (const Tree::value_type& entry : node.second) size += entry.first.size() + entry.second.data().size() + 3;
-  }
-  text.reserve(size);
   for (const Tree::value_type& node : tree) {
     if (node.second.empty()) AppendLine(text, node.first, node.second.data());
   }

@@ -116,11 +116,10 @@ bool OvUninstallIniLog::IsEmpty() { return tree_.empty(); }
 void OvUninstallIniLog::Save() {
   // Saved after every component of a large product, so the text is made in one
   // buffer with its CR LF line ends instead of through a stream.
-  std::wstring text;
-  std::string bytes;
   // Converted completely before the file is touched, so a character the code
   // page cannot carry leaves the old file as it was.
-  if (!IniRecordText(tree_, text) || !WideToBytes(text, CP_ACP, true, bytes) || !WriteFileBytes(path_, bytes))
+  if (!IniRecordText(tree_, saveText_) || !WideToBytes(saveText_, CP_ACP, true, saveBytes_) ||
+      !WriteFileBytes(path_, saveBytes_))
     OvInstallLog::Instance()->Warning(L"write isu log error");
 }
 
