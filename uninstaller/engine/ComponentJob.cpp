@@ -45,6 +45,7 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
         return;
     }
     Info(L"readSectionKeyValue Finished");
+    this->realIdent = realIdent;
 
     readOldVersion(entries, *this);
     doUnSysEnvs(entries);

@@ -18,6 +18,8 @@ public:
     bool silent = false;
     OvUninstallLog* record = nullptr;
     bool isX64 = false;
+    // The record section the component's entries come from.
+    std::wstring realIdent;
     // Registry keys that still held something when their turn came; may be none.
     std::vector<std::wstring>* componentKeys = nullptr;
 

@@ -3,6 +3,7 @@
 #include "ComponentJob.h"
 #include "FileHelpers.h"
 #include "IUIController.h"
+#include "OvUninstallLog.h"
 #include "OvUIControllerHolder.h"
 #include "OvUninstallDeleteFileWorker.h"
 #include "OvUninstallDeletePathWorker.h"
@@ -27,6 +28,24 @@ bool IsWindowsVista()
     OSVERSIONINFOEXW version = {};
     version.dwOSVersionInfoSize = sizeof version;
     return GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version)) && version.dwMajorVersion >= 6;
+}
+
+// A count lowered once must not be lowered again when the component runs a second
+// time after a kill before its end (its record section is saved only then): the
+// entry is rewritten to keep the file, and saved, before the count goes down. A kill
+// between the two leaves the count one too high, which at worst leaves the file
+// behind one day, instead of deleting a file that another product still needs.
+// Only the INI form can change one entry in place; a '|' would split the entry's
+// address into a deeper one.
+void KeepFileInLaterRuns(ComponentJob& job, const std::wstring& path)
+{
+    OvUninstallLog* record = job.record;
+    if (!record || record->IsXmlFormat() || job.realIdent.empty() || job.realIdent.find(L'|') != std::wstring::npos
+        || path.find(L'|') != std::wstring::npos)
+        return;
+    record->OpenSection(job.realIdent);
+    record->SetValue(path, L"FileCopy0");
+    record->Save();
 }
 
 bool UserAgreesToRemove(const std::wstring& path)
@@ -71,6 +90,8 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
         if (!(flags & kFlagShared)) {
             remove = true;
         } else {
+            if (sharedDlls.Names(path))
+                KeepFileInLaterRuns(job, path);
             const int left = sharedDlls.Release(path);
             if (left == 0)
                 remove = true;

@@ -15,9 +15,9 @@ public:
     void Remove(const std::wstring& path);
     // ReleaseSharedDll; -1 at once for a path the list does not name.
     int Release(const std::wstring& path);
+    bool Names(const std::wstring& path) const;
 
 private:
-    bool Names(const std::wstring& path) const;
 
     // Upper-cased: value names are compared ignoring case.
     std::unordered_set<std::wstring> names_;

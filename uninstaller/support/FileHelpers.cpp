@@ -59,13 +59,17 @@ bool IsFileLocked(const std::wstring& path) {
 
 bool DeleteExistingFile(const std::wstring& path, bool* deleted) {
   if (deleted) *deleted = false;
-  if (!FileExists(path)) return true;
-  if (!DeleteFileW(path.c_str())) {
-    OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
-    return false;
+  // Deleted first and looked at only when that fails: the files handed here almost
+  // always exist, and one call per file is what a large product's removal costs.
+  if (!path.empty() && DeleteFileW(path.c_str())) {
+    if (deleted) *deleted = true;
+    return true;
   }
-  if (deleted) *deleted = true;
-  return true;
+  const DWORD error = GetLastError();
+  if (!FileExists(path)) return true;
+  SetLastError(error);
+  OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
+  return false;
 }
 
 bool DeleteFileAndPrune(const std::wstring& path) {
@@ -83,6 +87,8 @@ bool RemoveEmptyFolder(const std::wstring& folder) {
   // Tried first: an empty folder then costs no search of its content.
   if (RemoveDirectoryW(folder.c_str())) return true;
   const DWORD error = GetLastError();
+  // Already gone (the usual case for a recorded folder the file step emptied).
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
   if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder)) return false;
   // Empty but for names starting with '.': the failure is logged and the walk goes on.
   SetLastError(error);

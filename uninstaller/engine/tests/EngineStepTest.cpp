@@ -4,12 +4,16 @@
 #include "ComponentRun.h"
 #include "FileHelpers.h"
 #include "HelperProcess.h"
+#include "ControllerRegistration.h"
+#include "OvUninstallIniLog.h"
 #include "OvUninstallLog.h"
 #include "OvUninstallLogFactory.h"
 #include "PathHelpers.h"
 #include "RegistryProbe.h"
 #include "RegistryUndo.h"
+#include "ScratchFolder.h"
 #include "ScratchKey.h"
+#include "ScriptedController.h"
 #include "SharedDlls.h"
 #include "TestFiles.h"
 
@@ -18,6 +22,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -401,6 +406,105 @@ TEST(FileCopy, AMissingFileLosesItsCountAndCountsNoStep)
     EXPECT_EQ(result.steps, 0);
     EXPECT_FALSE(rp::ValueExists(HKEY_LOCAL_MACHINE, kSharedDlls, file));
     EXPECT_TRUE(Exists(run.Folder())) << "a folder named as a file is left alone";
+}
+
+// The record as a process sees it that is killed right after it lowered a count:
+// every Save from then on is lost, and the empty record is never deleted. Reads
+// and changes in memory reach the real record.
+class KilledOnceCountIsLowered : public OvUninstallLog {
+public:
+    KilledOnceCountIsLowered(OvUninstallLog& record, std::function<bool()> lowered)
+        : record_(record), lowered_(std::move(lowered))
+    {
+    }
+    void OpenSection(const std::wstring& section) override
+    {
+        if (lowered_())
+            dead_ = true;
+        if (dead_)
+            return;
+        record_.OpenSection(section);
+    }
+    std::wstring GetValue(const std::wstring& section, const std::wstring& key,
+                          const std::wstring& defaultValue) override
+    {
+        return record_.GetValue(section, key, defaultValue);
+    }
+    void SetValue(const std::wstring& key, const std::wstring& value) override { record_.SetValue(key, value); }
+    std::vector<std::wstring> GetSectionEntries(const std::wstring& section) override
+    {
+        return record_.GetSectionEntries(section);
+    }
+    std::vector<std::wstring> GetSectionNames() override { return record_.GetSectionNames(); }
+    bool IsEmpty() override { return !dead_ && record_.IsEmpty(); }
+    void Save() override
+    {
+        if (lowered_())
+            dead_ = true;
+        if (!dead_)
+            record_.Save();
+    }
+    void RemoveSection(const std::wstring& section) override { record_.RemoveSection(section); }
+    std::wstring GetRealIdent(const std::wstring& ident, const std::wstring& caption, bool& is64Bit) override
+    {
+        return record_.GetRealIdent(ident, caption, is64Bit);
+    }
+    bool IsXmlFormat() override { return record_.IsXmlFormat(); }
+    std::size_t GetEntryCount(const std::wstring& section) override { return record_.GetEntryCount(section); }
+
+private:
+    OvUninstallLog& record_;
+    std::function<bool()> lowered_;
+    bool dead_ = false;
+};
+
+TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
+{
+    struct Case {
+        const char* label;
+        bool dword;
+    } cases[] = {{"DWORD count", true}, {"text count", false}};
+    ScratchFolder folder;
+    ScriptedController controller({});
+    ControllerRegistration registration(controller);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring shared = folder.Path() + UniqueName(L"shared") + L".dll";
+        const std::wstring own = folder.Path() + UniqueName(L"own") + L".dat";
+        const std::wstring recordPath = folder.Path() + UniqueName(L"Product") + L".isu";
+        MakeFile(shared);
+        MakeFile(own);
+        WriteAnsiLines(recordPath, {L"[C>x0]", L"C=Product>Component", shared + L"=FileCopy3", own + L"=FileCopy2"});
+        auto count = [&]() {
+            return c.dword ? std::to_wstring(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, shared))
+                           : rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
+        };
+        if (c.dword)
+            rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, shared, 2);
+        else
+            rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, shared, L"2");
+
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run == 1 ? "killed run" : "next run");
+            // Each run reads the record from its file, as a new process does.
+            OvUninstallIniLog file(recordPath);
+            KilledOnceCountIsLowered killed(file, [&]() { return count() != L"2"; });
+            ComponentJob job;
+            job.ident = L"C>x0";
+            job.recordPath = recordPath;
+            job.silent = true;
+            job.record = run == 1 ? static_cast<OvUninstallLog*>(&killed) : &file;
+            std::vector<std::wstring> keys;
+            UninstallComponent(job, &keys);
+
+            EXPECT_EQ(count(), L"1") << "another product still holds the file";
+            EXPECT_TRUE(Exists(shared));
+            EXPECT_FALSE(Exists(own));
+            EXPECT_EQ(Exists(recordPath), run == 1) << "the killed run never saved its end";
+        }
+        rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
+        DeleteFileW(shared.c_str());
+    }
 }
 
 TEST(SharedDlls, AnEmptyPathNamesNoValueNotTheListsDefault)

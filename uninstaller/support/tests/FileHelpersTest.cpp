@@ -117,6 +117,17 @@ TEST_F(Scratch, DeleteFileAndPruneOfAMissingFileIsSuccess) {
   EXPECT_TRUE(DeleteFileAndPrune(L""));
 }
 
+TEST_F(Scratch, DeleteExistingFileLeavesAFolderOfThatNameAloneWithoutAnError) {
+  CreateFolderTree(root_ + L"named\\sub");
+  const std::size_t logBefore = testfiles::ReadBytes(OvInstallLog::Instance()->FileName()).size();
+  bool deleted = true;
+  EXPECT_TRUE(DeleteExistingFile(root_ + L"named", &deleted));
+  EXPECT_FALSE(deleted);
+  EXPECT_TRUE(IsFolder(root_ + L"named\\sub"));
+  const std::string log = testfiles::ReadBytes(OvInstallLog::Instance()->FileName()).substr(logBefore);
+  EXPECT_EQ(log.find("deleteFileError"), std::string::npos) << log;
+}
+
 TEST_F(Scratch, DeleteFileAndPruneOfAHeldFileFailsAndLogsIt) {
   const std::wstring file = Make(L"busy\\held.dll");
   HeldOpen held(file);
