@@ -185,10 +185,20 @@ LRESULT CALLBACK CWindowWnd::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPA
     if (!self) return DefWindowProcW(hWnd, uMsg, wParam, lParam);
     if (self->modal_) {
         if (uMsg == WM_CLOSE) self->modal_->result = static_cast<UINT>(wParam);
-        // Before the window goes, so that the owner can take the activation.
-        if (uMsg == WM_DESTROY && !self->modal_->ownerRestored) {
+        // Enabled again before the box is hidden, as a dialog's end does: the window
+        // that loses the activation hands it to its owner only if the owner is enabled
+        // by then, and hiding comes before the destruction's messages.
+        const bool hiding = uMsg == WM_WINDOWPOSCHANGING &&
+                            (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0;
+        const bool showing = uMsg == WM_WINDOWPOSCHANGING &&
+                             (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) != 0;
+        if ((hiding || uMsg == WM_DESTROY) && !self->modal_->ownerRestored) {
             RestoreOwner(self->modal_->owner, self->modal_->ownerWasEnabled);
             self->modal_->ownerRestored = true;
+        } else if (showing && self->modal_->ownerRestored && self->modal_->owner) {
+            // Shown again while its loop still runs: modal again.
+            EnableWindow(self->modal_->owner, FALSE);
+            self->modal_->ownerRestored = false;
         }
     }
     if (uMsg == WM_NCDESTROY) {

@@ -284,6 +284,59 @@ TEST_F(WindowTest, ModalLoopDisablesTheOwnerAndReturnsTheCloseResult)
     EXPECT_FALSE(IsWindow(g_box));
 }
 
+// From inside the modal loop: ends the box the way the case names.
+bool g_destroyBox = false;
+void CALLBACK EndBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    if (g_destroyBox)
+        DestroyWindow(g_box);
+    else
+        PostMessageW(g_box, WM_CLOSE, 1, 0);
+}
+
+TEST_F(WindowTest, TheOwnerIsActiveAgainOnceItsBoxHasGone)
+{
+    // Keys must reach the owner after the box without a click on it first.
+    for (bool destroy : {false, true}) {
+        SetActiveWindow(window_.GetHWND());
+        TestWindow box;
+        ASSERT_TRUE(box.Create(window_.GetHWND(), L"box", WS_POPUP | WS_VISIBLE, 0));
+        g_box = box.GetHWND();
+        g_destroyBox = destroy;
+        SetTimer(nullptr, 0, 50, EndBox);
+        box.ShowModal();
+        Pump();
+        EXPECT_FALSE(IsWindow(g_box)) << (destroy ? "destroyed" : "closed");
+        EXPECT_EQ(window_.GetHWND(), GetActiveWindow()) << (destroy ? "destroyed" : "closed");
+        EXPECT_TRUE(IsWindowEnabled(window_.GetHWND())) << (destroy ? "destroyed" : "closed");
+    }
+}
+
+// From inside the modal loop: hides the box, shows it again, then closes it with 4.
+void CALLBACK HideShowAndCloseBox(HWND, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(nullptr, id);
+    ShowWindow(g_box, SW_HIDE);
+    const bool enabledWhileHidden = IsWindowEnabled(g_owner) != FALSE;
+    ShowWindow(g_box, SW_SHOW);
+    g_ownerEnabledMeanwhile = enabledWhileHidden && !IsWindowEnabled(g_owner);
+    PostMessageW(g_box, WM_CLOSE, 4, 0);
+}
+
+TEST_F(WindowTest, AModalBoxHiddenAndShownAgainKeepsItsOwnerDisabledWhileShown)
+{
+    TestWindow box;
+    ASSERT_TRUE(box.Create(window_.GetHWND(), L"box", WS_POPUP | WS_VISIBLE, 0));
+    g_owner = window_.GetHWND();
+    g_box = box.GetHWND();
+    SetTimer(nullptr, 0, 50, HideShowAndCloseBox);
+    g_ownerEnabledMeanwhile = false;
+    EXPECT_EQ(4u, box.ShowModal());
+    EXPECT_TRUE(g_ownerEnabledMeanwhile) << "enabled while the box was hidden, disabled once it showed again";
+    EXPECT_TRUE(IsWindowEnabled(window_.GetHWND()));
+}
+
 TEST_F(WindowTest, AQuitMessageEndsTheModalLoopAndIsPostedAgain)
 {
     TestWindow box;
