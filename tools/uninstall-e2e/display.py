@@ -79,6 +79,11 @@ class VirtualDisplay:
         self.xdotool('key', '--window', window, *keys)
         time.sleep(0.4)
 
+    def key_to_focus(self, *keys):
+        """Keys as a person presses them: to whichever window has the focus now."""
+        self.xdotool('key', *keys)
+        time.sleep(0.4)
+
     def click(self, window, x, y):
         """A left click at (x, y) inside the window."""
         self.xdotool('mousemove', '--window', window, str(x), str(y))

@@ -98,26 +98,19 @@ def case_nothing_selected_and_ok_ends_with_2(ctx):
     ctx.shot('nothing-selected-44', box)
     run.answer(box, 'Escape')
     ctx.expect(not run.ended(), 'Esc on message 44 stays in the tree')
-    refocus(ctx, main)
-    ctx.display.key(main, 'Return')
+    # The main window has the focus again once the box is gone: the next key reaches
+    # it without a click on it first.
+    ctx.display.key_to_focus('Return')
     box = run.new_untitled_window()
-    ctx.require(box is not None, 'message 44 shown again')
+    ctx.require(box is not None, 'message 44 shown again by Enter pressed after the box')
     run.answer(box, 'Return')
     ctx.expect(not run.ended(), 'Enter on message 44 (result 6) stays in the tree too')
-    refocus(ctx, main)
-    ctx.display.key(main, 'Return')
+    ctx.display.key_to_focus('Return')
     box = run.new_untitled_window()
     ctx.require(box is not None, 'message 44 shown a third time')
     run.click_box(box, *ok_button(ctx, box))
     ctx.expect(run.exit_code() == 2, 'OK on message 44 ends with 2')
     ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, 'the Uninstall key stays')
-
-
-def refocus(ctx, main):
-    """A click on the main window's prompt line: the window a box was closed over
-    is not active again by itself (the toolkit enables it only as the box goes)."""
-    _, _, width, _ = ctx.display.geometry(main)
-    ctx.display.click(main, width // 2, 60)
 
 
 def ok_button(ctx, box):
