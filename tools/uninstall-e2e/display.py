@@ -9,6 +9,7 @@ import time
 class VirtualDisplay:
     def __init__(self, logs, size='1024x768x24'):
         self.logs = logs
+        self.size = size
         os.makedirs(logs, exist_ok=True)
         read_end, write_end = os.pipe()
         self.server = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', size, '-nolisten', 'tcp'],
@@ -56,6 +57,7 @@ class VirtualDisplay:
                 time.sleep(0.5)  # let it settle and paint
                 again = [w for w in self.windows_named(title) if w in found and self._has_geometry(w)]
                 if again:
+                    self.park_pointer()
                     return again[-1]
                 continue
             time.sleep(0.2)
@@ -79,9 +81,10 @@ class VirtualDisplay:
         self.xdotool('key', '--window', window, *keys)
         time.sleep(0.4)
 
-    def key_to_focus(self, *keys):
-        """Keys as a person presses them: to whichever window has the focus now."""
-        self.xdotool('key', *keys)
+    def key_unfocused(self, window, *keys):
+        """Keys at the window without giving it the focus first: Wine hands them to
+        whichever of its windows is active, so they reach this one only if it is."""
+        self.xdotool('key', '--window', window, *keys)
         time.sleep(0.4)
 
     def click(self, window, x, y):
@@ -91,8 +94,23 @@ class VirtualDisplay:
         self.xdotool('click', '1')
         time.sleep(0.4)
 
+    def park_pointer(self):
+        """The pointer to the screen's bottom-left corner, away from every window:
+        resting on a control it shows that control's tooltip, and Xvfb puts it back
+        in the middle of the screen, where the boxes show their text, whenever its
+        last client has gone (so after each program, once Wine's desktop ended)."""
+        width, height = (int(v) for v in self.size.split('x')[:2])
+        self.xdotool('mousemove', '0', str(height - 1))
+
     def screenshot(self, path, window=None):
-        args = ['import', '-window', window or 'root', path]
+        """The screen, or the part of it a window covers, as a person sees it: what
+        lies over the window (a tooltip) is in the picture, where a picture of the
+        window alone would have it black."""
+        args = ['import', '-window', 'root']
+        if window:
+            x, y, width, height = self.geometry(window)
+            args += ['-crop', f'{width}x{height}+{x}+{y}', '+repage']
+        args.append(path)
         subprocess.run(args, env=self.env, check=True, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return path
@@ -109,6 +127,20 @@ class VirtualDisplay:
             return width, len(data) // (3 * width), data
         finally:
             os.unlink(path)
+
+
+def black_band(width, height, data, length=100):
+    """The first row holding `length` pure black pixels side by side, or None: a part
+    of a window that nothing painted, or that another window covers."""
+    run_of = b'\x00' * (3 * length)
+    for y in range(height):
+        row = data[y * width * 3:(y + 1) * width * 3]
+        start = row.find(run_of)
+        while start >= 0 and start % 3:
+            start = row.find(run_of, start + 1)
+        if start >= 0:
+            return y
+    return None
 
 
 def _regex(text):

@@ -15,7 +15,7 @@ import traceback
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from display import VirtualDisplay  # noqa: E402
+from display import VirtualDisplay, black_band  # noqa: E402
 from sample import SampleInstall, UNINSTALL  # noqa: E402
 from uninstaller_session import COMPLETE_SIZE, MAIN_SIZE, PROGRESS_SIZE, UninstallerRun  # noqa: E402
 from winebox import WineBox, wait_until  # noqa: E402
@@ -52,6 +52,16 @@ class Context:
     def shot(self, name, window=None):
         if self.shots:
             self.display.screenshot(os.path.join(self.shots, name + '.png'), window)
+
+    def shot_box(self, name, box):
+        """A message box's screenshot; the box itself must be painted all over, with
+        nothing lying over it."""
+        self.shot(name, box)
+        try:
+            band = black_band(*self.display.pixels(box))
+        except Exception:
+            return  # gone meanwhile: the case's own checks say more
+        self.expect(band is None, f'{name}: the box is black from row {band} on, not painted or covered')
 
     def finish(self):
         for run in self.runs:
@@ -95,17 +105,17 @@ def case_nothing_selected_and_ok_ends_with_2(ctx):
     ctx.display.key(main, 'Return')
     box = run.new_untitled_window()
     ctx.require(box is not None, 'message 44 shown')
-    ctx.shot('nothing-selected-44', box)
+    ctx.shot_box('nothing-selected-44', box)
     run.answer(box, 'Escape')
     ctx.expect(not run.ended(), 'Esc on message 44 stays in the tree')
     # The main window has the focus again once the box is gone: the next key reaches
     # it without a click on it first.
-    ctx.display.key_to_focus('Return')
+    ctx.display.key_unfocused(main, 'Return')
     box = run.new_untitled_window()
     ctx.require(box is not None, 'message 44 shown again by Enter pressed after the box')
     run.answer(box, 'Return')
     ctx.expect(not run.ended(), 'Enter on message 44 (result 6) stays in the tree too')
-    ctx.display.key_to_focus('Return')
+    ctx.display.key_unfocused(main, 'Return')
     box = run.new_untitled_window()
     ctx.require(box is not None, 'message 44 shown a third time')
     run.click_box(box, *ok_button(ctx, box))
@@ -127,7 +137,7 @@ def confirm_start(ctx, run, confirm_key='Return', shot=None):
     confirm = run.new_untitled_window()
     ctx.require(confirm is not None, 'confirmation shown')
     if shot:
-        ctx.shot(shot, confirm)
+        ctx.shot_box(shot, confirm)
     run.answer(confirm, confirm_key)
     return main
 
@@ -145,7 +155,7 @@ def case_program_in_use_shows_47_and_removes_nothing(ctx):
         main = confirm_start(ctx, run)
         notice = run.new_untitled_window()
         ctx.require(notice is not None, 'message 47 shown')
-        ctx.shot('in-use-47', notice)
+        ctx.shot_box('in-use-47', notice)
         run.answer(notice, 'Return')
         ctx.expect(not run.ended(), 'back in the main window')
         ctx.expect(ctx.sample.files() == before, 'nothing removed')
@@ -290,7 +300,7 @@ def case_start_without_administrator_rights_shows_56_and_ends_with_0(ctx):
     run = ctx.start(TAKEOFF)
     box = run.new_untitled_window()
     ctx.require(box is not None, 'message 56 shown')
-    ctx.shot('not-administrator-56-en', box)
+    ctx.shot_box('not-administrator-56-en', box)
     ctx.expect(not ctx.display.windows_named(TAKEOFF_TITLE), 'no main window')
     run.answer(box, "Return")
     ctx.expect(run.exit_code() == 0, 'exit code 0')

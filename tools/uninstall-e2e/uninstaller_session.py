@@ -52,6 +52,7 @@ class UninstallerRun:
 
         if not wait_until(look, seconds, 0.1):
             return None
+        self.display.park_pointer()
         return found[0]
 
     def new_untitled_window(self, seconds=20):
@@ -65,6 +66,7 @@ class UninstallerRun:
 
         if not wait_until(look, seconds):
             return None
+        self.display.park_pointer()
         time.sleep(0.5)
         return found[-1]
 
