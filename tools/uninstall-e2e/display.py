@@ -41,6 +41,13 @@ class VirtualDisplay:
                                 stdin=subprocess.DEVNULL)
         return result.stdout.strip()
 
+    def top_windows(self):
+        """Ids of every window on the screen, mapped or not: Wine's desktop and its
+        programs have some as long as any of them runs."""
+        result = subprocess.run(['xwininfo', '-root', '-children'], env=self.env, capture_output=True, text=True,
+                                stdin=subprocess.DEVNULL)
+        return [line.split()[0] for line in result.stdout.split('\n') if line.strip().startswith('0x')]
+
     def windows_named(self, title):
         """Ids of the visible windows whose title is exactly `title`."""
         out = self.xdotool('search', '--onlyvisible', '--name', '^' + _regex(title) + '$')

@@ -45,6 +45,7 @@ class Context:
             raise Failure(message)
 
     def start(self, key, *args):
+        self.settle()
         run = UninstallerRun(self.box, self.display, self.sample.products[key], *args)
         self.runs.append(run)
         return run
@@ -63,9 +64,18 @@ class Context:
             return  # gone meanwhile: the case's own checks say more
         self.expect(band is None, f'{name}: the box is black from row {band} on, not painted or covered')
 
+    def settle(self):
+        """Once every program this case started has ended: waits until Wine has gone
+        from the display, its desktop too. The X server then starts afresh, so that no
+        key or click meant for one program can reach the next one started."""
+        if self.runs and all(run.ended() for run in self.runs):
+            if not wait_until(lambda: not self.display.top_windows(), 60):
+                print('    note: Wine still had windows on the display 60 s after its programs ended', flush=True)
+
     def finish(self):
         for run in self.runs:
             run.kill()
+        self.settle()
 
 
 def takeoff_files_present(ctx):
