@@ -22,6 +22,8 @@ build_uninstaller() {
     grep -E -A3 'error|Error' "$UNINSTALLER_BUILD/build.log" | head -n 60 >&2; return 1; }
   mkdir -p "$UNINSTALLER_DIST"
   cp "$UNINSTALLER_BUILD/bin/Uninstall.exe" "$UNINSTALLER_DIST/"
+  # The resource archives (skins, pictures, strings) lie beside the program.
+  cp "$UNINSTALLER_BUILD/bin/OvInstallRes.zip" "$UNINSTALLER_BUILD/bin/OvInstallResEn.zip" "$UNINSTALLER_DIST/"
   # The developer's previewer and the program it uses to stand in for a running one.
   local tool
   for tool in uninstall-preview stand-in-program; do
@@ -123,13 +125,26 @@ _uninstaller_demo_lay_down() {
     "$(_uninstaller_z_path "$UNINSTALLER_SAMPLES/products.reg")"
 }
 
+# What --lay-down created outside the samples' own files: the Brelmont folders and
+# registry keys of the prefix (nothing else there is Brelmont's).
+_uninstaller_demo_remove_stand_ins() {
+  local drive
+  drive=$(_uninstaller_prefix)/drive_c
+  rm -rf "$drive/Program Files/Brelmont" "$drive/users/Public/Desktop/Brelmont "*.lnk
+  find "$drive/Program Files (x86)/Brelmont" -type f -size 0 -delete 2>/dev/null || true
+  find "$drive/Program Files (x86)/Brelmont" -depth -mindepth 1 -type d -empty -delete 2>/dev/null || true
+  _uninstaller_wine "$UNINSTALLER_BUILD/demo-samples/regedit-stand-ins.out" 'C:\windows\syswow64\regedit.exe' /S \
+    "$(_uninstaller_z_path "$UNINSTALLER_SAMPLES/remove-stand-ins.reg")" || true
+}
+
 _uninstaller_demo_clean_up() {
   local state=$UNINSTALLER_BUILD/demo-samples path rc=0
   _uninstaller_wine "$state/regedit.out" 'C:\windows\syswow64\regedit.exe' /S \
     "$(_uninstaller_z_path "$UNINSTALLER_SAMPLES/remove-products.reg")" || rc=1
   while IFS= read -r path; do rm -f "$path" || rc=1; done <"$state/files"
   while IFS= read -r path; do cp -p "$state/backup$path" "$path" || rc=1; done <"$state/replaced"
-  while IFS= read -r path; do rmdir "$path" 2>/dev/null || rc=1; done < <(tac "$state/folders")
+  # Folders the demo's removal took away already are fine.
+  while IFS= read -r path; do [ ! -d "$path" ] || rmdir "$path" 2>/dev/null || rc=1; done < <(tac "$state/folders")
   return $rc
 }
 
@@ -143,34 +158,27 @@ _uninstaller_demo_preview() {
 }
 
 demo_uninstaller() {
-  local out=$UNINSTALLER_BUILD/demo.out prefix rc
-  prefix=$(_uninstaller_prefix)
-  echo "== Uninstall.exe: a 32-bit Windows program, run under Wine ($prefix)"
-  ls -l "$UNINSTALLER_DIST/Uninstall.exe"
-  _uninstaller_wine "$out" --init || { cat "$out"; return 1; }
-
-  rc=0; _uninstaller_wine "$out" "$UNINSTALLER_DIST/Uninstall.exe" || rc=$?
-  echo "Uninstall.exe                 -> exit code $rc"
-  rc=0; _uninstaller_wine "$out" "$UNINSTALLER_DIST/Uninstall.exe" /SILENT || rc=$?
-  echo "Uninstall.exe /SILENT         -> exit code $rc"
-
-  # A second instance: a helper holds the product's lock for a few seconds.
-  _uninstaller_wine "$UNINSTALLER_BUILD/demo-holder.out" "$UNINSTALLER_BUILD/bin/instance_probe.exe" Uninstall 6000 &
-  local holder=$!
-  sleep 3
-  rc=0; _uninstaller_wine "$out" "$UNINSTALLER_DIST/Uninstall.exe" || rc=$?
-  echo "Uninstall.exe while another holds the lock -> exit code $rc (14: another instance)"
-  wait "$holder"
-
-  local logfile
-  logfile=$(ls -t "$prefix"/drive_c/users/*/Temp/Uninstall*.log 2>/dev/null | head -n 1)
-  if [ -n "$logfile" ]; then
-    echo "== Diagnostic log (code page 936, shown as UTF-8): $logfile"
-    tail -n 12 "$logfile" | iconv -f GBK -t UTF-8 | tr -d '\r'
-  else
-    echo "no diagnostic log found"
+  local shots=() prefix=$UNINSTALLER_BUILD/demo-prefix
+  if [ "${1:-}" = "--interactive" ]; then
+    shots=(--interactive "${2:-$UNINSTALLER_BUILD/demo-shots}")
   fi
+  echo "== Uninstall.exe: a 32-bit Windows program, run under Wine"
+  ls -l "$UNINSTALLER_DIST"
+  local rc=0
+  python3 "$TOP/tools/uninstall-e2e/demo.py" --top "$TOP" --bin "$UNINSTALLER_DIST" --prefix "$prefix" "${shots[@]}" \
+    </dev/null || rc=1
+  echo
+  _uninstaller_demo_developer_view || rc=1
+  return $rc
+}
 
+# The developer's view of the same samples in the build's prefix: what the
+# uninstall-preview tool finds and asks, the in-use question, and its own silent
+# removal of the two other products; everything is removed again afterwards.
+_uninstaller_demo_developer_view() {
+  local out=$UNINSTALLER_BUILD/demo.out prefix rc logfile
+  prefix=$(_uninstaller_prefix)
+  _uninstaller_wine "$out" --init || { cat "$out"; return 1; }
   if [ ! -f "$UNINSTALLER_DIST/uninstall-preview.exe" ]; then
     echo "uninstall-preview.exe was not built: no sample products shown"
     _uninstaller_wine "$UNINSTALLER_BUILD/wine-stop.log" --stop
@@ -224,6 +232,18 @@ demo_uninstaller() {
   wait "$program" || true
   rm -f "$stop"
 
+  # The real removal, silent: first the files, folders and registry entries the
+  # records name are laid down as empty stand-ins, then the run takes them away.
+  echo
+  echo "== BrelmontCost2026 /SILENT --lay-down --remove: the real uninstall run (shared components too)"
+  echo "   (each product's folder stays: its uninstaller lies there, and a silent run keeps its executable)"
+  _uninstaller_demo_preview "$UNINSTALLER_BUILD/demo-remove-cost.out" "$cost\\BrelmontCost2026.exe" /SILENT --lay-down --remove
+  echo
+  echo "== BrelmontSteel2026 /SILENT --lay-down --remove"
+  _uninstaller_demo_preview "$UNINSTALLER_BUILD/demo-remove-steel.out" "$steel\\BrelmontSteel2026.exe" /SILENT --lay-down --remove
+  # Stand-ins the run kept (retained or shared files) go with the demo's clean-up.
+  _uninstaller_demo_remove_stand_ins
+
   echo
   rc=0; _uninstaller_demo_clean_up || rc=$?
   if [ "$rc" -eq 0 ]; then
@@ -234,3 +254,4 @@ demo_uninstaller() {
   _uninstaller_wine "$UNINSTALLER_BUILD/wine-stop.log" --stop
   return $rc
 }
+

@@ -65,12 +65,13 @@ int ConsoleController::ShowCritical(int messageId, std::vector<std::wstring> par
 
 void ConsoleController::RunMessageLoop()
 {
-    // Confirmation never waits for a worker; should a caller do so, say it instead
-    // of blocking.
-    output_.Line(L"  (message loop requested: nothing to wait for here)");
+    loop_.Run();
 }
 
-void ConsoleController::QuitMessageLoop() {}
+void ConsoleController::QuitMessageLoop()
+{
+    loop_.Quit();
+}
 
 void ConsoleController::Exit(int exitCode)
 {
@@ -78,4 +79,7 @@ void ConsoleController::Exit(int exitCode)
     std::exit(exitCode);
 }
 
-void ConsoleController::SetWaitHandle(HANDLE) {}
+void ConsoleController::SetWaitHandle(HANDLE handle)
+{
+    loop_.SetWaitHandle(handle);
+}

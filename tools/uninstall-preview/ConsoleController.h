@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IUIController.h"
+#include "OvNestedMessageLoop.h"
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ class PreviewOutput;
 // A UI controller for looking at what the uninstaller would ask: it prints every
 // message box (kind, message number, parameters) and answers yes (OK) to each.
 // Exit prints the code and ends the process with it, as the real controller does.
+// While the removal's workers run, it turns the real nested message loop.
 class ConsoleController : public IUIController {
 public:
     explicit ConsoleController(PreviewOutput& output);
@@ -32,4 +34,5 @@ private:
 
     PreviewOutput& output_;
     std::vector<int> shown_;
+    OvNestedMessageLoop loop_;
 };

@@ -13,6 +13,10 @@ public:
 
     bool WantsHelp() const { return help_; }
     bool RunsConfirmation() const { return confirm_; }
+    // After a confirmation that lets the run start, run the real removal.
+    bool RunsRemoval() const { return remove_; }
+    // Before anything else, create what the records name and is missing.
+    bool LaysDown() const { return layDown_; }
     // Node keys (as the report prints them) of components to take out of the selection.
     const std::vector<std::wstring>& Deselected() const { return deselected_; }
     // Where the report goes; empty for standard output.
@@ -24,6 +28,8 @@ public:
 private:
     bool help_ = false;
     bool confirm_ = true;
+    bool remove_ = false;
+    bool layDown_ = false;
     std::vector<std::wstring> deselected_;
     std::wstring outputPath_;
     std::wstring error_;

@@ -4,6 +4,7 @@
 #include "PreviewOptions.h"
 #include "PreviewOutput.h"
 #include "ModelReport.h"
+#include "RecordedItems.h"
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallModel.h"
 #include "OvUninstallNode.h"
@@ -56,6 +57,11 @@ int UninstallPreviewer::Run()
         }
         node->SetSelected(false);
     }
+    RecordedItems items(*model);
+    if (options_.LaysDown()) {
+        items.LayDown();
+        output.Line(L"Laid down the missing files, folders and registry entries the records name.");
+    }
     ModelReport(*model).Write(output);
     if (!options_.RunsConfirmation())
         return 0;
@@ -66,6 +72,16 @@ int UninstallPreviewer::Run()
     const bool confirmed = model->ConfirmUninstall();
     const std::vector<int>& shown = controller.Shown();
     const bool inUse = std::find(shown.begin(), shown.end(), kMsgProgramInUse) != shown.end();
+    if (confirmed && options_.RunsRemoval()) {
+        output.Line(L"Result: the run may start; running the removal");
+        // The run's own view of the selection: gather what it will remove again.
+        RecordedItems removed(*model);
+        removed.TakeBefore();
+        model->RunUninstall();
+        removed.TakeAfter();
+        removed.Write(output);
+        return 0;
+    }
     if (confirmed)
         output.Line(L"Result: the run may start (no selected program is in use)");
     else if (inUse)

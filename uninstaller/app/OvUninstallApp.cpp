@@ -2,32 +2,62 @@
 
 #include <objbase.h>
 
-#include <cstdlib>
+#include <memory>
 
-#include "OvInstallLog.h"
-#include "OvUniqueAppInstance.h"
+#include "CPaintManagerUI.h"
+#include "ExitCodes.h"
+#include "OvAdministratorCheck.h"
 #include "OvUninstallCmdParse.h"
+#include "OvUninstallMainFrm.h"
+#include "OvUninstallModel.h"
+#include "OvUninstallWarningMsgBox.h"
+#include "OvWindowStyle.h"
 #include "PathHelpers.h"
 
-int OvUninstallApp::Run(HINSTANCE, const wchar_t* commandLine) {
-  if (FAILED(CoInitialize(nullptr))) return 0;
-  std::shared_ptr<IUninstallCmdParse> command = OvUninstallCmdParse::Instance();
-  command->Parse(commandLine ? commandLine : L"");
+namespace {
 
-  // Until the uninstall run exists the log is opened here, so that a start can be
-  // followed in the log.
-  std::shared_ptr<OvInstallLog> log = OvInstallLog::Instance();
-  log->SetEnabled(true);
-  log->Open();
-  log->Info(L"Uninstall start:" + ExecutablePath());
-  log->Info(std::wstring(L"Silent:") + (command->IsSilent() ? L"1" : L"0"));
+const int kMsgNotAdministrator = 56;
 
-  // The executable's base name is the product key.
-  const std::wstring productKey = FileTitleOf(ExecutablePath());
-  if (!OvUniqueAppInstance::Instance()->AcquireForProduct(productKey)) {
-    std::exit(14);
+}  // namespace
+
+int OvUninstallApp::Run(HINSTANCE instance, const wchar_t* commandLine, const OvAdministratorCheck& administrator) {
+  if (FAILED(CoInitialize(nullptr))) return exitcode::kNormal;
+  // The silent flag is fixed before anything asks for it.
+  OvUninstallCmdParse::Instance()->Parse(commandLine ? commandLine : L"");
+  CPaintManagerUI::SetInstance(instance);
+  // Skins are read from the archive beside the program.
+  CPaintManagerUI::SetResourcePath(ExecutableFolder());
+
+  if (!administrator.IsProcessElevated()) {
+    // Loading the box's skin asks the model for the archive name, so the model (and
+    // the single-instance check) comes up here too.
+    std::unique_ptr<OvUninstallWarningMsgBox> box(new OvUninstallWarningMsgBox(nullptr));
+    box->SetMessage(kMsgNotAdministrator, {});
+    box->CenterWindow();
+    box->ShowModal();
+    CPaintManagerUI::RemoveAllMultiLanguageString();
+    CPaintManagerUI::Term();
+    CoUninitialize();
+    box.reset();
+    return exitcode::kNormal;
   }
-  log->Info(L"Single instance:" + productKey);
+
+  // A second instance ends here with 14.
+  OvUninstallModel* model = OvUninstallModel::Instance();
+  const std::wstring caption = model->GetDisplayName();
+  std::unique_ptr<OvUninstallMainFrm> frame(new OvUninstallMainFrm(*model));
+  frame->Create(nullptr, caption.c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_STATICEDGE,
+                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
+  frame->SetIcon(OvWindowStyle::kIconId);
+  frame->CenterWindow();
+  frame->ShowWindow(true, true);
+  CPaintManagerUI::MessageLoop();
+
+  CPaintManagerUI::RemoveAllMultiLanguageString();
+  CPaintManagerUI::Term();
+  // After a complete removal this starts the self-removal and ends the process.
+  model->FinishAndRemoveSelf();
   CoUninitialize();
-  return 0;
+  frame.reset();
+  return exitcode::kNormal;
 }

@@ -1,8 +1,9 @@
-// Entry point of Uninstall.exe; everything it does lives in the ov_app library.
+// Entry point of Uninstall.exe; everything it does lives in the libraries.
 #include <windows.h>
 
+#include "OvAdministratorCheck.h"
 #include "OvUninstallApp.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
-  return OvUninstallApp::Run(instance, commandLine);
+  return OvUninstallApp::Run(instance, commandLine, OvAdministratorCheck());
 }

@@ -1,12 +1,17 @@
 #include "OvUninstallModel.h"
 
+#include "ComponentJob.h"
 #include "IUIController.h"
+#include "OvUninstallProgress.h"
+#include "RegistryUndo.h"
 #include "OvUIControllerHolder.h"
+#include "ExitCodes.h"
 #include "OvInstallLog.h"
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallLog.h"
 #include "OvUninstallLogFactory.h"
 #include "OvUniqueAppInstance.h"
+#include "OvSelfRemoval.h"
 #include "OvUninstallNode.h"
 #include "FileHelpers.h"
 #include "PathHelpers.h"
@@ -19,17 +24,16 @@
 #include <boost/format.hpp>
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const wchar_t kDefaultResourceArchive[] = L"OvInstallRes.zip";
-const int kExitAnotherInstance = 14;
-const int kExitNothingSelected = 2;
-const int kExitProgramInUse = 0;
+const int kExitNothingSelected = exitcode::kNothingSelected;
+const int kExitProgramInUse = exitcode::kNormal;
 
 // Message numbers of the language table.
 const int kMsgNothingSelected = 44;
@@ -66,7 +70,7 @@ OvUninstallModel::OvUninstallModel(bool silent, const std::wstring& executablePa
 
 std::wstring OvUninstallModel::UninstallKeyPath() const
 {
-    return kUninstallKey + productKey_;
+    return ProductUninstallKey(productKey_);
 }
 
 void OvUninstallModel::ReadProductSettings()
@@ -87,8 +91,7 @@ void OvUninstallModel::ReadProductSettings()
 
 void OvUninstallModel::TakeSingleInstanceGuard() const
 {
-    if (!OvUniqueAppInstance::Instance()->AcquireForProduct(productKey_))
-        std::exit(kExitAnotherInstance);
+    OvUniqueAppInstance::Instance()->AcquireForProductOrExit(productKey_);
 }
 
 std::wstring OvUninstallModel::GetDisplayName()
@@ -270,15 +273,126 @@ bool OvUninstallModel::ReportIfInUse(const OvUninstallNode& node)
     return false;
 }
 
+void OvUninstallModel::NormaliseSelection()
+{
+    // Parents come before their children, so a parent is judged by its children's
+    // selection before they themselves are visited.
+    for (int i = 0; i < tree_.GetCount(); ++i) {
+        OvUninstallNode* node = tree_.Get(i);
+        if (!node->IsVisible() || node->IsRetained())
+            node->SetSelected(false);
+        if (node->IsSelected()) {
+            for (const OvUninstallNode* child : node->GetChildNodes()) {
+                if (!child->IsSelected()) {
+                    node->SetSelected(false);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+int OvUninstallModel::CountSteps() const
+{
+    std::size_t total = 0;
+    for (int i = 0; i < tree_.GetCount(); ++i) {
+        const OvUninstallNode* node = tree_.Get(i);
+        if (node->IsSelected() && !node->IsRetained() && !node->GetSection().empty() && productRecord_)
+            total += productRecord_->GetEntryCount(node->GetSection());
+    }
+    if (hasSharedComponents_ && removeAll_ && sharedRecord_) {
+        for (const std::wstring& section : sharedRecord_->GetSectionNames())
+            total += sharedRecord_->GetEntryCount(section);
+    }
+    return static_cast<int>(std::min<std::size_t>(total, 0x7FFFFFFF));
+}
+
 void OvUninstallModel::RunUninstall()
 {
-    // The run (normalising the selection, handing each component to the engine and
-    // the registry clean-up) is not built yet; refuse loudly rather than pretend.
-    OvInstallLog::Instance()->Error(L"RunUninstall: the uninstall run is not available in this build");
+    if (!removeAll_)
+        NormaliseSelection();
+    const std::shared_ptr<OvUninstallProgress> progress = OvUninstallProgress::Instance();
+    progress->SetSilent(silent_);
+    progress->SetTotal(CountSteps());
+
+    const std::shared_ptr<OvInstallLog> log = OvInstallLog::Instance();
+    log->SetEnabled(true);
+    log->Open();
+    progress->SetDone(0);
+
+    for (int i = tree_.GetCount() - 1; i >= 0; --i) {
+        OvUninstallNode* node = tree_.Get(i);
+        if (!node->IsSelected() || node->GetSection().empty())
+            continue;
+        if (node->IsVisible() && node->IsRetained()) {
+            if (silent_) {
+                sharedDecision_ = 2;
+            } else {
+                keptSomething_ = true;
+                continue;
+            }
+        }
+        progress->SetText(node->GetName());
+        ComponentJob job;
+        job.ident = node->GetSection();
+        job.recordPath = node->GetRecordPath();
+        job.productKey = productKey_;
+        job.silent = silent_;
+        job.record = OvUninstallLogFactory::Instance().GetLog(node->GetRecordPath());
+        UninstallComponent(job, &componentKeys_);
+    }
+
+    CleanUpComponentKeys(componentKeys_);
+    if (removeAll_ && !keptSomething_)
+        RemoveProductTraces();
+    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    progress->PostFinished();
 }
+
+void OvUninstallModel::RemoveProductTraces()
+{
+    const std::wstring keyPath = ProductUninstallKey(productKey_);
+    // Without a product key the path would be the Uninstall key of every product.
+    if (keyPath.empty()) {
+        OvInstallLog::Instance()->Error(L"RunUninstall: no product key, the Uninstall key is left alone");
+        return;
+    }
+    {
+        RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
+        if (key.OpenForRead(keyPath))
+            DeleteFileAndPrune(key.ReadString(L"LinkFile"));
+    }
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
+    key.DeleteTree(keyPath);
+    DeleteFileW(recordPath_.c_str());
+}
+
+namespace {
+
+// Deletes folder + name when that is a file. The name comes from the registry, so
+// only a plain file name is taken: no path can lead the deletion out of the folder.
+void DeleteFileBeside(const std::wstring& folder, const std::wstring& name)
+{
+    if (name.empty() || name == L"." || name == L".." ||
+        name.find_first_of(L"\\/:") != std::wstring::npos) {
+        if (!name.empty())
+            OvInstallLog::Instance()->Warning(L"not a file name beside the program:" + name);
+        return;
+    }
+    const std::wstring path = folder + name;
+    if (FileExists(path) && !DeleteFileW(path.c_str()))
+        OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
+}
+
+} // namespace
 
 void OvUninstallModel::FinishAndRemoveSelf()
 {
-    // Nothing was removed by this build (see RunUninstall), so there is nothing to clean up.
-    OvInstallLog::Instance()->Info(L"FinishAndRemoveSelf: nothing to clean up in this build");
+    if (!removeAll_ || keptSomething_)
+        return;
+    const std::wstring folder = FolderOf(executablePath_);
+    DeleteFileBeside(folder, L"Install.pic");
+    DeleteFileBeside(folder, resourceArchive_);
+    // Ends the process with 0 once the batch is written; returns when it cannot be.
+    OvSelfRemoval::StartSelfRemoval(executablePath_, folder);
 }

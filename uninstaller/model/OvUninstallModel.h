@@ -48,6 +48,8 @@ public:
     const std::wstring& GetSharedRecordPath() const { return sharedRecordPath_; }
     OvUninstallLog* GetProductRecord() const { return productRecord_; }
     OvUninstallLog* GetSharedRecord() const { return sharedRecord_; }
+    // Registry keys the run found still holding something, in the order found.
+    const std::vector<std::wstring>& GetComponentKeys() const { return componentKeys_; }
 
 private:
     std::wstring UninstallKeyPath() const;
@@ -58,6 +60,13 @@ private:
     // first program of a candidate component that is in use.
     bool IsAnyProgramInUse();
     bool ReportIfInUse(const OvUninstallNode& node);
+    // Deselects what the run must not remove: hidden or retained nodes, and parents
+    // with a deselected child.
+    void NormaliseSelection();
+    // Record entries of the components the run will remove.
+    int CountSteps() const;
+    // The product's shortcut, its Uninstall key and its record, after a complete removal.
+    void RemoveProductTraces();
     // Through the registered controller's Exit, or directly without one.
     [[noreturn]] void EndProcess(int exitCode);
 
@@ -77,4 +86,5 @@ private:
     OvUninstallLog* productRecord_ = nullptr;
     OvUninstallLog* sharedRecord_ = nullptr;
     OvUninstallNodeTree tree_;
+    std::vector<std::wstring> componentKeys_;
 };

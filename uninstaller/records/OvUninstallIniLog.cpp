@@ -7,6 +7,7 @@
 #include <boost/property_tree/ini_parser.hpp>
 
 #include "FileHelpers.h"
+#include "IniRecordText.h"
 #include "OvInstallLog.h"
 #include "RecordFileText.h"
 
@@ -113,24 +114,13 @@ std::vector<std::wstring> OvUninstallIniLog::GetSectionNames() {
 bool OvUninstallIniLog::IsEmpty() { return tree_.empty(); }
 
 void OvUninstallIniLog::Save() {
-  try {
-    std::wostringstream stream;
-    boost::property_tree::write_ini(stream, tree_);
-    std::wstring text;
-    const std::wstring written = stream.str();
-    text.reserve(written.size() + written.size() / 16);
-    for (wchar_t c : written) {
-      if (c == L'\n') text += L'\r';
-      text += c;
-    }
-    // Converted completely before the file is touched, so a character the code
-    // page cannot carry leaves the old file as it was.
-    std::string bytes;
-    if (!WideToBytes(text, CP_ACP, true, bytes)) throw RecordIoFailure();
-    if (!WriteFileBytes(path_, bytes)) throw RecordIoFailure();
-  } catch (...) {
+  // Saved after every component of a large product, so the text is made in one
+  // buffer with its CR LF line ends instead of through a stream.
+  // Converted completely before the file is touched, so a character the code
+  // page cannot carry leaves the old file as it was.
+  if (!IniRecordText(tree_, saveText_) || !WideToBytes(saveText_, CP_ACP, true, saveBytes_) ||
+      !WriteFileBytes(path_, saveBytes_))
     OvInstallLog::Instance()->Warning(L"write isu log error");
-  }
 }
 
 void OvUninstallIniLog::RemoveSection(const std::wstring& section) { tree_.erase(section); }

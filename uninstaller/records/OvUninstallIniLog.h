@@ -44,4 +44,7 @@ class OvUninstallIniLog : public OvUninstallLog {
   std::wstring path_;
   std::wstring currentSection_;
   Tree tree_;
+  // Kept between saves: a large record is saved after every component.
+  std::wstring saveText_;
+  std::string saveBytes_;
 };

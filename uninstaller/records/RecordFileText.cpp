@@ -69,10 +69,20 @@ bool WideToBytes(const std::wstring& text, UINT codePage, bool strict, std::stri
   if (strict) flags = utf ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
   BOOL usedDefault = FALSE;
   BOOL* usedDefaultOut = (strict && !utf) ? &usedDefault : nullptr;
-  int needed = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, usedDefaultOut);
-  if (needed <= 0 || usedDefault) return false;
-  bytes.resize(static_cast<size_t>(needed));
-  int made = WideCharToMultiByte(codePage, flags, text.data(), length, &bytes[0], needed, nullptr, usedDefaultOut);
+  // One pass into room for the code page's longest character per unit; the
+  // counting pass costs as much as the conversion itself on a large record.
+  CPINFO info = {};
+  const int most = GetCPInfo(codePage, &info) && info.MaxCharSize > 0 ? static_cast<int>(info.MaxCharSize) : 4;
+  bytes.resize(static_cast<size_t>(length) * static_cast<size_t>(most < 4 ? most : 4));
+  int made = WideCharToMultiByte(codePage, flags, text.data(), length, &bytes[0], static_cast<int>(bytes.size()),
+                                 nullptr, usedDefaultOut);
+  if (made <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    const int needed = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, usedDefaultOut);
+    if (needed > 0 && !usedDefault) {
+      bytes.resize(static_cast<size_t>(needed));
+      made = WideCharToMultiByte(codePage, flags, text.data(), length, &bytes[0], needed, nullptr, usedDefaultOut);
+    }
+  }
   if (made <= 0 || usedDefault) {
     bytes.clear();
     return false;

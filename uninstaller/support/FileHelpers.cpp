@@ -21,11 +21,10 @@ bool IsExistingFolder(const std::wstring& path) {
 
 bool FileExists(const std::wstring& path) {
   if (path.empty()) return false;
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW(path.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
-  return !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  // The attributes of the exact name: no wildcard in a recorded path can match other
+  // files, and it costs a fraction of a directory search.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool IsFolderEmpty(const std::wstring& folder) {
@@ -58,23 +57,53 @@ bool IsFileLocked(const std::wstring& path) {
   return false;
 }
 
-bool DeleteFileAndPrune(const std::wstring& path) {
-  if (!FileExists(path)) return true;
-  if (!DeleteFileW(path.c_str())) {
-    OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
-    return false;
+bool DeleteExistingFile(const std::wstring& path, bool* deleted) {
+  if (deleted) *deleted = false;
+  // Deleted first and looked at only when that fails: the files handed here almost
+  // always exist, and one call per file is what a large product's removal costs.
+  if (!path.empty() && DeleteFileW(path.c_str())) {
+    if (deleted) *deleted = true;
+    return true;
   }
-  std::wstring folder = FolderOf(path);
-  const std::wstring desktop = AddBackslash(DesktopFolder());
-  while (!EqualsIgnoringCase(AddBackslash(folder), desktop)) {
-    if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder)) break;
-    if (!RemoveDirectoryW(folder.c_str())) OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
-    std::wstring parent = ParentOf(folder);
-    // A root (or a path the shell cannot shorten) is its own parent.
-    if (parent.empty() || EqualsIgnoringCase(RemoveBackslash(parent), RemoveBackslash(folder))) break;
+  const DWORD error = GetLastError();
+  if (!FileExists(path)) return true;
+  SetLastError(error);
+  OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
+  return false;
+}
+
+bool DeleteFileAndPrune(const std::wstring& path) {
+  bool deleted = false;
+  if (!DeleteExistingFile(path, &deleted)) return false;
+  if (deleted) RemoveEmptyFolders(FolderOf(path));
+  return true;
+}
+
+bool RemoveEmptyFolder(const std::wstring& folder) {
+  if (folder.empty()) return false;
+  // The desktop and a drive root stay whatever they hold.
+  if (EqualsIgnoringCase(AddBackslash(folder), AddBackslash(DesktopFolder()))) return false;
+  if (PathIsRootW(AddBackslash(folder).c_str())) return false;
+  // Tried first: an empty folder then costs no search of its content.
+  if (RemoveDirectoryW(folder.c_str())) return true;
+  const DWORD error = GetLastError();
+  // Already gone (the usual case for a recorded folder the file step emptied).
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+  if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder)) return false;
+  // Empty but for names starting with '.': the failure is logged and the walk goes on.
+  SetLastError(error);
+  OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
+  return true;
+}
+
+void RemoveEmptyFolders(const std::wstring& start) {
+  std::wstring folder = start;
+  while (RemoveEmptyFolder(folder)) {
+    const std::wstring parent = ParentOf(folder);
+    // A path the shell cannot shorten (too long, no parent) is its own parent.
+    if (parent.empty() || EqualsIgnoringCase(RemoveBackslash(parent), RemoveBackslash(folder))) return;
     folder = parent;
   }
-  return true;
 }
 
 bool CreateFolderTree(const std::wstring& folder) {

@@ -6,7 +6,18 @@
 bool FileExists(const std::wstring& path);       // an entry that is not a folder
 bool IsFolderEmpty(const std::wstring& folder);  // names starting with '.' do not count
 bool IsFileLocked(const std::wstring& path);     // exists but cannot be opened exclusively
-// Deletes the file, then the folders it leaves empty, upwards; the desktop folder
-// itself is never removed. True when the file is gone (or never existed).
+// Deletes the file when it exists. False only when deleting an existing file failed
+// (logged "deleteFileError:"); `deleted`, when given, tells whether it was deleted now.
+bool DeleteExistingFile(const std::wstring& path, bool* deleted = nullptr);
+// Deletes the file, then the folders it leaves empty, upwards (RemoveEmptyFolders of
+// its folder). True when the file is gone (or never existed).
 bool DeleteFileAndPrune(const std::wstring& path);
+// One step of RemoveEmptyFolders: removes the folder when it exists and is empty
+// (failures logged "deleteDirError:"). True when the walk may go on to the parent:
+// the folder was empty, whether or not it could be removed.
+bool RemoveEmptyFolder(const std::wstring& folder);
+// Removes the folder when it is empty, then each parent for as long as it is empty.
+// A folder that cannot be removed is logged ("deleteDirError:") and its parent is
+// still tried. The desktop folder and drive roots are never removed.
+void RemoveEmptyFolders(const std::wstring& folder);
 bool CreateFolderTree(const std::wstring& folder);

@@ -20,11 +20,14 @@ OvInstallLog::OvInstallLog() = default;
 OvInstallLog::~OvInstallLog() = default;
 
 void OvInstallLog::Open() {
-  auto stream = std::make_shared<CLog>();
   const std::wstring name = (boost::wformat(L"%sUninstall%s.log") % TempFolder() % DateText()).str();
   std::lock_guard<std::mutex> lock(mutex_);
+  // Opened again in the same run (the model and the run both open it): one header
+  // per run. A new UTC day starts its own file.
+  if (stream_ && stream_->is_open() && stream_->FileName() == name) return;
+  auto stream = std::make_shared<CLog>();
+  stream->Open(name);
   stream_ = stream;
-  stream_->Open(name);
 }
 
 void OvInstallLog::Info(const std::wstring& text) {

@@ -17,7 +17,8 @@ class OvInstallLog {
   OvInstallLog(const OvInstallLog&) = delete;
   OvInstallLog& operator=(const OvInstallLog&) = delete;
 
-  // Starts a new stream on "<temp folder>Uninstall<UTC date>.log".
+  // Starts a stream on "<temp folder>Uninstall<UTC date>.log" with its header line;
+  // while that file is already open in this process it is kept as it is.
   void Open();
   void Info(const std::wstring& text);
   void Warning(const std::wstring& text);

@@ -5,6 +5,8 @@
 //   ModelProbe confirm <out> [/silent]  Load and ConfirmUninstall without a UI
 //                                    controller; writes confirm=<0|1> when it returns
 //   ModelProbe hold <out>            write "ready" and keep the model until <out>.stop exists
+//   ModelProbe run <out> [/silent]   Load, ConfirmUninstall, RunUninstall without a UI
+//                                    controller; writes run=<0|1> (whether it ran)
 // Ends with 3 when it gets to its own end and with 99 on a crash (under Wine the
 // debugger could otherwise leave 0, a code the model itself uses); any other code
 // came from the model.
@@ -79,6 +81,12 @@ int wmain()
         model->Load();
         const bool confirmed = model->ConfirmUninstall();
         WriteUtf8File(out, L"confirm=" + Flag(confirmed) + L"\n");
+    } else if (mode == L"run") {
+        model->Load();
+        const bool confirmed = model->ConfirmUninstall();
+        if (confirmed)
+            model->RunUninstall();
+        WriteUtf8File(out, L"run=" + Flag(confirmed) + L"\n");
     } else if (mode == L"hold") {
         WriteUtf8File(out, L"ready\n");
         const std::wstring stop = out + L".stop";

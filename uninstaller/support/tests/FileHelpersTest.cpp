@@ -117,6 +117,17 @@ TEST_F(Scratch, DeleteFileAndPruneOfAMissingFileIsSuccess) {
   EXPECT_TRUE(DeleteFileAndPrune(L""));
 }
 
+TEST_F(Scratch, DeleteExistingFileLeavesAFolderOfThatNameAloneWithoutAnError) {
+  CreateFolderTree(root_ + L"named\\sub");
+  const std::size_t logBefore = testfiles::ReadBytes(OvInstallLog::Instance()->FileName()).size();
+  bool deleted = true;
+  EXPECT_TRUE(DeleteExistingFile(root_ + L"named", &deleted));
+  EXPECT_FALSE(deleted);
+  EXPECT_TRUE(IsFolder(root_ + L"named\\sub"));
+  const std::string log = testfiles::ReadBytes(OvInstallLog::Instance()->FileName()).substr(logBefore);
+  EXPECT_EQ(log.find("deleteFileError"), std::string::npos) << log;
+}
+
 TEST_F(Scratch, DeleteFileAndPruneOfAHeldFileFailsAndLogsIt) {
   const std::wstring file = Make(L"busy\\held.dll");
   HeldOpen held(file);
@@ -125,6 +136,36 @@ TEST_F(Scratch, DeleteFileAndPruneOfAHeldFileFailsAndLogsIt) {
   EXPECT_TRUE(Exists(file));
   const std::string log = testfiles::ReadBytes(OvInstallLog::Instance()->FileName());
   EXPECT_NE(log.find("<x> deleteFileError:" + N(file) + "+Code:32"), std::string::npos) << log;
+}
+
+TEST_F(Scratch, RemoveEmptyFoldersGoesUpWhileEmptyAndStopsAtTheFirstBusyFolder) {
+  struct Case {
+    const char* label;
+    std::vector<const wchar_t*> files;  // laid out below the scratch folder first
+    std::vector<const wchar_t*> folders;
+    const wchar_t* start;
+    std::vector<const wchar_t*> gone;
+    std::vector<const wchar_t*> kept;
+  } cases[] = {
+      {"an empty chain goes up to the folder holding something",
+       {L"P\\keep.txt"}, {L"P\\A\\B\\C"}, L"P\\A\\B\\C\\", {L"P\\A\\B\\C", L"P\\A\\B", L"P\\A"}, {L"P"}},
+      {"given without a backslash", {L"P\\keep.txt"}, {L"P\\A"}, L"P\\A", {L"P\\A"}, {L"P"}},
+      {"a folder holding a file stays, and so do its parents", {L"P\\A\\f.txt"}, {}, L"P\\A\\", {}, {L"P\\A", L"P"}},
+      {"a missing folder: nothing happens", {L"P\\keep.txt"}, {L"P\\A"}, L"P\\missing\\", {}, {L"P\\A", L"P"}},
+      {"a file named as the folder: nothing happens", {L"P\\f.txt"}, {}, L"P\\f.txt", {}, {L"P\\f.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::wstring base = root_ + L"case\\";
+    for (const wchar_t* file : c.files) Make(std::wstring(L"case\\") + file);
+    for (const wchar_t* folder : c.folders) ASSERT_TRUE(CreateFolderTree(base + folder));
+    RemoveEmptyFolders(base + c.start);
+    for (const wchar_t* path : c.gone) EXPECT_FALSE(Exists(base + path)) << N(path);
+    for (const wchar_t* path : c.kept) EXPECT_TRUE(Exists(base + path)) << N(path);
+    testfiles::RemoveTree(base);
+  }
+  RemoveEmptyFolders(L"");
+  RemoveEmptyFolders(L"\\\\");
 }
 
 TEST(DesktopPruning, TheDesktopFolderIsNeverRemoved) {
@@ -145,6 +186,10 @@ TEST(DesktopPruning, TheDesktopFolderIsNeverRemoved) {
     if (!c.removedFolder.empty()) EXPECT_FALSE(Exists(c.removedFolder));
     EXPECT_TRUE(IsFolder(desktop));
   }
+  // Handed over directly (a "CreateFolder" entry naming it), the emptied desktop stays too.
+  RemoveEmptyFolders(desktop);
+  RemoveEmptyFolders(AddBackslash(desktop));
+  EXPECT_TRUE(IsFolder(desktop));
 }
 
 TEST_F(Scratch, CreateFolderTreeBuildsNestedFolders) {

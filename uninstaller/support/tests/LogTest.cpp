@@ -132,6 +132,19 @@ TEST_F(LogFile, OthersMayReadAndWriteTheFileWhileItIsOpen) {
   if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
 }
 
+TEST_F(LogFile, OpeningAgainInTheSameRunWritesNoSecondHeader) {
+  OvInstallLog log;
+  log.Open();
+  log.Info(L"before");
+  log.Open();
+  log.Info(L"after");
+  const std::vector<std::string> lines = SplitCrLf(testfiles::ReadBytes(name_));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0][0], '[');
+  EXPECT_EQ(lines[1].substr(12), "<i> before");
+  EXPECT_EQ(lines[2].substr(12), "<i> after");
+}
+
 TEST_F(LogFile, SecondOpenOfTheDayAppendsWithItsOwnHeader) {
   {
     OvInstallLog first;
@@ -245,6 +258,10 @@ TEST(LogDates, HeaderUsesLocalDateAndNameUsesUtcDate) {
   SYSTEMTIME utc, local;
   GetSystemTime(&utc);
   GetLocalTime(&local);
+  // Only a zone Wine honours makes this test tell the two dates apart.
+  const long long offset = testfiles::LocalOffsetMinutes();
+  ASSERT_TRUE(offset >= 12 * 60 - 1 || offset <= -12 * 60 + 1)
+      << "local time is " << offset << " minutes from UTC: the test's TZ did not reach Wine";
   const std::string bytes = testfiles::ReadBytes(log.FileName());
   if (utc.wHour == 0 && utc.wMinute == 0) GTEST_SKIP() << "too close to midnight to compare";
   EXPECT_EQ(log.FileName(), g_temp + L"Uninstall" + FromUtf8(DateOf(utc)) + L".log");

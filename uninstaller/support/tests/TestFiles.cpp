@@ -69,4 +69,18 @@ bool IsFolder(const std::wstring& path) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+long long LocalOffsetMinutes() {
+  SYSTEMTIME utc, local;
+  GetSystemTime(&utc);
+  GetLocalTime(&local);
+  FILETIME utcFile, localFile;
+  SystemTimeToFileTime(&utc, &utcFile);
+  SystemTimeToFileTime(&local, &localFile);
+  auto minutes = [](const FILETIME& f) {
+    return static_cast<long long>((static_cast<unsigned long long>(f.dwHighDateTime) << 32 | f.dwLowDateTime) /
+                                  600000000ULL);
+  };
+  return minutes(localFile) - minutes(utcFile);
+}
+
 }  // namespace testfiles

@@ -12,5 +12,7 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadBytes(const std::wstring& path);
 bool IsFolder(const std::wstring& path);
 bool Exists(const std::wstring& path);
+// Minutes the local clock is ahead of UTC right now (negative west of UTC).
+long long LocalOffsetMinutes();
 
 }  // namespace testfiles

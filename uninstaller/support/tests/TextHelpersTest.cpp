@@ -1,4 +1,5 @@
 #include "OvInstallException.h"
+#include "TestFiles.h"
 #include "TextHelpers.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,10 @@ TEST(NewGuidText, HasTheBracedShapeWithALowerCaseThirdGroup) {
 
 TEST(DateText, UsesUtcDate) {
   // The test runs with the local time zone set by the caller; the date must follow
-  // UTC whatever the zone is.
+  // UTC whatever the zone is. Only a zone Wine honours makes the check mean anything.
+  const long long offset = testfiles::LocalOffsetMinutes();
+  ASSERT_TRUE(offset >= 12 * 60 - 1 || offset <= -12 * 60 + 1)
+      << "local time is " << offset << " minutes from UTC: the test's TZ did not reach Wine";
   SYSTEMTIME before, after;
   GetSystemTime(&before);
   const std::wstring date = DateText();

@@ -1,0 +1,8 @@
+#include "BenchController.h"
+
+#include <cstdlib>
+
+void BenchController::Exit(int exitCode)
+{
+    std::exit(exitCode);
+}

@@ -1,0 +1,149 @@
+#pragma once
+#include <windows.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IMessageFilterUI.h"
+#include "INotifyUI.h"
+#include "TNotifyUI.h"
+
+class CControlUI;
+class SkinArchive;
+class SkinImage;
+
+// The controls of one window: paints them, lays them out, routes the mouse to them
+// and sends their notifications to the window. Its static part holds what all
+// windows share: the instance, the resource path, the open archives, the
+// multi-language table.
+class CPaintManagerUI {
+public:
+    CPaintManagerUI();
+    ~CPaintManagerUI();
+    CPaintManagerUI(const CPaintManagerUI&) = delete;
+    CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
+
+    // Process-wide settings.
+    static void SetInstance(HINSTANCE instance);
+    static HINSTANCE GetInstance();
+    // Folder of the resource archives and skin files; a trailing backslash is added
+    // when missing.
+    static void SetResourcePath(const std::wstring& path);
+    static const std::wstring& GetResourcePath();
+
+    // The thread's message loop until WM_QUIT, with TranslateMessage below.
+    static void MessageLoop();
+    // Gives the window a message is for (or its top-level window) the first look at
+    // it: its pre-message filters see keyboard messages (the windows' default keys).
+    // True when the message was consumed and must not be dispatched.
+    static bool TranslateMessage(const MSG* msg);
+    // Frees the archives, images and fonts kept for all windows and shuts GDI+ down.
+    // Windows still open keep working with the defaults.
+    static void Term();
+
+    // Multi-language table: the texts of MultiLanguage elements, by id. None (null)
+    // for an id never defined. The pointer stays valid until the id is defined
+    // again or the table is emptied.
+    static const wchar_t* GetMultiLanguageString(int id);
+    static void AddMultiLanguageString(int id, const std::wstring& text);
+    static void RemoveAllMultiLanguageString();
+
+    // Reads an entry of the archive named archiveName in the resource path; the
+    // archive stays open (and cached) until Term. False with error set on failure.
+    static bool ReadArchiveEntry(const std::wstring& archiveName, const std::wstring& entry,
+                                 std::string& data, std::wstring& error);
+
+    // Per window.
+    void Init(HWND window);
+    // The window is gone (WM_NCDESTROY): forget its handle, which Windows may reuse.
+    void DetachWindow();
+    HWND GetPaintWindow() const { return window_; }
+    // Takes ownership of the root control; the previous one is deleted.
+    bool AttachDialog(CControlUI* root);
+    CControlUI* GetRoot() const { return root_; }
+    // Images named by the window's controls are read from this archive.
+    void SetResourceArchive(const std::wstring& archiveName) { archiveName_ = archiveName; }
+    const std::wstring& GetResourceArchive() const { return archiveName_; }
+
+    CControlUI* FindControl(const std::wstring& name) const;
+    CControlUI* FindControl(POINT pt) const;
+    // FindControl with a type check: none when the control is missing or of another kind.
+    template <class T>
+    T* FindControlAs(const std::wstring& name) const
+    {
+        return dynamic_cast<T*>(FindControl(name));
+    }
+
+    void AddNotifier(INotifyUI* notifier);
+    void RemoveNotifier(INotifyUI* notifier);
+    void AddPreMessageFilter(IMessageFilterUI* filter);
+    void RemovePreMessageFilter(IMessageFilterUI* filter);
+    // Sends the notification to the control's OnNotify handlers, then to every notifier.
+    void SendNotify(CControlUI* control, const std::wstring& type, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // Window settings from the skin's Window element.
+    SIZE GetInitSize() const { return initSize_; }
+    void SetInitSize(int cx, int cy);
+    SIZE GetMinInfo() const { return minInfo_; }
+    void SetMinInfo(int cx, int cy) { minInfo_ = {cx, cy}; }
+    // Caption area: left, top, right insets and height from the top.
+    RECT GetCaptionRect() const { return captionRect_; }
+    void SetCaptionRect(RECT rc) { captionRect_ = rc; }
+    // Width of the sizing borders: left, top, right, bottom.
+    RECT GetSizeBox() const { return sizeBox_; }
+    void SetSizeBox(RECT rc) { sizeBox_ = rc; }
+
+    // Fonts of the window, by index in the skin's order; -1 or an unknown index gives
+    // the default font.
+    int AddFont(const std::wstring& faceNames, int size, bool bold, bool underline, bool italic,
+                bool isDefault);
+    HFONT GetFont(int index) const;
+    int GetFontCount() const { return static_cast<int>(fonts_.size()); }
+
+    // The decoded picture named file in this window's archive, or none.
+    SkinImage* GetImage(const std::wstring& file);
+
+    void Invalidate(const RECT& rc);
+    void NeedUpdate() { needUpdate_ = true; }
+    // Handles painting, sizing and the mouse for the controls. True when handled.
+    bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    CControlUI* GetHotControl() const { return hot_; }
+    // Shows the control's tooltip below it (none hides the tooltip); the mouse
+    // resting over a control does this by itself.
+    void ShowToolTip(CControlUI* control);
+    // The tooltip window, once a tooltip has been shown.
+    HWND GetToolTipWindow() const;
+    // Forgets pointers to a control that is being deleted.
+    void ReleaseControl(CControlUI* control);
+
+private:
+    void Paint(HDC target, const RECT& rcPaint);
+    void Layout();
+    void SetHot(CControlUI* control, POINT pt);
+    void SendEvent(CControlUI* control, int type, POINT pt, WPARAM wParam);
+    bool FilterPreMessage(const MSG* msg);
+
+    HWND window_ = nullptr;
+    CControlUI* root_ = nullptr;
+    std::wstring archiveName_;
+    std::vector<INotifyUI*> notifiers_;
+    std::vector<IMessageFilterUI*> preFilters_;
+    std::vector<HFONT> fonts_;
+    int defaultFont_ = -1;
+    std::map<std::wstring, std::shared_ptr<SkinImage>> images_;
+    SIZE initSize_ = {0, 0};
+    SIZE minInfo_ = {0, 0};
+    RECT captionRect_ = {0, 0, 0, 0};
+    RECT sizeBox_ = {0, 0, 0, 0};
+    bool needUpdate_ = true;
+    bool firstPaintDone_ = false;
+    bool painting_ = false;
+    bool mouseTracking_ = false;
+    CControlUI* hot_ = nullptr;
+    CControlUI* captured_ = nullptr;
+    HWND toolTip_ = nullptr;
+    std::wstring toolTipText_;
+};

@@ -1,0 +1,6 @@
+#include "CCheckBoxUI.h"
+
+const wchar_t* CCheckBoxUI::GetClass() const
+{
+    return L"CheckBox";
+}

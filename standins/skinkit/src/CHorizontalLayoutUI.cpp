@@ -1,0 +1,14 @@
+#include "CHorizontalLayoutUI.h"
+
+#include "StackLayout.h"
+
+const wchar_t* CHorizontalLayoutUI::GetClass() const
+{
+    return L"HorizontalLayout";
+}
+
+int CHorizontalLayoutUI::LayoutChildren(RECT rc)
+{
+    StackLayout(items_, rc, childPadding_, false);
+    return rc.bottom - rc.top;
+}

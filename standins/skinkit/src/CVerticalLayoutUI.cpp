@@ -1,0 +1,13 @@
+#include "CVerticalLayoutUI.h"
+
+#include "StackLayout.h"
+
+const wchar_t* CVerticalLayoutUI::GetClass() const
+{
+    return L"VerticalLayout";
+}
+
+int CVerticalLayoutUI::LayoutChildren(RECT rc)
+{
+    return StackLayout(items_, rc, childPadding_, true);
+}

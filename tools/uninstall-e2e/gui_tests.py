@@ -1,0 +1,498 @@
+#!/usr/bin/env python3
+"""End-to-end tests of Uninstall.exe: the real program, started on a virtual
+display of our own in a Wine prefix of our own, driven with keys and clicks
+against the sample products. Results are written as GoogleTest XML.
+
+  gui_tests.py --top TOP --bin BUILD/bin --prefix PREFIX --xml RESULT.xml
+               [--shots FOLDER] [--filter SUBSTRING]
+"""
+import argparse
+import os
+import shutil
+import sys
+import time
+import traceback
+from xml.sax.saxutils import quoteattr
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from display import VirtualDisplay, black_band  # noqa: E402
+from sample import SampleInstall, UNINSTALL  # noqa: E402
+from uninstaller_session import COMPLETE_SIZE, MAIN_SIZE, PROGRESS_SIZE, UninstallerRun  # noqa: E402
+from winebox import WineBox, wait_until  # noqa: E402
+
+TAKEOFF = 'BrelmontTakeoff2026'
+TAKEOFF_TITLE = 'Brelmont Takeoff 2026'
+
+
+class Failure(Exception):
+    pass
+
+
+class Context:
+    def __init__(self, box, display, sample, shots, bin_folder):
+        self.box, self.display, self.sample, self.shots = box, display, sample, shots
+        self.bin = bin_folder
+        self.failures = []
+        self.runs = []
+
+    def expect(self, condition, message):
+        if not condition:
+            self.failures.append(message)
+        return condition
+
+    def require(self, condition, message):
+        if not condition:
+            raise Failure(message)
+
+    def start(self, key, *args):
+        self.settle()
+        run = UninstallerRun(self.box, self.display, self.sample.products[key], *args)
+        self.runs.append(run)
+        return run
+
+    def shot(self, name, window=None):
+        if self.shots:
+            self.display.screenshot(os.path.join(self.shots, name + '.png'), window)
+
+    def shot_box(self, name, box):
+        """A message box's screenshot; the box itself must be painted all over, with
+        nothing lying over it."""
+        self.shot(name, box)
+        try:
+            band = black_band(*self.display.pixels(box))
+        except Exception:
+            return  # gone meanwhile: the case's own checks say more
+        self.expect(band is None, f'{name}: the box is black from row {band} on, not painted or covered')
+
+    def settle(self):
+        """Once every program this case started has ended: waits until Wine has gone
+        from the display, its desktop too. The X server then starts afresh, so that no
+        key or click meant for one program can reach the next one started."""
+        if self.runs and all(run.ended() for run in self.runs):
+            if not wait_until(lambda: not self.display.top_windows(), 60):
+                print('    note: Wine still had windows on the display 60 s after its programs ended', flush=True)
+
+    def finish(self):
+        for run in self.runs:
+            run.kill()
+        self.settle()
+
+
+def takeoff_files_present(ctx):
+    return [p for p in ctx.sample.files() if 'Takeoff 2026' in p]
+
+
+# --- cases ---------------------------------------------------------------
+
+def case_escape_cancel_and_close_leave_everything(ctx):
+    """Esc, Cancel and the close box end the program with 0 and remove nothing."""
+    for how in ('Escape', 'ButtonCancel', 'ButtonClose'):
+        before = ctx.sample.files()
+        run = ctx.start(TAKEOFF)
+        main = run.window(TAKEOFF_TITLE)
+        ctx.require(main is not None, how + ': main window shown')
+        x, y, width, height = ctx.display.geometry(main)
+        if how == 'Escape':
+            ctx.display.key(main, 'Escape')
+        elif how == 'ButtonCancel':
+            ctx.display.click(main, width - 20 - 48, height - 16 - 15)
+        else:
+            ctx.display.click(main, width - 1 - 18, 1 + 18)
+        ctx.expect(run.exit_code() == 0, how + ': exit code 0')
+        ctx.expect(ctx.sample.files() == before, how + ': every file stays')
+        ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, how + ': the Uninstall key stays')
+
+
+def case_nothing_selected_and_ok_ends_with_2(ctx):
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    x, y, width, height = ctx.display.geometry(main)
+    # The select-all box (checked at start) unchecks every item.
+    ctx.display.click(main, 20 + 7, height - 16 - 15)
+    boxes = run.checkboxes(main)
+    ctx.require(len(boxes) >= 5, f'tree check boxes found: {len(boxes)}')
+    ctx.display.key(main, 'Return')
+    box = run.new_untitled_window()
+    ctx.require(box is not None, 'message 44 shown')
+    ctx.shot_box('nothing-selected-44', box)
+    run.answer(box, 'Escape')
+    ctx.expect(not run.ended(), 'Esc on message 44 stays in the tree')
+    # The main window has the focus again once the box is gone: the next key reaches
+    # it without a click on it first.
+    ctx.display.key_unfocused(main, 'Return')
+    box = run.new_untitled_window()
+    ctx.require(box is not None, 'message 44 shown again by Enter pressed after the box')
+    run.answer(box, 'Return')
+    ctx.expect(not run.ended(), 'Enter on message 44 (result 6) stays in the tree too')
+    ctx.display.key_unfocused(main, 'Return')
+    box = run.new_untitled_window()
+    ctx.require(box is not None, 'message 44 shown a third time')
+    run.click_box(box, *ok_button(ctx, box))
+    ctx.expect(run.exit_code() == 2, 'OK on message 44 ends with 2')
+    ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, 'the Uninstall key stays')
+
+
+def ok_button(ctx, box):
+    """The confirmation box's OK button: left of Cancel in the button row."""
+    _, _, width, height = ctx.display.geometry(box)
+    return width - 20 - 88 - 12 - 44, height - 16 - 15
+
+
+def confirm_start(ctx, run, confirm_key='Return', shot=None):
+    """Enter in the main window and the answer to the confirmation; the main window."""
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.display.key(main, 'Return')
+    confirm = run.new_untitled_window()
+    ctx.require(confirm is not None, 'confirmation shown')
+    if shot:
+        ctx.shot_box(shot, confirm)
+    run.answer(confirm, confirm_key)
+    return main
+
+
+def case_program_in_use_shows_47_and_removes_nothing(ctx):
+    program = 'C:\\Program Files (x86)\\Brelmont\\Takeoff 2026\\Measure.exe'
+    stop = os.path.join(ctx.box.logs, 'measure.stop')
+    if os.path.exists(stop):
+        os.unlink(stop)
+    running = ctx.box.start(program, ctx.box.z_path(stop), '60000')
+    try:
+        time.sleep(2)
+        before = ctx.sample.files()
+        run = ctx.start(TAKEOFF)
+        main = confirm_start(ctx, run)
+        notice = run.new_untitled_window()
+        ctx.require(notice is not None, 'message 47 shown')
+        ctx.shot_box('in-use-47', notice)
+        run.answer(notice, 'Return')
+        ctx.expect(not run.ended(), 'back in the main window')
+        ctx.expect(ctx.sample.files() == before, 'nothing removed')
+        # Cancel, not Esc: a key that ends a program under load can reach the next
+        # one started on the same desktop (Wine's input queue), a click cannot.
+        _, _, width, height = ctx.display.geometry(main)
+        ctx.display.click(main, width - 20 - 48, height - 16 - 15)
+        ctx.expect(run.exit_code() == 0, 'Cancel then ends with 0')
+    finally:
+        open(stop, 'w').close()
+        running.wait(timeout=30)
+        os.unlink(stop)
+
+
+def case_second_start_ends_with_14(ctx):
+    first = ctx.start(TAKEOFF)
+    shown = first.window(TAKEOFF_TITLE, 60)
+    if shown is None:
+        ctx.shot('second-start-no-window')
+        output = open(first.process.output_path, 'rb').read().decode('utf-8', 'replace')[-800:]
+        ctx.require(False, 'first instance shows its window (ended: %s, code %s, output: %s)'
+                    % (first.ended(), first.process.poll(), output))
+    second = ctx.start(TAKEOFF)
+    ctx.expect(second.exit_code() == 14, 'second instance ends with 14')
+    ctx.expect(len(ctx.display.windows_named(TAKEOFF_TITLE)) == 1, 'the second showed no window')
+    main = first.window(TAKEOFF_TITLE)
+    ctx.display.key(main, 'Escape')
+    ctx.expect(first.exit_code() == 0, 'first ends with 0')
+
+
+TAKEOFF_FOLDER = 'C:\\Program Files (x86)\\Brelmont\\Takeoff 2026\\'
+# Rows of the Takeoff tree, top to bottom: the shared component's parent and the
+# component, then the product's three levels.
+ROW_SHARED, ROW_VIEWER, ROW_PRODUCT, ROW_MEASURING, ROW_AREAS, ROW_VOLUMES, ROW_REPORTS = range(7)
+
+
+def run_to_completion(ctx, run, confirm_key='Return', shot_prefix=None, progress_shot=False):
+    """From the main window: Enter, confirm, the run, Esc on the completion window."""
+    confirm_start(ctx, run, confirm_key, shot_prefix and shot_prefix + '-confirm')
+    if progress_shot:
+        progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
+        if progress:
+            shoot_when_moving(ctx, run, progress, shot_prefix + '-progress')
+    complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
+    ctx.require(complete is not None, 'completion window shown')
+    if shot_prefix:
+        ctx.shot(shot_prefix + '-complete', complete)
+    ctx.display.key(complete, 'Escape')
+    return run.exit_code(60)
+
+
+def status_area(ctx, window):
+    width, _, data = ctx.display.pixels(window)
+    return data[width * 3 * 270:width * 3 * 340]
+
+
+def shoot_when_moving(ctx, run, progress, name):
+    """A screenshot of the progress window once its status line has changed twice
+    (the run is under way, not still looking its files up)."""
+    seen = []
+    end = time.monotonic() + 120
+    while time.monotonic() < end and not completion_shown(ctx) and not run.ended():
+        try:
+            status = status_area(ctx, progress)
+        except Exception:
+            return
+        if status not in seen:
+            seen.append(status)
+        if len(seen) >= 3:
+            ctx.shot(name, progress)
+            return
+        time.sleep(0.3)
+
+
+def completion_shown(ctx):
+    for window in ctx.display.windows_named(TAKEOFF_TITLE):
+        try:
+            if ctx.display.geometry(window)[2:] == COMPLETE_SIZE:
+                return True
+        except Exception:
+            pass
+    return False
+
+
+def case_interactive_full_removal_then_the_batch_removes_the_program(ctx):
+    run = ctx.start(TAKEOFF)
+    code = run_to_completion(ctx, run, shot_prefix='full-en')
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    product = ctx.sample.products[TAKEOFF]
+    ctx.expect(wait_until(lambda: not ctx.sample.exists(product.uninstaller), 60), 'the batch removed the program')
+    ctx.expect(wait_until(lambda: not ctx.sample.exists(TAKEOFF_FOLDER), 30), 'and the emptied folder')
+    ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is None, 'the Uninstall key is gone')
+    left = [p for p in ctx.sample.files() if 'Takeoff 2026' in p]
+    ctx.expect(not left, 'nothing of the product is left: ' + ', '.join(left))
+    # A shared DLL still counted by another product stays, one count lower.
+    shared = 'C:\\Program Files (x86)\\Brelmont\\Shared\\'
+    ctx.expect(ctx.sample.exists(shared + 'TakeoffMath.dll'), 'the shared DLL counted twice stays')
+    ctx.expect(not ctx.sample.exists(shared + 'UnitConvert.dll'), 'the shared DLL counted once went')
+    counts = [l for l in ctx.sample.registry() if l.startswith('SharedDLLs')]
+    ctx.expect(counts == ['SharedDLLs: ' + shared + 'TakeoffMath.dll    REG_DWORD    0x1'], 'counts: ' + repr(counts))
+    ctx.expect(ctx.box.reg_query(UNINSTALL + 'BrelmontCost2026') is not None, 'other products stay')
+
+
+def case_partial_selection_keeps_the_rest_and_the_uninstall_key(ctx):
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    boxes = run.checkboxes(main)
+    ctx.require(len(boxes) == 7, f'seven check boxes in the tree (found {len(boxes)})')
+    ctx.display.click(main, *boxes[ROW_REPORTS])
+    ctx.shot('partial-main', main)
+    code = run_to_completion(ctx, run)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + 'Reports\\Summary.dot'), 'the unselected component stays')
+    ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + 'TakeoffCore.dll'), 'its half-checked parent stays')
+    ctx.expect(not ctx.sample.exists(TAKEOFF_FOLDER + 'Measuring\\Areas.dll'), 'a selected component went')
+    ctx.expect(not ctx.sample.exists(TAKEOFF_FOLDER + 'Measure.exe'), 'another selected component went')
+    ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, 'the Uninstall key stays')
+    time.sleep(3)
+    ctx.expect(ctx.sample.exists(ctx.sample.products[TAKEOFF].uninstaller), 'the program stays')
+
+
+def case_silent_removal_keeps_the_program_its_picture_and_skins(ctx):
+    code, _ = ctx.box.run(ctx.sample.products[TAKEOFF].uninstaller, '/SILENT', timeout=300)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    for name in (TAKEOFF + '.exe', 'Install.pic', 'OvInstallRes.zip'):
+        ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + name), name + ' stays')
+    ctx.expect(not ctx.sample.exists(TAKEOFF_FOLDER + 'TakeoffCore.dll'), 'the product files went')
+    ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is None, 'the Uninstall key went')
+    ctx.expect(not ctx.display.windows_named(TAKEOFF_TITLE), 'no window stays')
+
+
+def case_refused_silent_start_ends_with_9(ctx):
+    code, _ = ctx.box.run(ctx.box.z_path(os.path.join(ctx.bin, 'mainfrm_probe.exe')), ctx.box.z_path(ctx.bin))
+    ctx.expect(code == 9, f'exit code 9 (was {code})')
+
+
+def case_start_without_administrator_rights_shows_56_and_ends_with_0(ctx):
+    product = ctx.sample.products[TAKEOFF]
+    shutil.copyfile(os.path.join(ctx.bin, 'uninstall_as_user.exe'), ctx.box.unix_path(product.uninstaller))
+    before = ctx.sample.files()
+    run = ctx.start(TAKEOFF)
+    box = run.new_untitled_window()
+    ctx.require(box is not None, 'message 56 shown')
+    ctx.shot_box('not-administrator-56-en', box)
+    ctx.expect(not ctx.display.windows_named(TAKEOFF_TITLE), 'no main window')
+    run.answer(box, "Return")
+    ctx.expect(run.exit_code() == 0, 'exit code 0')
+    ctx.expect(ctx.sample.files() == before, 'nothing removed')
+
+
+def add_long_component(ctx, count=6000, per_folder=100):
+    """A component of many files, so that the deletion takes a while; spread over
+    folders as a product's files are (each lookup in one huge folder is slow)."""
+    record = ctx.box.unix_path(ctx.sample.products[TAKEOFF].record)
+    library = TAKEOFF_FOLDER + 'Library'
+    lines = ['[Library>x0]', 'Library=Brelmont Takeoff 2026>Sample Library']
+    folders = []
+    for i in range(count):
+        folder = f'{library}\\set{i // per_folder:03d}'
+        if folder not in folders[-1:]:
+            folders.append(folder)
+            os.makedirs(ctx.box.unix_path(folder), exist_ok=True)
+        path = f'{folder}\\part{i:05d}.dat'
+        with open(ctx.box.unix_path(path), 'wb') as f:
+            f.write(b'x')
+        lines.append(path + '=FileCopy')
+    lines += [folder + '=CreateFolder' for folder in [library] + folders]
+    with open(record, 'ab') as f:
+        f.write(('\r\n'.join(lines) + '\r\n').encode('latin-1'))
+
+
+def start_long_run(ctx):
+    """The product with a long component, started and confirmed: (run, progress window)."""
+    add_long_component(ctx)
+    run = ctx.start(TAKEOFF)
+    confirm_start(ctx, run)
+    progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
+    ctx.require(progress is not None, 'progress window shown')
+    return run, progress
+
+
+def case_progress_repaints_and_its_percentage_moves(ctx):
+    run, progress = start_long_run(ctx)
+    # The engine looks every file up on this thread before its worker deletes them;
+    # from then on the window must keep showing the count.
+    pictures = []
+    shot_taken = False
+    end = time.monotonic() + 240
+    while time.monotonic() < end and not completion_shown(ctx) and not run.ended():
+        try:
+            width, height, data = ctx.display.pixels(progress)
+        except Exception:
+            break
+        # The status line, the percentage and the bar: below the picture.
+        status = data[width * 3 * 270:width * 3 * 340]
+        if pictures and status != pictures[-1]:
+            if not shot_taken and len(set(pictures)) >= 2:
+                ctx.shot('progress-mid-run-en', progress)
+                shot_taken = True
+        pictures.append(status)
+        time.sleep(0.5)
+    distinct = len(set(pictures))
+    ctx.expect(distinct >= 3, f'the status area changed during the run ({distinct} different pictures of {len(pictures)})')
+    complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
+    ctx.require(complete is not None, 'the run finished with the completion window')
+    if complete:
+        ctx.display.key(complete, 'Escape')
+    ctx.expect(run.exit_code(60) == 0, 'exit code 0')
+
+
+def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
+    run, progress = start_long_run(ctx)
+    time.sleep(1)
+    ctx.display.key(progress, 'alt+F4')
+    code = run.exit_code(60)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    ctx.expect(ctx.sample.exists(ctx.sample.products[TAKEOFF].uninstaller), 'no self-removal after a stopped run')
+
+
+def screenshots(ctx, language):
+    """The windows in one language: the tree all checked and in all three states,
+    the confirmation, the progress window under way with its picture, the
+    completion window; the run itself must end with 0."""
+    add_long_component(ctx)
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.shot('main-all-checked-' + language, main)
+    boxes = run.checkboxes(main)
+    ctx.require(len(boxes) >= 7, f'check boxes found: {len(boxes)}')
+    ctx.display.click(main, *boxes[ROW_AREAS])
+    ctx.shot('main-three-states-' + language, main)
+    ctx.display.click(main, *boxes[ROW_AREAS])
+    code = run_to_completion(ctx, run, shot_prefix=language, progress_shot=True)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+
+
+def case_screenshots_in_english(ctx):
+    screenshots(ctx, 'en')
+
+
+def case_screenshots_in_chinese(ctx):
+    product = ctx.sample.products[TAKEOFF]
+    shutil.copyfile(os.path.join(ctx.bin, 'OvInstallRes.zip'), ctx.box.unix_path(product.folder + 'OvInstallRes.zip'))
+    screenshots(ctx, 'zh')
+
+
+CASES = [
+    case_escape_cancel_and_close_leave_everything,
+    case_nothing_selected_and_ok_ends_with_2,
+    case_program_in_use_shows_47_and_removes_nothing,
+    case_second_start_ends_with_14,
+    case_refused_silent_start_ends_with_9,
+    case_start_without_administrator_rights_shows_56_and_ends_with_0,
+    case_silent_removal_keeps_the_program_its_picture_and_skins,
+    case_partial_selection_keeps_the_rest_and_the_uninstall_key,
+    case_interactive_full_removal_then_the_batch_removes_the_program,
+    case_progress_repaints_and_its_percentage_moves,
+    case_closing_the_progress_window_during_the_run_ends_with_0,
+    case_screenshots_in_english,
+    case_screenshots_in_chinese,
+]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--top', required=True)
+    parser.add_argument('--bin', required=True)
+    parser.add_argument('--prefix', required=True)
+    parser.add_argument('--xml', required=True)
+    parser.add_argument('--shots')
+    parser.add_argument('--filter', default='')
+    args = parser.parse_args()
+    if args.shots:
+        os.makedirs(args.shots, exist_ok=True)
+
+    results = []
+    display = VirtualDisplay(args.prefix + '.logs')
+    box = WineBox(args.top, args.prefix, display=display.name)
+    try:
+        box.init()
+        sample = SampleInstall(box, os.path.join(args.top, 'samples', 'uninstaller'), args.bin)
+        for case in CASES:
+            name = case.__name__[len('case_'):]
+            if args.filter and not any(f in name for f in args.filter.split(',')):
+                continue
+            ctx = Context(box, display, sample, args.shots, args.bin)
+            started = time.monotonic()
+            try:
+                sample.lay_down({TAKEOFF: 'OvInstallResEn.zip'})
+                case(ctx)
+            except Failure as stop:
+                ctx.failures.append(str(stop))
+            except Exception:
+                ctx.failures.append(traceback.format_exc())
+            finally:
+                ctx.finish()
+            results.append((name, ctx.failures, time.monotonic() - started))
+            print(('[       OK ] ' if not ctx.failures else '[  FAILED  ] ') + name, flush=True)
+            for failure in ctx.failures:
+                print('    ' + failure, flush=True)
+        sample.remove()
+    finally:
+        try:
+            box.stop()
+        finally:
+            display.close()
+
+    failed = sum(1 for _, f, _ in results if f)
+    with open(args.xml, 'w', encoding='utf-8') as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n')
+        out.write(f'<testsuites tests="{len(results)}" failures="{failed}" disabled="0" errors="0" name="gui">\n')
+        out.write(f'  <testsuite name="UninstallGui" tests="{len(results)}" failures="{failed}" disabled="0" errors="0">\n')
+        for name, failures, seconds in results:
+            out.write(f'    <testcase name="{name}" status="run" result="completed" time="{seconds:.1f}" classname="UninstallGui"')
+            if not failures:
+                out.write('/>\n')
+                continue
+            out.write('>\n')
+            for failure in failures:
+                out.write(f'      <failure message={quoteattr(failure)} type=""/>\n')
+            out.write('    </testcase>\n')
+        out.write('  </testsuite>\n</testsuites>\n')
+    print(f'{len(results) - failed} passed, {failed} failed')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,96 @@
+"""Starts the real uninstaller of a sample product on the virtual display and
+finds its windows: the main window and the completion window carry the product's
+display name, the progress window too, a message box has no title."""
+import time
+
+from winebox import wait_until
+
+CHECKBOX_BORDER = (0x5A, 0x7F, 0xAE)
+# Window sizes of the skins.
+MAIN_SIZE, PROGRESS_SIZE, COMPLETE_SIZE = (540, 420), (540, 380), (540, 300)
+
+
+class UninstallerRun:
+    def __init__(self, box, display, product, *args):
+        self.box = box
+        self.display = display
+        self.product = product
+        self.before = set(display.xdotool('search', '--onlyvisible', '--name', '.*').split())
+        self.process = box.start(product.uninstaller, *args)
+
+    def exit_code(self, seconds=60):
+        try:
+            return self.process.wait(timeout=seconds)
+        except Exception:
+            return None
+
+    def ended(self):
+        return self.process.poll() is not None
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def window(self, title, seconds=30):
+        return self.display.wait_window(title, seconds)
+
+    def window_sized(self, title, size, seconds=30):
+        """The visible window titled `title` with the (width, height) its skin gives:
+        the main, progress and completion windows share the product's name."""
+        found = []
+
+        def look():
+            for window in self.display.windows_named(title):
+                try:
+                    if self.display.geometry(window)[2:] == size:
+                        found[:] = [window]
+                        return True
+                except Exception:
+                    pass
+            return False
+
+        if not wait_until(look, seconds, 0.1):
+            return None
+        self.display.park_pointer()
+        return found[0]
+
+    def new_untitled_window(self, seconds=20):
+        """A visible window without title that was not there at the start: a message box."""
+        found = []
+
+        def look():
+            ids = self.display.xdotool('search', '--onlyvisible', '--name', '^$').split()
+            found[:] = [w for w in ids if w not in self.before and self._is_real(w)]
+            return bool(found)
+
+        if not wait_until(look, seconds):
+            return None
+        self.display.park_pointer()
+        time.sleep(0.5)
+        return found[-1]
+
+    def answer(self, box, *keys):
+        """Presses keys on a message box and waits until it is gone (Wine reuses
+        window ids, so a closed box must not be taken for the next one)."""
+        self.display.key(box, *keys)
+        wait_until(lambda: box not in self.display.xdotool('search', '--onlyvisible', '--name', '^$').split(), 10)
+
+    def click_box(self, box, x, y):
+        self.display.click(box, x, y)
+        wait_until(lambda: box not in self.display.xdotool('search', '--onlyvisible', '--name', '^$').split(), 10)
+
+    def _is_real(self, window):
+        try:
+            _, _, width, height = self.display.geometry(window)
+        except Exception:
+            return False
+        return width > 50 and height > 50
+
+    def checkboxes(self, window, area_top=80, area_bottom=360):
+        """Centres of the tree's check boxes, top to bottom (the tree lies between
+        the prompt and the button row of the main window's skin)."""
+        from display import find_squares
+        width, height, data = self.display.pixels(window)
+        squares = find_squares(width, height, data, CHECKBOX_BORDER, area=(0, area_top, width, area_bottom))
+        return [(x + 7, y + 7) for x, y in sorted(squares, key=lambda p: (p[1], p[0]))]

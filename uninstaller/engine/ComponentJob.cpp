@@ -1,0 +1,116 @@
+#include "ComponentJob.h"
+
+#include "FileRemoval.h"
+#include "OvInstallLog.h"
+#include "OvUninstallLog.h"
+#include "ProgramRuns.h"
+#include "RecordEntry.h"
+#include "RegistryUndo.h"
+#include "SharedDlls.h"
+#include "SystemSettingsUndo.h"
+#include "FileHelpers.h"
+#include "RegistryKey.h"
+
+#include <windows.h>
+
+namespace {
+
+const wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+void Info(const std::wstring& text)
+{
+    OvInstallLog::Instance()->Info(text);
+}
+
+} // namespace
+
+std::wstring ProductUninstallKey(const std::wstring& productKey)
+{
+    if (productKey.find_first_not_of(L"\\/") == std::wstring::npos)
+        return std::wstring();
+    return kUninstallKey + productKey;
+}
+
+void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
+{
+    Info(L"DoUninstallComponent begin:" + componentIdent);
+    const std::wstring realIdent = record ? record->GetRealIdent(componentIdent, caption, isX64) : std::wstring();
+    if (realIdent.empty()) {
+        Info(L"GetRealIdent is Empty");
+        return;
+    }
+    const std::vector<RecordEntry> entries = ParseEntries(record->GetSectionEntries(realIdent));
+    if (entries.empty()) {
+        Info(L"Query Uninstall Log Failed, sRealIdent = " + realIdent);
+        return;
+    }
+    Info(L"readSectionKeyValue Finished");
+    this->realIdent = realIdent;
+
+    readOldVersion(entries, *this);
+    doUnSysEnvs(entries);
+    Info(L"doUnSysEnvs Finished");
+    doRestoreIniValues(entries);
+    doExecutes(entries, *this);
+    Info(L"doExecutes Finished");
+    doDeleteLinkFiles(entries);
+    Info(L"doDeleteLinkFiles Finished");
+    doDeleteRegValues(entries, *this);
+    Info(L"doDeleteRegValues Finished");
+    doDeleteRegKeys(entries, *this);
+    Info(L"doDeleteRegKeys Finished");
+    doDeleteFiles(entries, *this);
+    Info(L"doDeleteFiles Finished");
+    doDeletePaths(entries);
+    Info(L"doDeletePaths Finished");
+
+    record->RemoveSection(realIdent);
+    record->Save();
+    if (record->IsEmpty() && !DeleteFileW(recordPath.c_str()))
+        OvInstallLog::Instance()->Error(L"deleteFileError:" + recordPath);
+    doUnregisterSharedComponent(productKey, realIdent);
+    Info(L"DoUninstallComponent Finished");
+}
+
+void UninstallComponent(ComponentJob& job, std::vector<std::wstring>* componentKeys)
+{
+    if (componentKeys)
+        job.componentKeys = componentKeys;
+    job.DoUninstallComponent(job.ident);
+    if (job.record && job.record->IsEmpty())
+        doDeleteProductLink(job.productKey);
+}
+
+void doUnregisterSharedComponent(const std::wstring& productKey, const std::wstring& realIdent)
+{
+    const std::wstring keyPath = ProductUninstallKey(productKey);
+    if (keyPath.empty())
+        return;
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
+    if (!key.Open(keyPath, false))
+        return;
+    std::wstring list = key.ReadString(L"SharedComponent");
+    const std::wstring item = L"[" + realIdent + L"]";
+    const std::size_t at = list.find(item);
+    if (at != std::wstring::npos) {
+        list.erase(at, item.size());
+        key.WriteString(L"SharedComponent", list);
+    }
+    key.Close();
+}
+
+void doDeleteProductLink(const std::wstring& productKey)
+{
+    const std::wstring keyPath = ProductUninstallKey(productKey);
+    if (keyPath.empty())
+        return;
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
+    if (!key.OpenForRead(keyPath))
+        return;
+    const std::wstring link = key.ReadString(L"LinkFile");
+    if (!link.empty()) {
+        RemoveSharedDllEntry(link);
+        DeleteFileAndPrune(link);
+    }
+    key.Close();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class OvUninstallLog;
+
+// Everything the engine needs to undo one component. The run builds it, the
+// engine fills in what it learns (oldVersion, isX64); the record and the
+// component-key list belong to the caller.
+class ComponentJob {
+public:
+    std::wstring ident;
+    std::wstring recordPath;
+    std::wstring productKey;
+    std::wstring oldVersion;
+    std::wstring caption;
+    bool silent = false;
+    OvUninstallLog* record = nullptr;
+    bool isX64 = false;
+    // The record section the component's entries come from.
+    std::wstring realIdent;
+    // Registry keys that still held something when their turn came; may be none.
+    std::vector<std::wstring>* componentKeys = nullptr;
+
+    // Undoes the component `ident` from its record, step by step in the fixed
+    // order, then removes its section and saves the record (deleting the file once
+    // no section is left) and takes it out of the product's shared components.
+    void DoUninstallComponent(const std::wstring& ident);
+};
+
+// The engine's entry: the sequence for the job's component, then, once its record
+// holds nothing more, the product's shortcut goes.
+void UninstallComponent(ComponentJob& job, std::vector<std::wstring>* componentKeys);
+// Takes "[" + realIdent + "]" out of the product's "SharedComponent" value.
+void doUnregisterSharedComponent(const std::wstring& productKey, const std::wstring& realIdent);
+// Deletes the product's "LinkFile" shortcut and the folders it leaves empty.
+void doDeleteProductLink(const std::wstring& productKey);
+// "Software\Microsoft\Windows\CurrentVersion\Uninstall\" + productKey, or empty for
+// an empty product key, which would name every product's key at once.
+std::wstring ProductUninstallKey(const std::wstring& productKey);

@@ -1,0 +1,123 @@
+#include "FileRemoval.h"
+
+#include "ComponentJob.h"
+#include "FileHelpers.h"
+#include "IUIController.h"
+#include "OvUninstallLog.h"
+#include "OvUIControllerHolder.h"
+#include "OvUninstallDeleteFileWorker.h"
+#include "OvUninstallDeletePathWorker.h"
+#include "OvUninstallProgress.h"
+#include "SharedDllList.h"
+#include "SharedDlls.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace {
+
+const int kMsgRemoveSharedFile = 22;
+const int kResultOk = 1;
+
+const int kFlagShared = 1;
+const int kFlagDelete = 2;
+const int kFlagAskWithoutCount = 8;
+
+bool IsWindowsVista()
+{
+    OSVERSIONINFOEXW version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    return GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version)) && version.dwMajorVersion >= 6;
+}
+
+// A count lowered once must not be lowered again when the component runs a second
+// time after a kill before its end (its record section is saved only then): the
+// entry is rewritten to keep the file, and saved, before the count goes down. A kill
+// between the two leaves the count one too high, which at worst leaves the file
+// behind one day, instead of deleting a file that another product still needs.
+// Only the INI form can change one entry in place; a '|' would split the entry's
+// address into a deeper one.
+void KeepFileInLaterRuns(ComponentJob& job, const std::wstring& path)
+{
+    OvUninstallLog* record = job.record;
+    if (!record || record->IsXmlFormat() || job.realIdent.empty() || job.realIdent.find(L'|') != std::wstring::npos
+        || path.find(L'|') != std::wstring::npos)
+        return;
+    record->OpenSection(job.realIdent);
+    record->SetValue(path, L"FileCopy0");
+    record->Save();
+}
+
+bool UserAgreesToRemove(const std::wstring& path)
+{
+    IUIController* controller = OvUIControllerHolder::Instance().GetController();
+    // Nobody to ask: a shared file is kept rather than removed unasked.
+    return controller && controller->ShowConfirm(kMsgRemoveSharedFile, {path}) == kResultOk;
+}
+
+} // namespace
+
+void doDeleteLinkFiles(const std::vector<RecordEntry>& entries)
+{
+    for (const RecordEntry& entry : entries) {
+        if (!entry.Is(L"LNK"))
+            continue;
+        OvUninstallProgress::Instance()->Advance();
+        const std::wstring& link = entry.Data();
+        if (IsWindowsVista())
+            ShellExecuteW(nullptr, L"TaskbarUnPin", link.c_str(), nullptr, nullptr, SW_SHOW);
+        RemoveSharedDllEntry(link);
+        DeleteFileAndPrune(link);
+    }
+}
+
+void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
+{
+    std::vector<std::wstring> deleteList;
+    SharedDllList sharedDlls;
+    for (const RecordEntry& entry : entries) {
+        if (!entry.IsFileCopy())
+            continue;
+        const std::wstring& path = entry.Data();
+        if (!FileExists(path)) {
+            sharedDlls.Remove(path);
+            continue;
+        }
+        const int flags = entry.FileFlags();
+        if (!(flags & kFlagDelete))
+            continue;
+        bool remove = false;
+        if (!(flags & kFlagShared)) {
+            remove = true;
+        } else {
+            if (sharedDlls.Names(path))
+                KeepFileInLaterRuns(job, path);
+            const int left = sharedDlls.Release(path);
+            if (left == 0)
+                remove = true;
+            else if (left < 0)
+                remove = (flags & kFlagAskWithoutCount) && !job.silent && UserAgreesToRemove(path);
+        }
+        if (!remove)
+            continue;
+        sharedDlls.Remove(path);
+        deleteList.push_back(path);
+    }
+    if (!deleteList.empty()) {
+        OvUninstallDeleteFileWorker worker(deleteList);
+        worker.Run();
+    }
+}
+
+void doDeletePaths(const std::vector<RecordEntry>& entries)
+{
+    std::vector<std::wstring> folders;
+    for (const RecordEntry& entry : entries) {
+        if (entry.Is(L"CREATEFOLDER"))
+            folders.push_back(entry.Data());
+    }
+    if (!folders.empty()) {
+        OvUninstallDeletePathWorker worker(folders);
+        worker.Run();
+    }
+}

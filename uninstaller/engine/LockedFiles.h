@@ -1,0 +1,13 @@
+#pragma once
+// Files that are in use: Windows lets such a file be renamed though not deleted,
+// so it is moved into a scratch folder and, with the folder, deleted at restart.
+#include <string>
+
+// "TarvenneInstallSetup" + the UTC time stamp of the first call in this process.
+std::wstring LockedFilesFolderName();
+// Moves the file to the scratch folder ("~" + title + counter + "." + extension,
+// the first free counter from 1) in the temporary folder when both lie on the same
+// drive, else beside the file's folder, and registers the moved file for deletion at
+// the next restart, followed by the scratch folder when this process made it. False
+// when the file could not be moved.
+bool MoveLockedFileAside(const std::wstring& path);

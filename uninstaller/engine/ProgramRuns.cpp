@@ -1,0 +1,108 @@
+#include "ProgramRuns.h"
+
+#include "ComponentJob.h"
+#include "FileHelpers.h"
+#include "OvInstallException.h"
+#include "OvInstallLog.h"
+#include "OvUninstallDoExecuteWorker.h"
+#include "OvUninstallProgress.h"
+#include "PathHelpers.h"
+#include "RegistryKey.h"
+
+#include <boost/algorithm/string/replace.hpp>
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace {
+
+const wchar_t kFieldSeparator = L'\x0001';
+const int kErrorExecuteParameters = 21;
+
+std::vector<std::wstring> ExecuteFields(const RecordEntry& entry)
+{
+    std::vector<std::wstring> fields = entry.Fields(kFieldSeparator);
+    if (fields.size() != 4)
+        throw OvInstallException() << tag_err_no(kErrorExecuteParameters) << tag_err_msg(L"");
+    return fields;
+}
+
+} // namespace
+
+void readOldVersion(const std::vector<RecordEntry>& entries, ComponentJob& job)
+{
+    job.oldVersion.clear();
+    for (const RecordEntry& entry : entries) {
+        if (!entry.Is(L"OLDVERKEY"))
+            continue;
+        RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
+        for (const std::wstring& piece : entry.Fields(L';')) {
+            if (piece.empty())
+                continue;
+            key.Close();
+            if (key.OpenForRead(piece) && key.QueryValue(L"Version", nullptr, nullptr)) {
+                job.oldVersion = key.ReadString(L"Version");
+                return;
+            }
+        }
+        return;
+    }
+}
+
+void doExecutes(const std::vector<RecordEntry>& entries, ComponentJob& job)
+{
+    for (const RecordEntry& entry : entries) {
+        if (!entry.Is(L"EXECUTE"))
+            continue;
+        OvUninstallProgress::Instance()->Advance();
+        std::vector<std::wstring> fields;
+        try {
+            fields = ExecuteFields(entry);
+        } catch (const OvInstallException&) {
+            OvInstallLog::Instance()->Warning(L"Uninstall Execute Param Error");
+            continue;
+        }
+        const std::wstring& file = fields[0];
+        std::wstring parameters = fields[1];
+        boost::algorithm::ireplace_all(parameters, L"%OLDVERVALUE%", job.oldVersion);
+        const int show = fields[3] == L"1" && !job.silent ? SW_SHOW : SW_HIDE;
+        if (fields[2] == L"1") {
+            OvUninstallDoExecuteWorker worker(file, parameters, show);
+            worker.Run();
+        } else {
+            ShellExecuteW(nullptr, nullptr, file.c_str(), parameters.c_str(), FolderOf(file).c_str(), show);
+        }
+    }
+}
+
+unsigned long RunAndWait(const std::wstring& file, const std::wstring& parameters, int showCommand)
+{
+    std::wstring program = file;
+    if (FileExists(file)) {
+        wchar_t shortPath[261] = {};
+        const DWORD length = GetShortPathNameW(file.c_str(), shortPath, 261);
+        // Without a short form the full path is quoted: an empty program text
+        // would make the first parameter the program.
+        program = length > 0 && length < 261 ? std::wstring(shortPath) : L"\"" + file + L"\"";
+    }
+    std::wstring commandLine = program + L" " + parameters;
+
+    SECURITY_ATTRIBUTES processAttributes = {sizeof processAttributes, nullptr, TRUE};
+    SECURITY_ATTRIBUTES threadAttributes = {sizeof threadAttributes, nullptr, TRUE};
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_FORCEONFEEDBACK;
+    startup.wShowWindow = static_cast<WORD>(showCommand);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(nullptr, &commandLine[0], &processAttributes, &threadAttributes, FALSE,
+                        NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process))
+        return 0;
+    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
+    }
+    DWORD exitCode = 0;
+    if (!GetExitCodeProcess(process.hProcess, &exitCode))
+        exitCode = 0;
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return exitCode;
+}

@@ -1,0 +1,707 @@
+// The engine's steps on one component at a time, against Wine's real registry,
+// file system and processes, with a scripted controller standing in for the user.
+#include "ComponentJob.h"
+#include "ComponentRun.h"
+#include "FileHelpers.h"
+#include "HelperProcess.h"
+#include "ControllerRegistration.h"
+#include "OvUninstallIniLog.h"
+#include "OvUninstallLog.h"
+#include "OvUninstallLogFactory.h"
+#include "PathHelpers.h"
+#include "RegistryProbe.h"
+#include "RegistryUndo.h"
+#include "ScratchFolder.h"
+#include "ScratchKey.h"
+#include "ScriptedController.h"
+#include "SharedDlls.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rp = registryprobe;
+
+namespace {
+
+const wchar_t kEnvironment[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+const wchar_t kSharedDlls[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+const wchar_t kSep1 = L'\x0001';
+const wchar_t kSep7f = L'\x007F';
+
+std::wstring Join(const std::vector<std::wstring>& fields, wchar_t separator)
+{
+    std::wstring text;
+    for (size_t i = 0; i < fields.size(); ++i)
+        text += (i ? std::wstring(1, separator) : L"") + fields[i];
+    return text;
+}
+
+bool Contains(const std::vector<std::wstring>& lines, const std::wstring& text)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::wstring& line) { return line.find(text) != std::wstring::npos; });
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void MakeFile(const std::wstring& path)
+{
+    CreateFolderTree(path.substr(0, path.rfind(L'\\')));
+    WriteUtf8File(path, L"installed");
+}
+
+// ---------------------------------------------------------------------------
+// System environment variables
+// ---------------------------------------------------------------------------
+
+// A long PATH-like text of unexpanded pieces: over 8,192 characters.
+std::wstring LongPath(const std::wstring& middle)
+{
+    std::wstring text = L"%SystemRoot%\\system32;%SystemRoot%";
+    for (int i = 0; i < 400; ++i)
+        text += L";%SystemRoot%\\Brelmont\\Tools" + std::to_wstring(i) + L"\\bin";
+    return text + L";" + middle + L";%ProgramFiles%\\Last";
+}
+
+TEST(SystemEnvironments, TheFirstEqualPieceGoesTypeAndTextStay)
+{
+    const std::wstring name = UniqueName(L"OvTestPath");
+    const std::wstring tool = L"%SystemRoot%\\Brelmont\\Tool";
+    struct Case {
+        const char* label;
+        bool exists;
+        DWORD type;
+        std::wstring before;
+        std::wstring value;
+        std::wstring flag;
+        std::wstring after;
+    } cases[] = {
+        {"first of two equal pieces", true, REG_EXPAND_SZ, L"C:\\A;C:\\B;C:\\B", L"C:\\B", L"1", L"C:\\A;C:\\B"},
+        {"letter case differs: nothing", true, REG_EXPAND_SZ, L"C:\\A;C:\\B", L"c:\\b", L"1", L"C:\\A;C:\\B"},
+        {"the whole text: empty, the variable stays", true, REG_SZ, L"C:\\B", L"C:\\B", L"1", L""},
+        {"flag 0 leaves it", true, REG_SZ, L"C:\\A;C:\\B", L"C:\\B", L"0", L"C:\\A;C:\\B"},
+        {"empty flag leaves it", true, REG_SZ, L"C:\\A;C:\\B", L"C:\\B", L"", L"C:\\A;C:\\B"},
+        {"a neighbour starting with the same text stays",
+         true, REG_EXPAND_SZ, L"C:\\Bin;C:\\B;C:\\B2", L"C:\\B", L"1", L"C:\\Bin;C:\\B2"},
+        {"empty pieces are kept", true, REG_SZ, L"C:\\A;;C:\\B;", L"C:\\B", L"1", L"C:\\A;;"},
+        {"long unexpanded text over 8,192 characters",
+         true, REG_EXPAND_SZ, LongPath(tool + L"2;" + tool + L";%systemroot%\\brelmont\\tool;" + tool),
+         tool, L"1", LongPath(tool + L"2;%systemroot%\\brelmont\\tool;" + tool)},
+        {"missing variable stays missing", false, REG_NONE, L"", L"C:\\B", L"1", L""},
+    };
+    ComponentRun run;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_GT(LongPath(L"").size(), 8192u);
+        if (c.exists)
+            rp::SetText(HKEY_LOCAL_MACHINE, kEnvironment, name, c.before, c.type);
+        const ComponentRun::Result result =
+            run.Run({Join({name, c.value, c.flag}, kSep1) + L"=SystemEnvironments"});
+        EXPECT_EQ(result.steps, 1);
+        EXPECT_EQ(rp::ValueType(HKEY_LOCAL_MACHINE, kEnvironment, name), c.type);
+        const std::wstring after = rp::Text(HKEY_LOCAL_MACHINE, kEnvironment, name);
+        EXPECT_EQ(after.size(), c.after.size());
+        EXPECT_TRUE(after == c.after) << Narrow(after.substr(0, 200));
+        rp::DeleteValue(HKEY_LOCAL_MACHINE, kEnvironment, name);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// INI values
+// ---------------------------------------------------------------------------
+
+TEST(WriteINIs, RestoredValuesMakeAFreshFileAndTheDeleteFlagRemovesIt)
+{
+    ComponentRun run;
+    const std::wstring kept = run.Folder() + L"settings.ini";
+    const std::wstring gone = run.Folder() + L"temporary.ini";
+    WriteAnsiLines(kept, {L"[Old]", L"Stale=1", L"[Paths]", L"Home=C:\\Elsewhere"});
+    WriteAnsiLines(gone, {L"[X]", L"Y=1"});
+    const ComponentRun::Result result = run.Run({
+        Join({kept, L"Paths", L"Home", L"C:\\Brelmont", L"0", L"0"}, kSep1) + L"=WriteINIs",
+        Join({kept, L"Paths", L"Data", L"D:\\Data", L"0", L""}, kSep1) + L"=WriteINIs",
+        Join({kept, L"Other", L"Key", L"ignored", L"1", L"0"}, kSep1) + L"=WriteINIs",
+        Join({gone, L"X", L"Y", L"2", L"1", L"1"}, kSep1) + L"=writeinis",
+        Join({kept, L"Paths"}, kSep1) + L"=WriteINIs", // too few fields: skipped, still a step
+    });
+    EXPECT_EQ(result.steps, 5);
+    const std::vector<std::wstring> lines = Lines(ReadCodePageFile(kept, CP_ACP));
+    std::vector<std::wstring> trimmed;
+    for (std::wstring line : lines) {
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        if (!line.empty())
+            trimmed.push_back(line);
+    }
+    const std::vector<std::wstring> expected = {L"[Paths]", L"Home=C:\\Brelmont", L"Data=D:\\Data"};
+    EXPECT_EQ(trimmed, expected) << Joined(trimmed);
+    EXPECT_FALSE(Exists(gone));
+    EXPECT_TRUE(Contains(result.log, L"too few fields"));
+}
+
+// A record handing out exactly the given entry strings, for content an INI file
+// cannot even hold.
+class ListRecord : public OvUninstallLog {
+public:
+    explicit ListRecord(std::vector<std::wstring> entries) : entries_(std::move(entries)) {}
+    void OpenSection(const std::wstring&) override {}
+    std::wstring GetValue(const std::wstring&, const std::wstring&, const std::wstring& fallback) override
+    {
+        return fallback;
+    }
+    void SetValue(const std::wstring&, const std::wstring&) override {}
+    std::vector<std::wstring> GetSectionEntries(const std::wstring&) override { return entries_; }
+    std::vector<std::wstring> GetSectionNames() override { return {L"C"}; }
+    bool IsEmpty() override { return removed_; }
+    void Save() override {}
+    void RemoveSection(const std::wstring&) override { removed_ = true; }
+    std::wstring GetRealIdent(const std::wstring& ident, const std::wstring&, bool& is64Bit) override
+    {
+        is64Bit = false;
+        return ident;
+    }
+    bool IsXmlFormat() override { return true; }
+    std::size_t GetEntryCount(const std::wstring&) override { return entries_.size(); }
+
+private:
+    std::vector<std::wstring> entries_;
+    bool removed_ = false;
+};
+
+// ---------------------------------------------------------------------------
+// Registry values and keys, both views
+// ---------------------------------------------------------------------------
+
+class RegistryViews : public ::testing::Test {
+protected:
+    RegistryViews()
+        : path_(L"Software\\" + UniqueName(L"OvEngineTest")), key32_(path_), key64_(path_, KEY_WOW64_64KEY)
+    {
+    }
+    std::wstring Entry(const std::vector<std::wstring>& fields, const wchar_t* kind) const
+    {
+        return Join(fields, kSep7f) + L"=" + kind;
+    }
+    std::wstring path_;
+    ScratchKey key32_;
+    ScratchKey key64_;
+    ComponentRun run_;
+};
+
+TEST_F(RegistryViews, A64BitComponentLosesItsValuesAndEmptyKeysInBothViewsTheRestWaitsForTheCleanUp)
+{
+    const std::wstring hklm = L"HKEY_LOCAL_MACHINE";
+    for (ScratchKey* key : {&key32_, &key64_}) {
+        key->SetString(L"Current", L"x");
+        key->SetString(L"Earlier", L"x");
+        key->AddSubkey(L"Empty");
+        key->AddSubkey(L"Earlier");
+        key->AddSubkey(L"Full\\Child");
+    }
+    rp::SetText(HKEY_LOCAL_MACHINE, path_ + L"\\Defaulted", L"", L"");
+    rp::SetText(HKEY_LOCAL_MACHINE, path_ + L"\\Full", L"Data", L"1");
+    rp::SetText(HKEY_LOCAL_MACHINE, path_ + L"\\Full", L"Data", L"1", REG_SZ, KEY_WOW64_64KEY);
+
+    ComponentRun::Options options;
+    options.x64 = true;
+    const ComponentRun::Result result = run_.Run({
+        Entry({hklm, path_, L"Current"}, L"REG"),
+        Entry({hklm, path_, L"Earlier"}, L"OldVerREG"),
+        Entry({hklm, path_ + L"\\Full"}, L"CreateKey"),
+        Entry({hklm, path_ + L"\\Full\\Child"}, L"createkey"),
+        Entry({hklm, path_ + L"\\Empty"}, L"CreateKey"),
+        Entry({hklm, path_ + L"\\Defaulted"}, L"CreateKey"),
+        Entry({hklm, path_ + L"\\Earlier"}, L"OldVerCreateKey"),
+        Entry({hklm, path_ + L"\\Missing"}, L"CreateKey"),
+    }, options);
+    EXPECT_EQ(result.steps, 8);
+
+    EXPECT_FALSE(rp::ValueExists(HKEY_LOCAL_MACHINE, path_, L"Current"));
+    EXPECT_FALSE(rp::ValueExists(HKEY_LOCAL_MACHINE, path_, L"Current", KEY_WOW64_64KEY));
+    EXPECT_FALSE(rp::ValueExists(HKEY_LOCAL_MACHINE, path_, L"Earlier"));
+    EXPECT_TRUE(rp::ValueExists(HKEY_LOCAL_MACHINE, path_, L"Earlier", KEY_WOW64_64KEY)) << "32-bit view only";
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Empty"));
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Empty", KEY_WOW64_64KEY));
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Defaulted")) << "only an empty default value";
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Earlier"));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Earlier", KEY_WOW64_64KEY)) << "32-bit view only";
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Full\\Child"));
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Full\\Child", KEY_WOW64_64KEY));
+
+    // Full held a value in each view (and its child when its turn came).
+    const std::vector<std::wstring> expected = {
+        hklm + kSep7f + path_ + L"\\Full",
+        hklm + kSep7f + path_ + L"\\Full" + kSep7f + L"REG64",
+    };
+    EXPECT_EQ(result.componentKeys, expected) << Joined(result.componentKeys);
+
+    // Once the other component took the values, the clean-up pass removes the keys.
+    rp::DeleteValue(HKEY_LOCAL_MACHINE, path_ + L"\\Full", L"Data");
+    EXPECT_EQ(CleanUpComponentKeys(result.componentKeys), 2) << "one pass deleting, one finding nothing";
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Full", KEY_WOW64_64KEY)) << "still holds a value";
+    rp::DeleteValue(HKEY_LOCAL_MACHINE, path_ + L"\\Full", L"Data", KEY_WOW64_64KEY);
+    EXPECT_EQ(CleanUpComponentKeys(result.componentKeys), 2);
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Full"));
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Full", KEY_WOW64_64KEY));
+}
+
+TEST_F(RegistryViews, TheCleanUpRemovesAParentListedBeforeItsChildInALaterPass)
+{
+    key32_.AddSubkey(L"A\\x\\y");
+    const std::wstring hklm = L"HKEY_LOCAL_MACHINE";
+    const std::vector<std::wstring> keys = {
+        hklm + kSep7f + path_ + L"\\A\\x",
+        hklm + kSep7f + path_ + L"\\A\\x\\y",
+        L"only one piece",
+        hklm + kSep7f,                         // no subkey: never the root
+        L"hkey_local_machine" + std::wstring(1, kSep7f) + path_ + L"\\A",
+    };
+    EXPECT_EQ(CleanUpComponentKeys(keys), 3);
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\A\\x"));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\A")) << "named only with an unknown root spelling";
+    EXPECT_EQ(CleanUpComponentKeys({}), 0);
+}
+
+TEST_F(RegistryViews, BadRecordContentIsSkippedAndNeverWidensADeletion)
+{
+    // HKEY_CLASSES_ROOT is where an unknown root name used to land.
+    const std::wstring classes = UniqueName(L"OvEngineClass");
+    rp::SetText(HKEY_CLASSES_ROOT, classes, L"", L"");
+    key32_.AddSubkey(L"Kept");
+    const std::wstring longPath = run_.Folder() + std::wstring(300, L'p') + L"\\file.dll";
+    ListRecord record({
+        L"HKEY_LOCAL_MACHINE" + std::wstring(1, kSep7f) + path_ + L"\\Kept",   // no "=" at all
+        Entry({L"hkey_local_machine", classes}, L"CreateKey"),
+        Entry({L"hkey_local_machine", classes, L""}, L"REG"),
+        Entry({L"HKEY_LOCAL_MACHINE"}, L"CreateKey"),
+        Entry({L"HKEY_LOCAL_MACHINE"}, L"REG"),
+        Entry({L"HKEY_LOCAL_MACHINE", L""}, L"CreateKey"),
+        Entry({L"HKEY_LOCAL_MACHINE", L"\\\\"}, L"CreateKey"),
+        Entry({L"HKEY_CURRENT_USER", L""}, L"OldVerCreateKey"),
+        Entry({L"HKEY_LOCAL_MACHINE", std::wstring(400, L'k')}, L"CreateKey"),
+        longPath + L"=FileCopy2",
+        longPath + L"=FileCopy3",
+        run_.Folder() + std::wstring(300, L'f') + L"=CreateFolder",
+        std::wstring(300, L'l') + L".lnk=LNK",
+        L"=",
+        L"==",
+        L"x=Execute",
+        L"a\x01" L"b=SystemEnvironments",
+    });
+    ComponentJob job;
+    job.ident = L"C";
+    job.recordPath = run_.Folder() + L"list.xml";
+    job.record = &record;
+    ComponentRun::Result result;
+    const size_t before = ComponentRun::LogLines().size();
+    UninstallComponent(job, &result.componentKeys);
+    result.log = ComponentRun::LogLines();
+    result.log.erase(result.log.begin(), result.log.begin() + static_cast<std::ptrdiff_t>(before));
+    EXPECT_TRUE(rp::KeyExists(HKEY_CLASSES_ROOT, classes));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, path_ + L"\\Kept"));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, L"Software"));
+    EXPECT_TRUE(rp::KeyExists(HKEY_CURRENT_USER, L"Software"));
+    EXPECT_TRUE(result.componentKeys.empty()) << Joined(result.componentKeys);
+    EXPECT_TRUE(Contains(result.log, L"unknown root key")) << Joined(result.log);
+    EXPECT_TRUE(Contains(result.log, L"without a subkey"));
+    EXPECT_TRUE(Contains(result.log, L"Uninstall Execute Param Error"));
+    EXPECT_TRUE(Contains(result.log, L"DoUninstallComponent Finished"));
+    RegDeleteKeyW(HKEY_CLASSES_ROOT, classes.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Files and the shared-DLL counts
+// ---------------------------------------------------------------------------
+
+TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
+{
+    enum Count { None, Dword, Text };
+    struct Case {
+        const char* label;
+        std::wstring kind;
+        Count count;
+        std::wstring countValue; // decimal, as DWORD or text
+        bool silent;
+        std::vector<ScriptedBox> script; // {path} is filled in
+        bool fileGone;
+        Count countAfter;
+        std::wstring countAfterValue;
+    } cases[] = {
+        {"FileCopy alone: flags 2", L"FileCopy", None, L"", false, {}, true, None, L""},
+        {"FileCopy2", L"FileCopy2", None, L"", false, {}, true, None, L""},
+        {"FileCopyX: no number, flags 2", L"FileCopyX", None, L"", false, {}, true, None, L""},
+        {"upper case kind", L"FILECOPY2", None, L"", false, {}, true, None, L""},
+        {"FileCopy0 keeps", L"FileCopy0", None, L"", false, {}, false, None, L""},
+        {"FileCopy1 keeps, its count untouched", L"FileCopy1", Dword, L"4", false, {}, false, Dword, L"4"},
+        {"private file loses a stale count", L"FileCopy2", Dword, L"3", false, {}, true, None, L""},
+        {"shared, DWORD 3 -> 2", L"FileCopy3", Dword, L"3", false, {}, false, Dword, L"2"},
+        {"shared, text 3 -> 2", L"FileCopy3", Text, L"3", false, {}, false, Text, L"2"},
+        {"shared, last reference", L"FileCopy3", Dword, L"1", false, {}, true, None, L""},
+        {"shared, text last reference", L"FileCopy3", Text, L"1", false, {}, true, None, L""},
+        {"shared, text not a number", L"FileCopy3", Text, L"many", false, {}, true, None, L""},
+        {"shared without a count, no question: kept", L"FileCopy3", None, L"", false, {}, false, None, L""},
+        {"ask without a count, answered 1", L"FileCopy11", None, L"", false, {{L"confirm", 22, {}, 1}}, true, None,
+         L""},
+        {"ask without a count, answered 2", L"FileCopy11", None, L"", false, {{L"confirm", 22, {}, 2}}, false, None,
+         L""},
+        {"ask without a count, Enter (6)", L"FileCopy11", None, L"", false, {{L"confirm", 22, {}, 6}}, false, None,
+         L""},
+        {"ask without a count, silent: kept unasked", L"FileCopy11", None, L"", true, {}, false, None, L""},
+        {"ask, but a count: no question", L"FileCopy11", Dword, L"2", false, {}, false, Dword, L"1"},
+    };
+    ComponentRun run;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring file = run.Folder() + UniqueName(L"shared") + L".dll";
+        MakeFile(file);
+        if (c.count == Dword)
+            rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, static_cast<DWORD>(std::stoul(c.countValue)));
+        if (c.count == Text)
+            rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, file, c.countValue);
+        ComponentRun::Options options;
+        options.silent = c.silent;
+        options.script = c.script;
+        for (ScriptedBox& box : options.script)
+            box.parameters = {file};
+        const ComponentRun::Result result = run.Run({file + L"=" + c.kind}, options);
+
+        EXPECT_EQ(!Exists(file), c.fileGone);
+        EXPECT_EQ(result.steps, c.fileGone ? 1 : 0) << "a step for each file handed to the worker";
+        EXPECT_EQ(ScriptedController::Describe(result.boxes), ScriptedController::Describe(options.script));
+        const DWORD type = rp::ValueType(HKEY_LOCAL_MACHINE, kSharedDlls, file);
+        switch (c.countAfter) {
+        case None:
+            EXPECT_EQ(type, static_cast<DWORD>(REG_NONE));
+            break;
+        case Dword:
+            EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+            EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), std::stoul(c.countAfterValue));
+            break;
+        case Text:
+            EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+            EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, file), c.countAfterValue);
+            break;
+        }
+        rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, file);
+        DeleteFileW(file.c_str());
+    }
+}
+
+TEST(FileCopy, AMissingFileLosesItsCountAndCountsNoStep)
+{
+    ComponentRun run;
+    const std::wstring file = run.Folder() + L"gone.dll";
+    rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, 5);
+    const ComponentRun::Result result = run.Run({file + L"=FileCopy3", run.Folder() + L"=FileCopy2"});
+    EXPECT_EQ(result.steps, 0);
+    EXPECT_FALSE(rp::ValueExists(HKEY_LOCAL_MACHINE, kSharedDlls, file));
+    EXPECT_TRUE(Exists(run.Folder())) << "a folder named as a file is left alone";
+}
+
+// The record as a process sees it that is killed right after it lowered a count:
+// every Save from then on is lost, and the empty record is never deleted. Reads
+// and changes in memory reach the real record.
+class KilledOnceCountIsLowered : public OvUninstallLog {
+public:
+    KilledOnceCountIsLowered(OvUninstallLog& record, std::function<bool()> lowered)
+        : record_(record), lowered_(std::move(lowered))
+    {
+    }
+    void OpenSection(const std::wstring& section) override
+    {
+        if (lowered_())
+            dead_ = true;
+        if (dead_)
+            return;
+        record_.OpenSection(section);
+    }
+    std::wstring GetValue(const std::wstring& section, const std::wstring& key,
+                          const std::wstring& defaultValue) override
+    {
+        return record_.GetValue(section, key, defaultValue);
+    }
+    void SetValue(const std::wstring& key, const std::wstring& value) override { record_.SetValue(key, value); }
+    std::vector<std::wstring> GetSectionEntries(const std::wstring& section) override
+    {
+        return record_.GetSectionEntries(section);
+    }
+    std::vector<std::wstring> GetSectionNames() override { return record_.GetSectionNames(); }
+    bool IsEmpty() override { return !dead_ && record_.IsEmpty(); }
+    void Save() override
+    {
+        if (lowered_())
+            dead_ = true;
+        if (!dead_)
+            record_.Save();
+    }
+    void RemoveSection(const std::wstring& section) override { record_.RemoveSection(section); }
+    std::wstring GetRealIdent(const std::wstring& ident, const std::wstring& caption, bool& is64Bit) override
+    {
+        return record_.GetRealIdent(ident, caption, is64Bit);
+    }
+    bool IsXmlFormat() override { return record_.IsXmlFormat(); }
+    std::size_t GetEntryCount(const std::wstring& section) override { return record_.GetEntryCount(section); }
+
+private:
+    OvUninstallLog& record_;
+    std::function<bool()> lowered_;
+    bool dead_ = false;
+};
+
+TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
+{
+    struct Case {
+        const char* label;
+        bool dword;
+    } cases[] = {{"DWORD count", true}, {"text count", false}};
+    ScratchFolder folder;
+    ScriptedController controller({});
+    ControllerRegistration registration(controller);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring shared = folder.Path() + UniqueName(L"shared") + L".dll";
+        const std::wstring own = folder.Path() + UniqueName(L"own") + L".dat";
+        const std::wstring recordPath = folder.Path() + UniqueName(L"Product") + L".isu";
+        MakeFile(shared);
+        MakeFile(own);
+        WriteAnsiLines(recordPath, {L"[C>x0]", L"C=Product>Component", shared + L"=FileCopy3", own + L"=FileCopy2"});
+        auto count = [&]() {
+            return c.dword ? std::to_wstring(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, shared))
+                           : rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
+        };
+        if (c.dword)
+            rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, shared, 2);
+        else
+            rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, shared, L"2");
+
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run == 1 ? "killed run" : "next run");
+            // Each run reads the record from its file, as a new process does.
+            OvUninstallIniLog file(recordPath);
+            KilledOnceCountIsLowered killed(file, [&]() { return count() != L"2"; });
+            ComponentJob job;
+            job.ident = L"C>x0";
+            job.recordPath = recordPath;
+            job.silent = true;
+            job.record = run == 1 ? static_cast<OvUninstallLog*>(&killed) : &file;
+            std::vector<std::wstring> keys;
+            UninstallComponent(job, &keys);
+
+            EXPECT_EQ(count(), L"1") << "another product still holds the file";
+            EXPECT_TRUE(Exists(shared));
+            EXPECT_FALSE(Exists(own));
+            EXPECT_EQ(Exists(recordPath), run == 1) << "the killed run never saved its end";
+        }
+        rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
+        DeleteFileW(shared.c_str());
+    }
+}
+
+TEST(SharedDlls, AnEmptyPathNamesNoValueNotTheListsDefault)
+{
+    // An empty "LinkFile" or file entry would otherwise take the key's default value.
+    const bool hadDefault = rp::ValueExists(HKEY_LOCAL_MACHINE, kSharedDlls, L"");
+    const std::wstring before = rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, L"");
+    rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, L"", L"3");
+    RemoveSharedDllEntry(L"");
+    EXPECT_EQ(ReleaseSharedDll(L""), -1);
+    EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, L""), L"3");
+    if (hadDefault)
+        rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, L"", before);
+    else
+        rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, L"");
+}
+
+TEST(SharedDlls, ADwordCountAboveTheIntRangeIsLoweredNotDropped)
+{
+    const std::wstring file = L"C:\\" + UniqueName(L"ovcount") + L".dll";
+    rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, 0x80000005u);
+    EXPECT_GT(ReleaseSharedDll(file), 0);
+    EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), 0x80000004u);
+    rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, file);
+}
+
+TEST(CreateFolder, ChildrenBeforeParentsOnlyWhenEmptyNeverTheDesktop)
+{
+    ComponentRun run;
+    const std::wstring p = run.Folder() + L"P";
+    const std::wstring busy = run.Folder() + L"Busy";
+    CreateDirectoryW(p.c_str(), nullptr);
+    CreateDirectoryW((p + L"\\Sub").c_str(), nullptr);
+    CreateDirectoryW((p + L"\\Sub\\Deeper").c_str(), nullptr);
+    MakeFile(busy + L"\\Sub\\user.txt");
+    const std::wstring desktop = RemoveBackslash(DesktopFolder());
+    CreateDirectoryW(desktop.c_str(), nullptr);
+    const ComponentRun::Result result = run.Run({
+        p + L"=CreateFolder",
+        p + L"\\Sub\\Deeper=createfolder",
+        busy + L"=CreateFolder",
+        busy + L"\\Sub=CreateFolder",
+        desktop + L"=CreateFolder",
+    });
+    EXPECT_EQ(result.steps, 5);
+    EXPECT_FALSE(Exists(p));
+    EXPECT_TRUE(Exists(busy + L"\\Sub\\user.txt"));
+    EXPECT_TRUE(Exists(desktop));
+    EXPECT_TRUE(Exists(run.Folder())) << "the parent holding the record stays";
+}
+
+TEST(FilesAndFolders, FilesGoLastFirstAndTheirFoldersWithThem)
+{
+    ComponentRun run;
+    const std::wstring app = run.Folder() + L"App\\";
+    MakeFile(app + L"a.exe");
+    MakeFile(app + L"Lib\\b.dll");
+    MakeFile(app + L"Lib\\c.dll");
+    const ComponentRun::Result result = run.Run({
+        app + L"a.exe=FileCopy",
+        app + L"Lib\\b.dll=FileCopy",
+        app + L"Lib\\c.dll=FileCopy",
+        app + L"Lib=CreateFolder",
+        run.Folder() + L"App=CreateFolder",
+    });
+    EXPECT_EQ(result.steps, 5);
+    EXPECT_FALSE(Exists(app));
+    EXPECT_FALSE(Contains(result.log, L"deleteDirError")) << Joined(result.log);
+}
+
+TEST(FilesAndFolders, FoldersEmptiedByTheFileStepGoWithoutAnyFolderEntry)
+{
+    ComponentRun run;
+    const std::wstring app = run.Folder() + L"App\\";
+    // Files of two folders interleaved; a third folder keeps a file nobody recorded.
+    for (const wchar_t* file : {L"A\\1.dll", L"B\\1.dll", L"A\\2.dll", L"B\\Deep\\3.dll", L"C\\4.dll",
+                                L"C\\user.txt"})
+        MakeFile(app + file);
+    const ComponentRun::Result result = run.Run({
+        app + L"A\\1.dll=FileCopy", app + L"B\\1.dll=FileCopy", app + L"A\\2.dll=FileCopy",
+        app + L"B\\Deep\\3.dll=FileCopy", app + L"C\\4.dll=FileCopy", app + L"A\\missing.dll=FileCopy",
+    });
+    EXPECT_EQ(result.steps, 5);
+    EXPECT_FALSE(Exists(app + L"A"));
+    EXPECT_FALSE(Exists(app + L"B"));
+    EXPECT_TRUE(Exists(app + L"C\\user.txt"));
+    EXPECT_FALSE(Exists(app + L"C\\4.dll"));
+    EXPECT_TRUE(Exists(app)) << "still holds C";
+}
+
+// ---------------------------------------------------------------------------
+// Programs
+// ---------------------------------------------------------------------------
+
+TEST(Execute, WaitedAndNotWaitedProgramsGetTheOldVersion)
+{
+    ComponentRun run;
+    const std::wstring base = L"Software\\" + UniqueName(L"OvEngineOldVer");
+    ScratchKey without(base + L"A");
+    ScratchKey withVersion(base + L"B");
+    withVersion.SetString(L"Version", L"7.2");
+    ScratchKey later(base + L"C");
+    later.SetString(L"Version", L"9.9");
+
+    const std::wstring helper = HelperProcess::DefaultProgram();
+    const std::wstring waited = run.Folder() + L"waited.txt";
+    const std::wstring started = run.Folder() + L"started.txt";
+    const ComponentRun::Result result = run.Run({
+        Join({helper, L"record \"" + waited + L"\" /uninstall /from:%oldvervalue% again:%OLDVERVALUE%", L"1", L"1"},
+             kSep1) + L"=Execute",
+        Join({helper, L"record \"" + started + L"\" /quiet", L"0", L"1"}, kSep1) + L"=execute",
+        Join({helper, L"three fields", L"1"}, kSep1) + L"=Execute",
+        Join({run.Folder() + L"missing.exe", L"", L"1", L"0"}, kSep1) + L"=Execute",
+        base + L"Missing;" + base + L"A;;" + base + L"B;" + base + L"C=OldVerKey",
+        base + L"C=OldVerKey",
+    });
+    EXPECT_EQ(result.steps, 4) << "one per Execute entry, the malformed one included";
+    EXPECT_TRUE(Contains(result.log, L"Uninstall Execute Param Error"));
+    // The waited program had ended before the step returned.
+    const std::vector<std::wstring> waitedLines = Lines(ReadUtf8File(waited));
+    ASSERT_EQ(waitedLines.size(), 1u);
+    EXPECT_NE(waitedLines[0].find(L" /uninstall /from:7.2 again:7.2"), std::wstring::npos)
+        << Narrow(waitedLines[0]);
+    // The other one runs on its own; wait for its trace.
+    for (int i = 0; i < 600 && ReadUtf8File(started).empty(); ++i)
+        Sleep(50);
+    const std::vector<std::wstring> startedLines = Lines(ReadUtf8File(started));
+    ASSERT_EQ(startedLines.size(), 1u);
+    EXPECT_NE(startedLines[0].find(L"/quiet"), std::wstring::npos);
+}
+
+TEST(Execute, WithoutAnOldVersionThePlaceholderGoes)
+{
+    ComponentRun run;
+    const std::wstring out = run.Folder() + L"out.txt";
+    run.Run({Join({HelperProcess::DefaultProgram(), L"record \"" + out + L"\" [%OldVerValue%]", L"1", L"0"}, kSep1) +
+             L"=Execute"});
+    const std::vector<std::wstring> lines = Lines(ReadUtf8File(out));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(L" []"), std::wstring::npos) << Narrow(lines[0]);
+}
+
+// ---------------------------------------------------------------------------
+// The sequence
+// ---------------------------------------------------------------------------
+
+TEST(Sequence, LogLinesInOrderRecordSavedThenDeleted)
+{
+    ComponentRun run;
+    const std::wstring link = run.Folder() + L"Links\\Product.lnk";
+    MakeFile(link);
+    const ComponentRun::Result result = run.Run({link + L"=LNK", L"DisplayName=Product"});
+    EXPECT_FALSE(Exists(link));
+    EXPECT_FALSE(Exists(run.Folder() + L"Links"));
+    EXPECT_FALSE(result.recordFileLeft) << "the record held only this component";
+    const std::vector<std::wstring> expected = {
+        L"<i> DoUninstallComponent begin:C>x0", L"<i> readSectionKeyValue Finished",
+        L"<i> doUnSysEnvs Finished",            L"<i> doExecutes Finished",
+        L"<i> doDeleteLinkFiles Finished",      L"<i> doDeleteRegValues Finished",
+        L"<i> doDeleteRegKeys Finished",        L"<i> doDeleteFiles Finished",
+        L"<i> doDeletePaths Finished",          L"<i> DoUninstallComponent Finished",
+    };
+    EXPECT_EQ(result.log, expected) << Joined(result.log);
+}
+
+TEST(Sequence, AnEmptyOrMissingSectionChangesNothing)
+{
+    ComponentRun run;
+    struct Case {
+        const char* label;
+        std::wstring ident;
+        std::wstring line;
+    } cases[] = {
+        {"unknown ident", L"Other>x0", L"<i> Query Uninstall Log Failed, sRealIdent = Other>x0"},
+        {"section without entries", L"E>x0", L"<i> Query Uninstall Log Failed, sRealIdent = E>x0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring record = run.Folder() + UniqueName(L"kept") + L".isu";
+        WriteAnsiLines(record, {L"[C>x0]", L"C=Product>Component", L"[E>x0]"});
+        ComponentJob job;
+        job.ident = c.ident;
+        job.recordPath = record;
+        job.record = OvUninstallLogFactory::Instance().GetLog(record);
+        const size_t before = ComponentRun::LogLines().size();
+        UninstallComponent(job, nullptr);
+        const std::vector<std::wstring> log = ComponentRun::LogLines();
+        ASSERT_GT(log.size(), before);
+        EXPECT_EQ(log.back(), c.line);
+        EXPECT_TRUE(Exists(record));
+    }
+    // A record the factory cannot open (no accepted suffix) removes nothing.
+    ComponentJob job;
+    job.ident = L"C>x0";
+    job.recordPath = run.Folder() + L"record.txt";
+    UninstallComponent(job, nullptr);
+    EXPECT_EQ(ComponentRun::LogLines().back(), L"<i> GetRealIdent is Empty");
+}
+
+} // namespace

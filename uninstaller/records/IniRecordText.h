@@ -1,0 +1,13 @@
+#pragma once
+// The INI record's text, written straight into one buffer: keys that stand before
+// the first section as "key=value", then every section as "[name]" and its
+// "key=value" lines, each line ended by CR LF. A tree that has no INI form (data on
+// the root, duplicate names on one level, a section with data as well as entries,
+// entries below an entry) gives false and no text. An LF inside a name or value
+// becomes CR LF as well. `text` keeps its capacity, so a buffer used for every save
+// of a record grows only once.
+#include <string>
+
+#include <boost/property_tree/ptree.hpp>
+
+bool IniRecordText(const boost::property_tree::wptree& tree, std::wstring& text);

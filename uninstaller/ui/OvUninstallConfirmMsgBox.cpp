@@ -1,0 +1,7 @@
+#include "OvUninstallConfirmMsgBox.h"
+
+OvUninstallConfirmMsgBox::OvUninstallConfirmMsgBox(HWND owner) : OvUninstallMessageBoxWnd(owner)
+{
+    SetIconImage(L"msg_question.png");
+    ShowOkButton(true);
+}

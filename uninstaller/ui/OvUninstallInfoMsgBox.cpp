@@ -1,0 +1,8 @@
+#include "OvUninstallInfoMsgBox.h"
+
+OvUninstallInfoMsgBox::OvUninstallInfoMsgBox(HWND owner) : OvUninstallMessageBoxWnd(owner)
+{
+    SetIconImage(L"msg_info.png");
+    ShowOkButton(false);
+    DressCancelAsOk();
+}

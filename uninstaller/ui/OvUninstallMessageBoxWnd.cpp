@@ -1,0 +1,179 @@
+#include "OvUninstallMessageBoxWnd.h"
+
+#include "OvInstallLog.h"
+#include "OvMessageText.h"
+#include "OvUninstallModel.h"
+#include "OvUninstallUIController.h"
+#include "TextHelpers.h"
+
+namespace {
+
+const int kResultOk = 1;
+const int kResultCancel = 2;
+const int kResultEnter = 6;
+const int kMsgMismatch = 21;
+
+std::wstring LanguageString(int id)
+{
+    const wchar_t* text = CPaintManagerUI::GetMultiLanguageString(id);
+    return text ? text : L"";
+}
+
+} // namespace
+
+OvUninstallMessageBoxWnd::OvUninstallMessageBoxWnd(HWND owner)
+{
+    Create(owner, L"", WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME,
+           WS_EX_APPWINDOW | WS_EX_STATICEDGE | WS_EX_TOPMOST);
+}
+
+OvUninstallMessageBoxWnd::~OvUninstallMessageBoxWnd()
+{
+    // Still there when its modal loop met the quit message: the program is ending by
+    // that message, so the box goes as if it had been closed.
+    if (m_hWnd && IsWindow(m_hWnd)) {
+        closing_ = true;
+        DestroyWindow(m_hWnd);
+    }
+}
+
+const wchar_t* OvUninstallMessageBoxWnd::GetWindowClassName() const
+{
+    return L"OvUninstallMessageBox";
+}
+
+std::wstring OvUninstallMessageBoxWnd::GetSkinFolder()
+{
+    return L"";
+}
+
+std::wstring OvUninstallMessageBoxWnd::GetSkinFile()
+{
+    return L"OvInstallMessageBox.xml";
+}
+
+UILIB_RESOURCETYPE OvUninstallMessageBoxWnd::GetResourceType() const
+{
+    return UILIB_ZIP;
+}
+
+std::wstring OvUninstallMessageBoxWnd::GetZIPFileName() const
+{
+    return OvUninstallModel::Instance()->GetResourceArchiveName();
+}
+
+LRESULT OvUninstallMessageBoxWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_NCHITTEST) {
+        BOOL handled = TRUE;
+        return OnNcHitTest(uMsg, wParam, lParam, handled);
+    }
+    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+void OvUninstallMessageBoxWnd::InitWindow()
+{
+    SetWindowLongW(m_hWnd, GWL_STYLE, GetWindowLongW(m_hWnd, GWL_STYLE) & ~WS_MAXIMIZEBOX);
+    buttonClose_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonClose");
+    buttonOk_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonOk");
+    buttonCancel_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonCancel");
+    labelContent_ = m_PaintManager.FindControl(L"LabelContent");
+    labelIcon_ = m_PaintManager.FindControl(L"LabelIcon");
+}
+
+void OvUninstallMessageBoxWnd::SetIconImage(const std::wstring& image)
+{
+    if (labelIcon_)
+        labelIcon_->SetBkImage(image);
+}
+
+void OvUninstallMessageBoxWnd::ShowOkButton(bool show)
+{
+    if (buttonOk_)
+        buttonOk_->SetVisible(show);
+}
+
+void OvUninstallMessageBoxWnd::DressCancelAsOk()
+{
+    if (!buttonCancel_)
+        return;
+    buttonCancel_->SetNormalImage(L"Ok_normal.png");
+    buttonCancel_->SetHotImage(L"Ok_hover.png");
+    buttonCancel_->SetPushedImage(L"Ok_click.png");
+}
+
+void OvUninstallMessageBoxWnd::SetMessage(int messageId, const std::vector<std::wstring>& parameters)
+{
+    if (!labelContent_)
+        return;
+    const std::wstring messageTemplate = LanguageString(messageId);
+    std::wstring text;
+    if (OvMessageText::Fill(messageTemplate, parameters, text)) {
+        labelContent_->SetText(text);
+        labelContent_->SetToolTip(text);
+        return;
+    }
+    labelContent_->SetText(LanguageString(kMsgMismatch));
+    OvInstallLog::Instance()->Info(L"id: " + IntText(messageId) + L", Message Box Content" + messageTemplate +
+                                   L", Parameter num: " + UnsignedText(static_cast<unsigned long>(parameters.size())));
+}
+
+void OvUninstallMessageBoxWnd::Notify(TNotifyUI& msg)
+{
+    if (msg.sType == L"click" && msg.pSender) {
+        const std::wstring& name = msg.pSender->GetName();
+        if (EqualsIgnoringCase(name, L"ButtonClose"))
+            Close(kResultCancel);
+        else if (EqualsIgnoringCase(name, L"ButtonOk"))
+            Close(kResultOk);
+        else if (EqualsIgnoringCase(name, L"ButtonCancel"))
+            Close(kResultCancel);
+    }
+    WindowImplBase::Notify(msg);
+}
+
+LRESULT OvUninstallMessageBoxWnd::ResponseDefaultKeyEvent(WPARAM wParam)
+{
+    if (wParam == VK_ESCAPE) {
+        Close(kResultCancel);
+        return TRUE;
+    }
+    if (wParam == VK_RETURN) {
+        Close(kResultEnter);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT OvUninstallMessageBoxWnd::OnSysCommand(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        Close(kResultCancel);
+        return 0;
+    }
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT OvUninstallMessageBoxWnd::OnClose(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    closing_ = true;
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT OvUninstallMessageBoxWnd::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
+{
+    bHandled = FALSE;
+    if (closing_) {
+        closing_ = false;
+        return 0;
+    }
+    OvUninstallUIController::Instance()->Exit(0);
+    return 0;
+}
+
+LRESULT OvUninstallMessageBoxWnd::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL&)
+{
+    return SkinHitTest(lParam, {L"Button", L"Label"});
+}
