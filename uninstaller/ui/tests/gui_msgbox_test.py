@@ -107,6 +107,10 @@ class Harness:
             if skip_name is not None:
                 found = [w for w in found if self.xdotool('getwindowname', w, check=False).strip() != skip_name]
             if found:
+                # Away from the box: Xvfb puts the pointer back in the middle of the
+                # screen after each probe, where a box shows its text, and resting
+                # there it shows the text's tooltip over the box.
+                self.xdotool('mousemove', '0', '767', check=False)
                 # Wine maps the window before it has painted it: wait for the paint.
                 time.sleep(0.5)
                 return found[-1]
