@@ -1,12 +1,7 @@
 #include "QTXRBQDataService.h"
 
 #include "BarRecord.h"
-#include "CField.h"
-#include "CFileAddressList.h"
-#include "CTable.h"
-#include "KVPDBRecord.h"
-#include "OvDbArchiveImpl.h"
-#include "OvMemStream.h"
+#include "TableRecords.h"
 
 #include <QJsonArray>
 #include <QtGlobal>
@@ -17,15 +12,6 @@ namespace {
 
 const QString kElementTable = QStringLiteral("ReportEntTable");
 const QString kBarTable = QStringLiteral("BarTable");
-
-// The table's records through its identifier field; empty when the table has no fields.
-kvp::CFileAddressList identifierOrder(kvp::CTable* table)
-{
-    kvp::CFileAddressList list;
-    if (kvp::CField* id = table->GetField(0))
-        id->GetAllRecords(list, false);
-    return list;
-}
 
 }
 
@@ -53,25 +39,18 @@ QTXRBQDataService::~QTXRBQDataService() = default;
 
 void QTXRBQDataService::loadEntities()
 {
-    kvp::CTable* table = this->table(kElementTable);
-    if (!table)
-        return;
-    const kvp::CFileAddressList list = identifierOrder(table);
-    elements_.reserve(std::size_t(list.GetCount()));
-    index_.reserve(list.GetCount());
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const kvp::FileAddress address = list.GetItem(i);
-        if (address == 0)
-            continue;
-        const KVPDBRecord record(table, address);
-        const kvp::CStream& stream = record.getStream(2);
-        OvMemStream memory(false, stream.Buffer(), stream.UsedLen());
-        OvDbArchiveImpl archive(&memory);
-        // Only the low 32 bits name the element, as the bars refer to it. An unreadable
-        // stream throws here, before any element reaches the hierarchy.
-        elements_.push_back(std::unique_ptr<RebarEntityRecord>(new RebarEntityRecord(
-            RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
-    }
+    const TableRecords records(table(kElementTable), TableRecords::Order::Identifier);
+    elements_.reserve(std::size_t(records.count()));
+    index_.reserve(records.count());
+    records.forEachStream(
+        2,
+        [&](const KVPDBRecord& record, OvDbArchiveImpl& archive) {
+            // Only the low 32 bits name the element, as the bars refer to it. An unreadable
+            // stream throws here, before any element reaches the hierarchy.
+            elements_.push_back(std::unique_ptr<RebarEntityRecord>(new RebarEntityRecord(
+                RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
+        },
+        true);
     QHash<const FloorNode*, int> slotOfFloor;
     for (const auto& element : elements_) {
         FloorNode& floor = placeInHierarchy(element->entTypeId, element->entTypeName, element->regionId,
@@ -89,21 +68,10 @@ void QTXRBQDataService::loadEntities()
 
 void QTXRBQDataService::loadBars()
 {
-    kvp::CTable* table = this->table(kBarTable);
-    if (!table)
-        return;
-    const kvp::CFileAddressList list = identifierOrder(table);
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const kvp::FileAddress address = list.GetItem(i);
-        if (address == 0)
-            continue;
-        const KVPDBRecord record(table, address);
-        const kvp::CStream& stream = record.getStream(2);
-        OvMemStream memory(false, stream.Buffer(), stream.UsedLen());
-        OvDbArchiveImpl archive(&memory);
-        // An unreadable stream throws here, before any summary reaches a floor.
-        addBar(BarRecord::fromStream(archive));
-    }
+    const TableRecords records(table(kBarTable), TableRecords::Order::Identifier);
+    // An unreadable stream throws here, before any summary reaches a floor.
+    records.forEachStream(
+        2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) { addBar(BarRecord::fromStream(archive)); }, true);
 }
 
 void QTXRBQDataService::addBar(const BarRecord& bar)
