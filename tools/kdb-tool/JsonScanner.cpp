@@ -4,10 +4,16 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <vector>
+
 namespace kdbtool {
 
 namespace {
 constexpr qint64 kWindow = qint64(1) << 20;
+// Containers at least this long have their end remembered.
+constexpr qint64 kRemembered = qint64(1) << 16;
+// How deep the starts of containers are tracked; deeper ones are only counted.
+constexpr std::size_t kTrackedDepth = 256;
 
 bool isSpace(int c)
 {
@@ -24,6 +30,7 @@ bool isLiteral(int c)
 
 bool JsonScanner::open(const QString& path)
 {
+    ends_.clear();
     file_.setFileName(path);
     if (!file_.open(QIODevice::ReadOnly)) {
         error_ = file_.errorString();
@@ -41,19 +48,15 @@ bool JsonScanner::fail(qint64 offset, const QString& why)
     return false;
 }
 
-int JsonScanner::byteAt(qint64 pos)
+int JsonScanner::refill(qint64 pos)
 {
-    if (pos < 0 || pos >= size_)
+    if (pos < 0 || pos >= size_ || !file_.seek(pos))
         return -1;
-    if (pos < windowStart_ || pos >= windowStart_ + window_.size()) {
-        if (!file_.seek(pos))
-            return -1;
-        window_ = file_.read(kWindow);
-        windowStart_ = pos;
-        if (window_.isEmpty())
-            return -1;
-    }
-    return static_cast<unsigned char>(window_.at(static_cast<int>(pos - windowStart_)));
+    window_ = file_.read(kWindow);
+    windowStart_ = pos;
+    if (window_.isEmpty())
+        return -1;
+    return static_cast<unsigned char>(window_.at(0));
 }
 
 qint64 JsonScanner::skipSpace(qint64 pos)
@@ -80,8 +83,14 @@ bool JsonScanner::valueAt(qint64 pos, Span& span)
     if (first != '"' && first != '{' && first != '[')
         return fail(pos, QStringLiteral("unexpected character"));
     span.kind = static_cast<char>(first);
+    const auto known = ends_.constFind(pos);
+    if (known != ends_.constEnd()) {
+        span.end = known.value();
+        return true;
+    }
     // Strings are passed over whole, so brackets inside them do not count.
-    int depth = 0;
+    std::vector<qint64> opens;
+    qint64 untracked = 0;
     bool inString = false;
     for (;; ++pos) {
         const int c = byteAt(pos);
@@ -94,7 +103,7 @@ bool JsonScanner::valueAt(qint64 pos, Span& span)
                 inString = false;
             else
                 continue;
-            if (!inString && depth == 0) {
+            if (!inString && opens.empty() && untracked == 0) {
                 span.end = pos + 1;
                 return true;
             }
@@ -103,9 +112,22 @@ bool JsonScanner::valueAt(qint64 pos, Span& span)
         if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
-            ++depth;
+            if (opens.size() < kTrackedDepth)
+                opens.push_back(pos);
+            else
+                ++untracked;
         } else if (c == '}' || c == ']') {
-            if (--depth == 0) {
+            if (untracked > 0) {
+                --untracked;
+                continue;
+            }
+            if (opens.empty())
+                return fail(pos, QStringLiteral("unexpected end of a container"));
+            const qint64 start = opens.back();
+            opens.pop_back();
+            if (pos + 1 - start >= kRemembered)
+                ends_.insert(start, pos + 1);
+            if (opens.empty()) {
                 span.end = pos + 1;
                 return true;
             }
@@ -129,9 +151,19 @@ bool JsonScanner::parse(const Span& span, QJsonValue& value)
     QByteArray text;
     text.reserve(static_cast<int>(span.end - span.begin) + 2);
     text.append('[');
-    if (!file_.seek(span.begin))
-        return fail(span.begin, file_.errorString());
-    text.append(file_.read(span.end - span.begin));
+    const qint64 length = span.end - span.begin;
+    const qint64 inWindow = span.begin - windowStart_;
+    if (inWindow >= 0 && inWindow + length <= window_.size()) {
+        // Mostly the value was just scanned and still lies in the window.
+        text.append(window_.constData() + inWindow, static_cast<int>(length));
+    } else {
+        if (!file_.seek(span.begin))
+            return fail(span.begin, file_.errorString());
+        text.append(file_.read(length));
+        // The window's place in the file is kept; the next byte read seeks again.
+        window_.clear();
+        windowStart_ = 0;
+    }
     text.append(']');
     QJsonParseError parsed;
     const QJsonDocument document = QJsonDocument::fromJson(text, &parsed);

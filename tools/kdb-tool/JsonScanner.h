@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QJsonValue>
 #include <QString>
 
@@ -37,7 +38,15 @@ public:
     const QString& error() const { return error_; }
 
 private:
-    int byteAt(qint64 pos);
+    // Inline: the scanner asks for every byte of the file.
+    int byteAt(qint64 pos)
+    {
+        const qint64 i = pos - windowStart_;
+        if (i >= 0 && i < window_.size())
+            return static_cast<unsigned char>(window_.constData()[i]);
+        return refill(pos);
+    }
+    int refill(qint64 pos);
     qint64 skipSpace(qint64 pos);
     bool valueAt(qint64 pos, Span& span);
     bool fail(qint64 offset, const QString& why);
@@ -47,6 +56,9 @@ private:
     QByteArray window_;
     qint64 windowStart_ = 0;
     QString error_;
+    // Ends of the large containers met while scanning, by their start: a container inside
+    // another is then passed over at once when the caller walks into the outer one.
+    QHash<qint64, qint64> ends_;
 };
 
 } // namespace kdbtool

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <lzma.h>
+
 namespace kdbtool {
 
 namespace {
@@ -104,11 +106,61 @@ void putProperty(QByteArray& out, unsigned char id, const QByteArray& data)
 
 } // namespace
 
-SevenZipWriter::SevenZipWriter(QFileDevice& out) : out_(out)
+struct SevenZipWriter::Encoder {
+    lzma_stream stream = LZMA_STREAM_INIT;
+    lzma_options_lzma options;
+    QByteArray output = QByteArray(int(kChunk), '\0');
+    bool ready = false;
+};
+
+SevenZipWriter::SevenZipWriter(QFileDevice& out) : out_(out), encoder_(new Encoder)
 {
     // Room for the start header, written last when the header's place is known.
     const QByteArray room(kSignatureHeaderSize, '\0');
     write(room.constData(), room.size());
+    // A fast preset: projects are large and written often by tests and benchmarks.
+    lzma_filter filters[2];
+    filters[0].id = LZMA_FILTER_LZMA2;
+    filters[0].options = &encoder_->options;
+    filters[1].id = LZMA_VLI_UNKNOWN;
+    uint32_t propertiesSize = 0;
+    if (lzma_lzma_preset(&encoder_->options, 1) || lzma_raw_encoder(&encoder_->stream, filters) != LZMA_OK
+        || lzma_properties_size(&propertiesSize, &filters[0]) != LZMA_OK) {
+        fail(QStringLiteral("cannot start the LZMA2 encoder"));
+        return;
+    }
+    properties_ = QByteArray(int(propertiesSize), '\0');
+    if (lzma_properties_encode(&filters[0], reinterpret_cast<uint8_t*>(properties_.data())) != LZMA_OK) {
+        fail(QStringLiteral("cannot start the LZMA2 encoder"));
+        return;
+    }
+    encoder_->ready = true;
+}
+
+SevenZipWriter::~SevenZipWriter()
+{
+    lzma_end(&encoder_->stream);
+    delete encoder_;
+}
+
+bool SevenZipWriter::compress(const char* data, qint64 size, bool finishing)
+{
+    lzma_stream& z = encoder_->stream;
+    z.next_in = reinterpret_cast<const uint8_t*>(data);
+    z.avail_in = static_cast<size_t>(size);
+    for (;;) {
+        z.next_out = reinterpret_cast<uint8_t*>(encoder_->output.data());
+        z.avail_out = static_cast<size_t>(encoder_->output.size());
+        const lzma_ret ret = lzma_code(&z, finishing ? LZMA_FINISH : LZMA_RUN);
+        if (ret != LZMA_OK && ret != LZMA_STREAM_END)
+            return fail(QStringLiteral("LZMA2 encoding failed (") + QString::number(int(ret)) + QLatin1Char(')'));
+        const qint64 produced = encoder_->output.size() - static_cast<qint64>(z.avail_out);
+        packed_ += static_cast<quint64>(produced);
+        if (produced > 0 && !write(encoder_->output.constData(), produced))
+            return false;
+        if (finishing ? ret == LZMA_STREAM_END : (z.avail_in == 0 && z.avail_out > 0))
+            return true;
+    }
 }
 
 bool SevenZipWriter::fail(const QString& why)
@@ -133,7 +185,7 @@ bool SevenZipWriter::add(const QString& name, const QString& sourceFile, const Q
     if (sourceFile.isEmpty()) {
         file.crc = crcUpdate(0, content.constData(), content.size());
         file.size = static_cast<quint64>(content.size());
-        if (!write(content.constData(), content.size()))
+        if (!content.isEmpty() && !compress(content.constData(), content.size()))
             return false;
     } else {
         QFile in(sourceFile);
@@ -145,13 +197,13 @@ bool SevenZipWriter::add(const QString& name, const QString& sourceFile, const Q
                 break;
             file.crc = crcUpdate(file.crc, chunk.constData(), chunk.size());
             file.size += static_cast<quint64>(chunk.size());
-            if (!write(chunk.constData(), chunk.size()))
+            if (!compress(chunk.constData(), chunk.size()))
                 return false;
         }
         if (in.error() != QFileDevice::NoError)
             return fail(QStringLiteral("cannot read ") + sourceFile + QStringLiteral(": ") + in.errorString());
     }
-    packed_ += file.size;
+    unpacked_ += file.size;
     files_.push_back(file);
     return true;
 }
@@ -159,6 +211,8 @@ bool SevenZipWriter::add(const QString& name, const QString& sourceFile, const Q
 bool SevenZipWriter::finish()
 {
     if (!error_.isEmpty())
+        return false;
+    if (unpacked_ > 0 && !compress(nullptr, 0, true))
         return false;
     QByteArray header;
     if (!files_.empty()) {
@@ -171,7 +225,7 @@ bool SevenZipWriter::finish()
         }
         putByte(header, kHeader);
         if (!streams.empty()) {
-            // One folder with the Copy coder holds every non-empty file's bytes, in order.
+            // One folder with the LZMA2 coder holds every non-empty file's bytes, in order.
             putByte(header, kMainStreamsInfo);
             putByte(header, kPackInfo);
             putNumber(header, 0); // the data starts right after the start header
@@ -184,10 +238,12 @@ bool SevenZipWriter::finish()
             putNumber(header, 1);
             putByte(header, 0); // not external
             putNumber(header, 1); // one coder
-            putByte(header, 0x01); // a simple coder with a one-byte id
-            putByte(header, 0x00); // Copy
+            putByte(header, 0x21); // a simple coder with a one-byte id and properties
+            putByte(header, 0x21); // LZMA2
+            putNumber(header, static_cast<quint64>(properties_.size()));
+            header.append(properties_);
             putByte(header, kCodersUnPackSize);
-            putNumber(header, packed_);
+            putNumber(header, unpacked_);
             putByte(header, kEnd);
             putByte(header, kSubStreamsInfo);
             putByte(header, kNumUnPackStream);
@@ -236,7 +292,7 @@ bool SevenZipWriter::finish()
     }
 
     QByteArray start;
-    putUInt64(start, files_.empty() ? 0 : packed_);
+    putUInt64(start, files_.empty() ? 0 : packed_);  // the header follows the packed data
     putUInt64(start, static_cast<quint64>(header.size()));
     putUInt32(start, crcUpdate(0, header.constData(), header.size()));
     QByteArray signature("7z\xBC\xAF\x27\x1C", 6);

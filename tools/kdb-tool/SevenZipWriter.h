@@ -9,13 +9,16 @@
 namespace kdbtool {
 
 // Writes a 7z archive whose entries keep exactly the order they are added in, empty files
-// among them (the general-purpose writer stores empty files after all others). Content is
-// stored as it is (the Copy method) and streamed from its source in chunks; the header
+// among them (the general-purpose writer stores empty files after all others). The content
+// of all files is streamed from its sources in chunks through one LZMA2 encoder; the header
 // with the names, sizes and checksums follows the data.
 class SevenZipWriter {
 public:
     // out must be open for writing, empty and seekable.
     explicit SevenZipWriter(QFileDevice& out);
+    ~SevenZipWriter();
+    SevenZipWriter(const SevenZipWriter&) = delete;
+    SevenZipWriter& operator=(const SevenZipWriter&) = delete;
 
     // Appends one file: name is its "/"-separated path; the content comes from sourceFile
     // when that is not empty, otherwise from content.
@@ -31,11 +34,17 @@ private:
         quint32 crc;
     };
     bool write(const char* data, qint64 size);
+    // Content through the encoder; finishing flushes what it still holds.
+    bool compress(const char* data, qint64 size, bool finishing = false);
     bool fail(const QString& why);
 
     QFileDevice& out_;
     std::vector<File> files_;
+    quint64 unpacked_ = 0;
     quint64 packed_ = 0;
+    struct Encoder;
+    Encoder* encoder_;
+    QByteArray properties_;
     QString error_;
 };
 
