@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -406,6 +408,58 @@ INSTANTIATE_TEST_SUITE_P(
 // Open checks every page's structure but decodes no row, so damage inside a long value
 // (its overflow pages) shows only when that value is read: that read fails cleanly and
 // the rest of the table stays readable.
+// Each table reads through a connection of its own: tables read on threads of their own at
+// the same time give exactly what reading them one after the other gives.
+TEST_F(DatabaseTest, TablesReadOnThreadsAtOnceGiveTheirOwnRows)
+{
+    const QString file = path(QStringLiteral("many.KDB"));
+    kvp::KdbWriter writer;
+    ASSERT_TRUE(writer.create(file));
+    const int tables = 4, rows = 3000;
+    for (int t = 0; t < tables; ++t) {
+        int index = -1;
+        ASSERT_TRUE(writer.addTable(QStringLiteral("T%1").arg(t),
+                                    {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Data"), FieldType::Stream}},
+                                    &index));
+        // Identifiers descending, so the identifier listing is sorted and not in address order.
+        for (int r = 0; r < rows; ++r)
+            ASSERT_TRUE(writer.addRecord(index, {QVariant(rows - r), QVariant(StreamEncoder().writeInt(t).writeInt(r).bytes())}));
+    }
+    ASSERT_TRUE(writer.finish());
+    ASSERT_NE(openTable(file, QStringLiteral("T0")), nullptr);
+
+    auto readAll = [&](int t) {
+        kvp::CTable* table = db->GetTable(QStringLiteral("T%1").arg(t));
+        std::vector<qint64> seen;
+        kvp::CFileAddressList list;
+        if (!table || !table->GetField(0)->GetAllRecords(list, false))
+            return seen;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const KVPDBRecord record(table, list.GetItem(i));
+            const kvp::CStream& stream = record.getStream(2);
+            OvMemStream ms(false, stream.Buffer(), stream.UsedLen());
+            OvDbArchiveImpl ar(&ms);
+            const int owner = ar.ReadInt();
+            seen.push_back(qint64(owner) * 1000000 + qint64(record.getInteger(1)) * 1000 + ar.ReadInt() % 1000);
+        }
+        return seen;
+    };
+    std::vector<std::vector<qint64>> alone(tables), together(tables);
+    for (int t = 0; t < tables; ++t)
+        alone[t] = readAll(t);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < tables; ++t)
+        threads.emplace_back([&, t] { together[t] = readAll(t); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < tables; ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(alone[t].size(), std::size_t(rows));
+        EXPECT_EQ(alone[t].front(), qint64(t) * 1000000 + 1 * 1000 + (rows - 1) % 1000);
+        EXPECT_EQ(together[t], alone[t]);
+    }
+}
+
 TEST_F(DatabaseTest, DamageMetWhileReadingFailsThatReadOnly)
 {
     const QString file = path(QStringLiteral("long.KDB"));
