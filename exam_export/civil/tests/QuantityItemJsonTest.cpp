@@ -1,6 +1,7 @@
 // The civil quantity items written with the compact writer against Qt's own objects: the
 // members of every item must come out as QJsonDocument would write them.
 #include "CompactJsonWriter.h"
+#include "QtJsonText.h"
 #include "ReportQtyItem.h"
 #include "WorkQtyGroup.h"
 
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray qtText(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-void expectSame(const QByteArray& expected, const QString& written)
-{
-    EXPECT_EQ(expected, written.toUtf8());
-    EXPECT_EQ(QString::fromUtf8(expected), written);
-}
 
 // Texts the random items are made of: every class of character the writer treats
 // differently.

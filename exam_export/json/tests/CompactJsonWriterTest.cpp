@@ -2,6 +2,7 @@
 // bytes must be those of QJsonDocument(object).toJson(QJsonDocument::Compact), since
 // hosts compare the answers byte for byte.
 #include "CompactJsonWriter.h"
+#include "QtJsonText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,19 +17,6 @@
 #include <vector>
 
 namespace {
-
-QByteArray qtText(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-// The writer's text as the bytes Qt would have written, and as the text the getters
-// read back from them.
-void expectSame(const QByteArray& expected, const QString& written)
-{
-    EXPECT_EQ(expected, written.toUtf8());
-    EXPECT_EQ(QString::fromUtf8(expected), written);
-}
 
 QString text(const char16_t* units, int n)
 {
