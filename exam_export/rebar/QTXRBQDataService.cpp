@@ -1,6 +1,6 @@
 #include "QTXRBQDataService.h"
 
-#include "BarRecord.h"
+#include "BackgroundTask.h"
 #include "TableRecords.h"
 
 #include <QJsonArray>
@@ -30,6 +30,9 @@ QTXRBQDataService::QTXRBQDataService(const QString& databasePath, const QString&
         placeSummaries();
     } catch (const std::runtime_error&) {
         status = 4;
+        // The bars being read when the elements failed are of no use any more.
+        if (bars_.valid())
+            bars_.wait();
         // The sums of a bar table read only in part never reach a floor; let them go.
         floorSums_.clear();
     }
@@ -39,6 +42,8 @@ QTXRBQDataService::~QTXRBQDataService() = default;
 
 void QTXRBQDataService::loadEntities()
 {
+    // The bars are read beside the elements: only summing them needs the elements.
+    bars_ = BackgroundTask::start([table = table(kBarTable)] { return readBars(table); });
     const TableRecords records(table(kElementTable), TableRecords::Order::Identifier);
     elements_.reserve(std::size_t(records.count()));
     index_.reserve(records.count());
@@ -66,12 +71,23 @@ void QTXRBQDataService::loadEntities()
     }
 }
 
+std::vector<BarRecord> QTXRBQDataService::readBars(kvp::CTable* table)
+{
+    const TableRecords records(table, TableRecords::Order::Identifier);
+    std::vector<BarRecord> bars;
+    bars.reserve(std::size_t(records.count()));
+    // An unreadable stream throws here, before any bar is summed.
+    records.forEachStream(
+        2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) { bars.push_back(BarRecord::fromStream(archive)); }, true);
+    return bars;
+}
+
 void QTXRBQDataService::loadBars()
 {
-    const TableRecords records(table(kBarTable), TableRecords::Order::Identifier);
-    // An unreadable stream throws here, before any summary reaches a floor.
-    records.forEachStream(
-        2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) { addBar(BarRecord::fromStream(archive)); }, true);
+    if (!bars_.valid())
+        return;
+    for (const BarRecord& bar : bars_.get())
+        addBar(bar);
 }
 
 void QTXRBQDataService::addBar(const BarRecord& bar)
