@@ -107,7 +107,7 @@ QTXCVQDataService::WorkQtyList QTXCVQDataService::gatherWorkQtyGroups(const QStr
     std::unordered_map<WorkKey, std::unique_ptr<WorkQtyGroup>, WorkKeyHash> groups;
     WorkQtyRecord row;
     QString keyText; // reused: only a row that starts a group leaves its text to the map
-    records.forEachStream(2, [&](const KVPDBRecord& record, OvDbArchiveImpl& archive) {
+    records.forEachStreamReadAhead(2, [&](const KVPDBRecord& record, OvDbArchiveImpl& archive) {
         row.elementId = record.getInteger(1);
         row.readStream(archive, layout);
         const CivilEntityRecord* e = element(row.elementId);
@@ -217,7 +217,7 @@ QTXCVQDataService::ReportGroups QTXCVQDataService::gatherReportQty() const
 
     ReportSums sums;
     ReportQtyRecord row;
-    records.forEach([&](const KVPDBRecord& record) {
+    records.forEachReadAhead([&](const KVPDBRecord& record) {
         // A row without an expression has no quantity of this kind; "#" marks a
         // quantity that was entered without one.
         if (record.getGString(filterColumn).isEmpty())
@@ -241,7 +241,7 @@ QTXCVQDataService::ReportGroups QTXCVQDataService::gatherOlderReportQty() const
 
     ReportSums sums;
     ReportQtyRecord row;
-    records.forEachStream(2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) {
+    records.forEachStreamReadAhead(2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) {
         row.count = 0;
         row.readOlderStream(archive);
         sums.add(row);

@@ -77,7 +77,7 @@ std::vector<BarRecord> QTXRBQDataService::readBars(kvp::CTable* table)
     std::vector<BarRecord> bars;
     bars.reserve(std::size_t(records.count()));
     // An unreadable stream throws here, before any bar is summed.
-    records.forEachStream(
+    records.forEachStreamReadAhead(
         2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) { bars.push_back(BarRecord::fromStream(archive)); }, true);
     return bars;
 }
