@@ -21,6 +21,7 @@ ArchiveReader::~ArchiveReader()
 {
     if (m_archive)
         archive_read_free(m_archive);
+    m_file.close();
 }
 
 bool ArchiveReader::fail(const QString& why)
@@ -36,23 +37,25 @@ bool ArchiveReader::open(const QString& path)
         archive_read_free(m_archive);
         m_archive = nullptr;
     }
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return fail(QStringLiteral("no such archive: ") + path);
+    m_file.close();
+    if (!m_file.open(path))
+        return fail(QStringLiteral("no such archive file: ") + path);
     // libarchive reads an empty file as an empty archive; for us it is a broken one.
-    if (info.size() == 0)
+    if (m_file.size() == 0)
         return fail(QStringLiteral("empty archive file: ") + path);
+    m_archiveBytes = m_file.size();
     m_archive = archive_read_new();
-    if (m_formats == Formats::ZipOnly) {
-        archive_read_support_format_zip(m_archive);
-    } else {
-        archive_read_support_filter_all(m_archive);
-        archive_read_support_format_all(m_archive);
-    }
+    // No filters either: a 7z archive compresses inside, and a zip has its own methods.
+    archive_read_support_format_zip(m_archive);
+    // A zip that does not start with its signature (one with a prefix) still is one.
+    if (m_formats == Formats::ZipOrSevenZip)
+        archive_read_support_format_7zip(m_archive);
 #ifdef _WIN32
+    m_file.close();
     const int rc = archive_read_open_filename_w(m_archive, reinterpret_cast<const wchar_t*>(path.utf16()), 65536);
 #else
-    const int rc = archive_read_open_filename(m_archive, QFile::encodeName(path).constData(), 65536);
+    // The descriptor already checked to be a regular file, not the name once more.
+    const int rc = archive_read_open_fd(m_archive, m_file.descriptor(), 65536);
 #endif
     if (rc != ARCHIVE_OK)
         return fail(QStringLiteral("cannot read archive ") + path + QStringLiteral(": ")
@@ -107,9 +110,10 @@ ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
     return Next::Entry;
 }
 
-bool ArchiveReader::writeData(const QString& path, qint64 maxBytes, qint64& budget)
+bool ArchiveReader::writeData(const QString& path, ExtractionBudget& budget)
 {
     const Utf8LocaleScope utf8;
+    const ArchiveLimits& limits = budget.limits();
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
         return fail(QStringLiteral("cannot create folder ") + target.absolutePath());
@@ -132,15 +136,15 @@ bool ArchiveReader::writeData(const QString& path, qint64 maxBytes, qint64& budg
         if (n < 0)
             return abandon(QStringLiteral("cannot extract ") + path + QStringLiteral(": ")
                            + QString::fromLocal8Bit(archive_error_string(m_archive)));
-        if (written + n > maxBytes)
-            return abandon(QStringLiteral("entry exceeds the size limit of ") + QString::number(maxBytes)
+        if (written + n > limits.maxEntryBytes)
+            return abandon(QStringLiteral("entry exceeds the size limit of ") + QString::number(limits.maxEntryBytes)
                            + QStringLiteral(" bytes: ") + path);
-        if (n > budget)
-            return abandon(QStringLiteral("archive exceeds the total size limit: ") + path);
+        const QString refusal = budget.take(n, path);
+        if (!refusal.isEmpty())
+            return abandon(refusal);
+        written += n;
         if (out.write(buffer.get(), n) != n)
             return abandon(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
-        written += n;
-        budget -= n;
     }
     if (!out.flush())
         return abandon(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());

@@ -8,12 +8,23 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using testfiles::ArchiveItem;
 
@@ -245,6 +256,14 @@ TEST_P(LimitTest, BombIsStoppedWithAClearError)
 
 const QByteArray zeros(1 << 20, '\0'); // compresses to almost nothing
 
+// The expansion checked from the first MiB on, instead of from 64 MiB.
+kvp::ArchiveLimits expanding()
+{
+    kvp::ArchiveLimits l;
+    l.expansionCheckedFrom = 1 << 20;
+    return l;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LimitTest,
     ::testing::Combine(
@@ -254,7 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "entry exceeds the size limit of 65536 bytes", {QStringLiteral("small")}, std::nullopt},
             LimitCase{"all entries together too large", limitsOf(1 << 30, 2 * (1 << 20) + 10, 100),
                       {{QStringLiteral("a"), zeros}, {QStringLiteral("b"), zeros}, {QStringLiteral("c"), zeros}},
-                      "total size limit", {QStringLiteral("a"), QStringLiteral("b")}, std::nullopt},
+                      // zip's directory declares every size: nothing is written at all
+                      "total size limit", {}, QStringList{QStringLiteral("a"), QStringLiteral("b")}},
+            LimitCase{"an entry that expands like no database", expanding(),
+                      {{QStringLiteral("small"), QByteArray("s")}, {QStringLiteral("bomb"), QByteArray(32 << 20, '\0')}},
+                      "expands more than 200 times its size", {QStringLiteral("small")}, std::nullopt},
             LimitCase{"too many entries", limitsOf(1 << 30, 1 << 30, 3),
                       {{QStringLiteral("1"), QByteArray()}, {QStringLiteral("2"), QByteArray()},
                        {QStringLiteral("3"), QByteArray()}, {QStringLiteral("4"), QByteArray()}},
@@ -271,6 +294,85 @@ TEST_F(ArchiveTest, DefaultLimitsLetProjectsThrough)
     EXPECT_GE(l.maxEntryBytes, qint64(1) << 30);
     EXPECT_GE(l.maxTotalBytes, l.maxEntryBytes);
     EXPECT_GE(l.maxEntries, 10000);
+}
+
+// Data that compresses as a database does passes the expansion check that stops zeros.
+TEST_F(ArchiveTest, ExpansionCheckLetsOrdinaryDataThrough)
+{
+    const QByteArray data = testfiles::incompressible(3 << 20) + QByteArray(1 << 20, 'x');
+    for (const QString format : {QStringLiteral("zip"), QStringLiteral("7z")}) {
+        SCOPED_TRACE(format.toStdString());
+        ASSERT_TRUE(testfiles::writeArchive(archivePath(format), format, {{QStringLiteral("Quantity.KDB"), data}}));
+        kvp::ArchiveLimits::setCurrent(expanding());
+        const QString target = dir.filePath(QStringLiteral("ratio-") + format + QLatin1Char('/'));
+        if (format == QLatin1String("zip")) {
+            EXPECT_EQ(extractZip(archivePath(format), target).error, QString());
+        } else {
+            const SevenZipRun run = extract7z(archivePath(format), target);
+            EXPECT_TRUE(run.ok) << run.error.toStdString();
+        }
+        EXPECT_EQ(testfiles::readBytes(target + QStringLiteral("Quantity.KDB")), data);
+    }
+}
+
+// However high the fixed total, an archive may not fill the destination's disk: what it
+// declares is refused before a byte is written when less than keepFreeBytes would stay free.
+TEST_F(ArchiveTest, FreeSpaceOfTheDestinationBoundsTheTotal)
+{
+    const QByteArray data = testfiles::incompressible(64 << 10);
+    for (const QString format : {QStringLiteral("zip"), QStringLiteral("7z")}) {
+        SCOPED_TRACE(format.toStdString());
+        ASSERT_TRUE(testfiles::writeArchive(archivePath(format), format, {{QStringLiteral("Quantity.KDB"), data}}));
+        ASSERT_TRUE(QDir().mkpath(destination()));
+        const QStorageInfo disk(destination());
+        ASSERT_TRUE(disk.isValid());
+        kvp::ArchiveLimits limits;
+        // More than the disk has free must stay free: no room at all, whatever else the
+        // machine writes or removes meanwhile.
+        limits.keepFreeBytes = disk.bytesAvailable() + (qint64(4) << 30);
+        kvp::ArchiveLimits::setCurrent(limits);
+        QString error;
+        if (format == QLatin1String("zip")) {
+            error = extractZip(archivePath(format), destination()).error;
+        } else {
+            const SevenZipRun run = extract7z(archivePath(format), destination());
+            EXPECT_FALSE(run.ok);
+            error = run.error;
+        }
+        EXPECT_TRUE(error.contains(QStringLiteral("free space"))) << error.toStdString();
+        EXPECT_EQ(filesBelow(destination()), QStringList());
+    }
+}
+
+// The 7z route reads the two project formats only: whatever else libarchive would take (an
+// empty tar made of zero bytes, a gzip stream, an mtree text that names files elsewhere, a
+// tar) is no project archive, and nothing of it is written.
+TEST_F(ArchiveTest, SevenZipRouteTakesProjectFormatsOnly)
+{
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    ASSERT_TRUE(testfiles::writeBytes(secret, "not for the destination"));
+    const QString tar = archivePath(QStringLiteral("tar"));
+    ASSERT_TRUE(testfiles::writeArchive(tar, QStringLiteral("tar"), project));
+    const struct {
+        const char* title;
+        QByteArray bytes;
+    } cases[] = {
+        {"10 KiB of zero bytes", QByteArray(10 * 1024, '\0')},
+        {"gzip data", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x0b\x28\xca\xcf\x4a\x4d\x2e\x71"
+                                 "\x49\x2c\x49\xd4\xf3\x76\x71\xe2\x02\x00\x5d\xd4\xe5\xc1\x10\x00\x00\x00", 36)},
+        {"an mtree text naming a file elsewhere",
+         "#mtree\nProjectData.KDB type=file contents=" + QFile::encodeName(secret) + "\n"},
+        {"a tar archive", testfiles::readBytes(tar)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString file = archivePath(QStringLiteral("in"));
+        ASSERT_TRUE(testfiles::writeBytes(file, c.bytes));
+        const SevenZipRun run = extract7z(file, destination());
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.files, QStringList());
+        EXPECT_EQ(filesBelow(destination()), QStringList());
+    }
 }
 
 struct BrokenCase {
@@ -393,6 +495,52 @@ TEST(PathFunctionsTest, TrailingDelimiterIsExactlyOne)
     };
     for (const DelimiterCase& c : cases)
         EXPECT_EQ(includeTrailingPathDelimiter(c.in), c.out) << c.in.toStdString();
+}
+
+// A named pipe in the project's place is never opened for reading: with no writer that
+// would wait forever. Every entry point answers at once.
+TEST(PipeTest, NamedPipeIsNeverOpened)
+{
+    QTemporaryDir dir;
+#ifdef _WIN32
+    const QString pipe = QStringLiteral("\\\\.\\pipe\\kvp-test-") + QString::number(GetCurrentProcessId());
+    // Never written to, and not waiting: a client that connected is seen afterwards.
+    HANDLE server = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(pipe.utf16()), PIPE_ACCESS_OUTBOUND,
+                                     PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+#else
+    const QString pipe = dir.filePath(QStringLiteral("project.zip"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A writer that opens without waiting succeeds only while someone has the pipe open
+    // for reading; it then closes at once, which also frees such a reader.
+    std::atomic<bool> stop{false}, readerSeen{false};
+    std::thread watch([&] {
+        while (!stop) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                readerSeen = true;
+                ::close(fd);
+            }
+            std::this_thread::yield();
+        }
+    });
+#endif
+    EXPECT_FALSE(fileExists(pipe));
+    EXPECT_FALSE(isZipFile(pipe));
+    const ZipRun zip = extractZip(pipe, dir.filePath(QStringLiteral("zip/")));
+    EXPECT_TRUE(zip.openFailed);
+    const SevenZipRun sevenZip = extract7z(pipe, dir.filePath(QStringLiteral("7z/")));
+    EXPECT_FALSE(sevenZip.ok);
+    EXPECT_EQ(sevenZip.files, QStringList());
+#ifdef _WIN32
+    EXPECT_FALSE(ConnectNamedPipe(server, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING));
+    CloseHandle(server);
+#else
+    stop = true;
+    watch.join();
+    EXPECT_FALSE(readerSeen);
+#endif
 }
 
 TEST(PathFunctionsTest, FileExistsOnlyForFiles)
