@@ -55,15 +55,18 @@ function(qtx_add_gtest target)
         endif()
         return()
     endif()
+    set(locpath "")
     if(NOT T_LOCALE)
         set(T_LOCALE C.UTF-8)
+    elseif(T_LOCALE STREQUAL "zh_CN.UTF-8")
+        set(locpath "LOCPATH=${QTX_LOCPATH};")
     endif()
     set_property(GLOBAL APPEND PROPERTY QTX_WINE_TESTS ${T_NAME})
     add_test(NAME ${T_NAME}
              COMMAND ${QTX_WINE_RUN} $<TARGET_FILE:${target}> ${T_ARGS}
                      --gtest_output=xml:Z:${QTX_TEST_RESULTS}/${T_NAME}.xml)
     set_tests_properties(${T_NAME} PROPERTIES
-        ENVIRONMENT "WINEPREFIX=${QTX_WINEPREFIX};LANG=${T_LOCALE};LC_ALL=${T_LOCALE};LOCPATH=${QTX_LOCPATH};${T_ENV}"
+        ENVIRONMENT "WINEPREFIX=${QTX_WINEPREFIX};LANG=${T_LOCALE};LC_ALL=${T_LOCALE};${locpath}${T_ENV}"
         TIMEOUT 1800)
 endfunction()
 

@@ -108,6 +108,8 @@ TEST_P(UnsafeArchiveTest, UnsafeEntriesAreRefused)
         EXPECT_EQ(filesOutsideTheArchives(), QStringList());
         EXPECT_EQ(temporaryFolders(), QStringList());
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/C:")));
+        // Where a drive-letter name would land on Windows.
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("C:/escaped.txt")));
         lib().unload();
     }
 }

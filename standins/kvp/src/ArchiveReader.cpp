@@ -65,8 +65,18 @@ bool ArchiveReader::open(const QString& path)
 
 namespace {
 
-QString entryText(const char* utf8, const char* raw)
+// On Windows the wide form is what libarchive holds natively (its UTF-8 form may be
+// missing); elsewhere it is not asked for.
+#ifdef _WIN32
+#define KVP_ENTRY_WIDE(call) call
+#else
+#define KVP_ENTRY_WIDE(call) nullptr
+#endif
+
+QString entryText(const wchar_t* wide, const char* utf8, const char* raw)
 {
+    if (wide)
+        return QString::fromWCharArray(wide);
     if (utf8)
         return QString::fromUtf8(utf8);
     return raw ? QString::fromLocal8Bit(raw) : QString();
@@ -90,18 +100,18 @@ ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
         return Next::Failed;
     }
     info = ArchiveEntryInfo();
-    info.name = entryText(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
+    info.name = entryText(KVP_ENTRY_WIDE(archive_entry_pathname_w(entry)), archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
     info.declaredSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
     if (archive_entry_hardlink(entry)) {
         info.kind = ArchiveEntryInfo::Kind::HardLink;
-        info.linkTarget = entryText(archive_entry_hardlink_utf8(entry), archive_entry_hardlink(entry));
+        info.linkTarget = entryText(KVP_ENTRY_WIDE(archive_entry_hardlink_w(entry)), archive_entry_hardlink_utf8(entry), archive_entry_hardlink(entry));
     } else {
         switch (archive_entry_filetype(entry)) {
         case AE_IFREG: info.kind = ArchiveEntryInfo::Kind::File; break;
         case AE_IFDIR: info.kind = ArchiveEntryInfo::Kind::Directory; break;
         case AE_IFLNK:
             info.kind = ArchiveEntryInfo::Kind::SymbolicLink;
-            info.linkTarget = entryText(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
+            info.linkTarget = entryText(KVP_ENTRY_WIDE(archive_entry_symlink_w(entry)), archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
             break;
         case 0: info.kind = ArchiveEntryInfo::Kind::File; break; // no type recorded: plain data
         default: info.kind = ArchiveEntryInfo::Kind::Other; break;

@@ -20,6 +20,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#undef GetMessage   // TVNException's, not the window message call
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -569,20 +570,54 @@ TEST_P(NonAsciiPathTest, ArchivesAndDestinationsOutsideAsciiWork)
     const QString format = QString::fromLatin1(GetParam());
     const QString archive = dir.filePath(QString::fromUtf8("工程 Ærø.") + format);
     const QString destination = dir.filePath(QString::fromUtf8("临时 {ü}/"));
-    ASSERT_TRUE(testfiles::writeArchive(archive, format, {{QString::fromUtf8("数据/ProjectData.KDB"), QByteArray("k")}}));
+#ifdef _WIN32
+    // libarchive's writers on Windows mangle names outside ASCII (the zip writer fails on
+    // one outside the ANSI code page, the 7z writer stores "\u00e9" as U+FFE9), so names
+    // inside these archives stay ASCII here; 7-Zip's own names are read in
+    // SevenZipNamesFrom7ZipKeepTheirCharacters.
+    const QString entry = format == QLatin1String("zip") ? QString::fromUtf8("donn\u00e9es/ProjectData.KDB")
+                                                         : QStringLiteral("data/ProjectData.KDB");
+#else
+    const QString entry = QString::fromUtf8("数据/ProjectData.KDB");
+#endif
+    ASSERT_TRUE(testfiles::writeArchive(archive, format, {{entry, QByteArray("k")}}));
     if (format == QLatin1String("zip")) {
         ASSERT_TRUE(isZipFile(archive));
         const ZipRun run = extractZip(archive, destination);
         EXPECT_EQ(run.error, QString());
-        EXPECT_EQ(run.names, QStringList{QString::fromUtf8("数据/ProjectData.KDB")});
+        EXPECT_EQ(run.names, QStringList{entry});
     } else {
         const SevenZipRun run = extract7z(archive, destination);
         EXPECT_TRUE(run.ok) << run.error.toStdString();
-        EXPECT_EQ(run.files, QStringList{destination + QString::fromUtf8("数据/ProjectData.KDB")});
+        EXPECT_EQ(run.files, QStringList{destination + entry});
     }
-    EXPECT_EQ(testfiles::readBytes(destination + QString::fromUtf8("数据/ProjectData.KDB")), QByteArray("k"));
+    EXPECT_EQ(testfiles::readBytes(destination + entry), QByteArray("k"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, NonAsciiPathTest, ::testing::Values("zip", "7z"));
+
+// Names as 7-Zip itself stores them (UTF-16), outside ASCII and outside the ANSI code page,
+// come out unchanged: an archive made by 7-Zip with "donn\u00e9es/k.txt" and a Chinese
+// folder name.
+TEST_F(ArchiveTest, SevenZipNamesFrom7ZipKeepTheirCharacters)
+{
+    static const char made[] =
+        "\x37\x7a\xbc\xaf\x27\x1c\x00\x04\xe8\xae\x2e\xc9\x74\x00\x00\x00\x00\x00\x00\x00\x21\x00\x00\x00"
+        "\x00\x00\x00\x00\xb1\xdb\x91\xd8\x01\x00\x01\x6b\x64\x00\x00\x00\x81\x33\x07\xae\x0f\xda\xb1\xc8"
+        "\xf5\xc2\x47\x79\x3b\xaa\xb9\x42\x04\x4d\x5b\x25\x9e\xdc\x45\xd3\x95\x85\x3b\xcf\x2e\xb7\xc3\xed"
+        "\x19\x6a\x21\xa0\x49\x5d\xe0\xae\x82\xa8\xb7\xe4\x6a\x29\x3e\x7e\x2f\x28\x2c\xae\x8e\x6a\x85\x97"
+        "\x92\x6c\xf7\x55\x75\x4b\x21\x61\x3e\xc7\x29\xf4\x48\x71\x85\xfb\xfc\x2d\x5b\xac\x4c\x72\x10\x8a"
+        "\xdc\xcb\x06\xee\x51\x52\x03\xe6\x71\xe9\x99\x10\x8c\xb0\xef\x86\x9d\x52\x26\xd7\x28\x39\x35\x50"
+        "\x80\x00\x00\x00\x17\x06\x06\x01\x09\x6e\x00\x07\x0b\x01\x00\x01\x23\x03\x01\x01\x05\x5d\x00\x10"
+        "\x00\x00\x0c\x80\x86\x0a\x01\xe9\x2d\x82\xba\x00\x00";
+    const QString archive = archivePath(QStringLiteral("7z"));
+    ASSERT_TRUE(testfiles::writeBytes(archive, QByteArray(made, sizeof made - 1)));
+    const SevenZipRun run = extract7z(archive, destination());
+    EXPECT_TRUE(run.ok) << run.error.toStdString();
+    const QString latin = QString::fromUtf8("donn\u00e9es/k.txt"), chinese = QString::fromUtf8("数据/d.txt");
+    EXPECT_EQ(run.files, (QStringList{destination() + latin, destination() + chinese}));
+    EXPECT_EQ(testfiles::readBytes(destination() + latin), QByteArray("k"));
+    EXPECT_EQ(testfiles::readBytes(destination() + chinese), QByteArray("d"));
+}
 
 } // namespace
