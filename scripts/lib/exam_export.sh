@@ -88,17 +88,18 @@ test_exam_export() {
 # of several hundred elements, all names ASCII): "--json" must give the same bytes and
 # the same exit code. Prints "<passed> <failed>"; differences go to stderr.
 _exam_export_compare_hosts() {
-  local work=$EXAM_WIN_BUILD/host-compare passed=0 failed=0 project name nrc wrc
+  local work=$EXAM_WIN_BUILD/host-compare passed=0 failed=0 name nrc wrc
   rm -rf "$work"; mkdir -p "$work"
   "$DIST/kdb-tool" build "$TOP/samples/exam/sample-project.json" "$work/sample.7z" >"$work/kdb.log" 2>&1
   python3 "$TOP/exam_export/tests/generate-project.py" "$TOP/samples/exam/sample-project.json" 60 \
       >"$work/generated.json" 2>>"$work/kdb.log"
   "$DIST/kdb-tool" build "$work/generated.json" "$work/generated.zip" >>"$work/kdb.log" 2>&1
-  for project in "$work/sample.7z" "$work/generated.zip"; do
-    name=$(basename "$project")
-    nrc=0; "$DIST/exam-host" --json "$project" >"$work/$name.native" 2>&1 </dev/null || nrc=$?
-    wrc=0; _exam_export_wine "$work/$name.windows" "$EXAM_WIN_DIST/exam-host.exe" --json \
-        "$(_exam_export_z_path "$project")" || wrc=$?
+  # Both hosts are given the same relative path, from the same folder, so that even the
+  # echo of load's argument is the same.
+  for name in sample.7z generated.zip; do
+    nrc=0; (cd "$work" && "$DIST/exam-host" --json "$name") >"$work/$name.native" 2>&1 </dev/null || nrc=$?
+    wrc=0; (cd "$work" && _exam_export_wine "$work/$name.windows" "$EXAM_WIN_DIST/exam-host.exe" --json "$name") \
+        || wrc=$?
     if [ "$nrc" -eq 0 ] && [ "$wrc" -eq "$nrc" ] && cmp -s "$work/$name.native" "$work/$name.windows" \
        && [ "$(wc -l <"$work/$name.native")" -gt 10 ]; then
       passed=$((passed + 1))
@@ -110,21 +111,4 @@ _exam_export_compare_hosts() {
     fi
   done
   echo "$passed $failed"
-}
-
-# The Windows name (Z:\...) of a host path.
-_exam_export_z_path() {
-  local path=$1
-  echo "Z:${path//\//\\}"
-}
-
-# The main job: the bundled sample project, built from its description, read
-# through the exports by the host program.
-demo_exam_export() {
-  local sample=$EXAM_BUILD/sample/sample-project.7z
-  mkdir -p "$EXAM_BUILD/sample"
-  rm -f "$sample"
-  "$DIST/kdb-tool" build "$TOP/samples/exam/sample-project.json" "$sample"
-  echo "== exam-host $sample"
-  "$DIST/exam-host" "$sample"
 }
