@@ -2,21 +2,12 @@
 // formats.
 #include "ArchiveWriter.h"
 #include "ExportTest.h"
+#include "NamedPipeWatch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <atomic>
 #include <functional>
-#include <thread>
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 using namespace fixture;
 
@@ -194,37 +185,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, LoadCodeTest, ::testing::Values(".zip", ".7z")
 // which with no writer would wait forever, and nothing is left behind.
 TEST_F(LoadTest, NamedPipeAnswersTwoAtOnce)
 {
-#ifdef _WIN32
-    const QString pipe = QStringLiteral("\\\\.\\pipe\\exam-load-") + QString::number(GetCurrentProcessId());
-    HANDLE server = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(pipe.utf16()), PIPE_ACCESS_OUTBOUND,
-                                     PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 0, 0, 0, nullptr);
-    ASSERT_NE(server, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(load(pipe), 2);
-    // Still listening: no client ever connected to it.
-    EXPECT_FALSE(ConnectNamedPipe(server, nullptr));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING));
-    CloseHandle(server);
-#else
-    const QString pipe = scratch(QStringLiteral("project.zip"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    // A writer that opens without waiting succeeds only while someone reads the pipe; it
-    // closes at once, which also frees such a reader.
-    std::atomic<bool> stop{false}, readerSeen{false};
-    std::thread watch([&] {
-        while (!stop) {
-            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                readerSeen = true;
-                ::close(fd);
-            }
-            std::this_thread::yield();
-        }
-    });
-    EXPECT_EQ(load(pipe), 2);
-    stop = true;
-    watch.join();
-    EXPECT_FALSE(readerSeen);
-#endif
+    NamedPipeWatch pipe(scratch(QString()), QStringLiteral("project.zip"));
+    ASSERT_TRUE(pipe.isValid());
+    EXPECT_EQ(load(pipe.path()), 2);
+    EXPECT_FALSE(pipe.readerSeen());
     EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "");
     EXPECT_EQ(temporaryFolders(), QStringList());
 }

@@ -86,13 +86,7 @@ TEST_P(PackageLifetimeTest, UnloadRemovesTheWholeTemporaryFolder)
 // they point to, outside the temporary folder, are neither entered nor touched.
 TEST_P(PackageLifetimeTest, UnloadRemovesLinksButNotTheirTargets)
 {
-    const QString outside = scratch(QStringLiteral("outside"));
-    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/inner")));
-    for (const char* name : {"kept.txt", "inner/kept.txt"}) {
-        QFile f(outside + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("keep");
-    }
+    const QString outside = outsideTree();
     open(projectWithQuantity(), QStringLiteral("links") + suffix());
     const QString folder = onlyFolder();
     ASSERT_FALSE(folder.isEmpty());

@@ -168,13 +168,7 @@ TEST_F(WindowsPackageTest, UnloadRemovesReadOnlyFilesAndFolders)
 // link to a folder as a plain folder; there the case cannot be set up.)
 TEST_F(WindowsPackageTest, UnloadRemovesAJunctionWithoutFollowingIt)
 {
-    const QString outside = scratch(QStringLiteral("outside"));
-    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/inner")));
-    for (const char* name : {"kept.txt", "inner/kept.txt"}) {
-        QFile f(outside + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("keep");
-    }
+    const QString outside = outsideTree();
     open(projectNamed(QStringLiteral("Wall")));
     const QString folder = onlyFolder();
     ASSERT_FALSE(folder.isEmpty());

@@ -87,6 +87,18 @@ QString ExportTest::scratch(const QString& name) const
     return QDir(work_->path()).filePath(name);
 }
 
+QString ExportTest::outsideTree() const
+{
+    const QString outside = scratch(QStringLiteral("outside"));
+    EXPECT_TRUE(QDir().mkpath(outside + QStringLiteral("/inner")));
+    for (const char* name : {"kept.txt", "inner/kept.txt"}) {
+        QFile f(outside + QLatin1Char('/') + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    return outside;
+}
+
 QString ExportTest::temporaryRoot() const
 {
     return QDir(work_->path()).filePath(QStringLiteral("tmp"));

@@ -31,6 +31,9 @@ protected:
     int load(const QString& projectFile);
     // Points the system temporary folder (TMPDIR; TMP and TEMP on Windows) at path.
     static void setSystemTemporaryFolder(const QString& path);
+    // A folder "outside" in the scratch folder holding kept.txt and inner/kept.txt, for
+    // links that must not be followed; returns its path.
+    QString outsideTree() const;
     // Writes the project into the scratch folder under name (its suffix picks zip or
     // 7z) and returns the path.
     QString writeProject(const fixture::ProjectBuilder& project, const QString& name) const;

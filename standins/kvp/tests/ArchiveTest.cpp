@@ -4,6 +4,7 @@
 #include "TVNException.h"
 #include "TestFiles.h"
 #include "kvfile.h"
+#include "NamedPipeWatch.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,19 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
-
-#ifdef _WIN32
-#include <windows.h>
-#undef GetMessage   // TVNException's, not the window message call
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 using testfiles::ArchiveItem;
 
@@ -503,45 +493,16 @@ TEST(PathFunctionsTest, TrailingDelimiterIsExactlyOne)
 TEST(PipeTest, NamedPipeIsNeverOpened)
 {
     QTemporaryDir dir;
-#ifdef _WIN32
-    const QString pipe = QStringLiteral("\\\\.\\pipe\\kvp-test-") + QString::number(GetCurrentProcessId());
-    // Never written to, and not waiting: a client that connected is seen afterwards.
-    HANDLE server = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(pipe.utf16()), PIPE_ACCESS_OUTBOUND,
-                                     PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 0, 0, 0, nullptr);
-    ASSERT_NE(server, INVALID_HANDLE_VALUE);
-#else
-    const QString pipe = dir.filePath(QStringLiteral("project.zip"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    // A writer that opens without waiting succeeds only while someone has the pipe open
-    // for reading; it then closes at once, which also frees such a reader.
-    std::atomic<bool> stop{false}, readerSeen{false};
-    std::thread watch([&] {
-        while (!stop) {
-            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                readerSeen = true;
-                ::close(fd);
-            }
-            std::this_thread::yield();
-        }
-    });
-#endif
-    EXPECT_FALSE(fileExists(pipe));
-    EXPECT_FALSE(isZipFile(pipe));
-    const ZipRun zip = extractZip(pipe, dir.filePath(QStringLiteral("zip/")));
+    NamedPipeWatch pipe(dir.path(), QStringLiteral("project.zip"));
+    ASSERT_TRUE(pipe.isValid());
+    EXPECT_FALSE(fileExists(pipe.path()));
+    EXPECT_FALSE(isZipFile(pipe.path()));
+    const ZipRun zip = extractZip(pipe.path(), dir.filePath(QStringLiteral("zip/")));
     EXPECT_TRUE(zip.openFailed);
-    const SevenZipRun sevenZip = extract7z(pipe, dir.filePath(QStringLiteral("7z/")));
+    const SevenZipRun sevenZip = extract7z(pipe.path(), dir.filePath(QStringLiteral("7z/")));
     EXPECT_FALSE(sevenZip.ok);
     EXPECT_EQ(sevenZip.files, QStringList());
-#ifdef _WIN32
-    EXPECT_FALSE(ConnectNamedPipe(server, nullptr));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING));
-    CloseHandle(server);
-#else
-    stop = true;
-    watch.join();
-    EXPECT_FALSE(readerSeen);
-#endif
+    EXPECT_FALSE(pipe.readerSeen());
 }
 
 TEST(PathFunctionsTest, FileExistsOnlyForFiles)
