@@ -112,3 +112,26 @@ _exam_export_compare_hosts() {
   done
   echo "$passed $failed"
 }
+
+# The main job: the bundled sample project, built from its description, read
+# through the exports by the host program.
+demo_exam_export() {
+  local sample=$EXAM_BUILD/sample/sample-project.7z
+  mkdir -p "$EXAM_BUILD/sample"
+  rm -f "$sample"
+  "$DIST/kdb-tool" build "$TOP/samples/exam/sample-project.json" "$sample"
+  echo "== exam-host $sample"
+  "$DIST/exam-host" "$sample"
+  # The same through the Windows DLL, under Wine: the host's output is the same.
+  local out=$EXAM_WIN_BUILD/demo-host.out rc=0
+  (cd "$EXAM_BUILD/sample" && "$DIST/exam-host" --json sample-project.7z) >"$EXAM_BUILD/sample/native.json"
+  (cd "$EXAM_BUILD/sample" && _exam_export_wine "$out" "$EXAM_WIN_DIST/exam-host.exe" --json sample-project.7z) || rc=$?
+  echo
+  echo "== dist/windows/exam-host.exe --json (QTXExportExamData.dll under Wine): exit code $rc"
+  if cmp -s "$out" "$EXAM_BUILD/sample/native.json"; then
+    echo "the same $(wc -l <"$out") lines, byte for byte, as dist/exam-host --json"
+  else
+    echo "differs from dist/exam-host --json:"; diff "$EXAM_BUILD/sample/native.json" "$out" | head -n 20
+  fi
+  _exam_export_wine "$EXAM_WIN_BUILD/wine-stop.log" --stop
+}
