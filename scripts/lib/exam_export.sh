@@ -37,6 +37,8 @@ _exam_export_build_windows() {
   cp "$EXAM_WIN_BUILD/bin/QTXExportExamData.dll" "$EXAM_WIN_BUILD/bin/exam-host.exe" "$EXAM_WIN_DIST/"
   local dll
   while IFS= read -r dll; do cp "$dll" "$EXAM_WIN_DIST/"; done < <(windeps_runtime_dlls)
+  # What ships carries no debugging sections (the C++ runtime brings 20 MB of them).
+  "$WINDEPS_TRIPLE-strip" --strip-debug "$EXAM_WIN_DIST"/*.dll "$EXAM_WIN_DIST/exam-host.exe"
 }
 
 # Runs cmake/wine-run.sh with the Windows build's prefix; all output goes to the file $1.
