@@ -1,11 +1,12 @@
 # GoogleTest programs of the export library, native and Windows alike.
 #
-#   qtx_add_gtest(<target> [TIMEOUT <seconds>] [NAME <test>] [ARGS <args...>]
+#   qtx_add_gtest(<target> [PRE_TEST] [TIMEOUT <seconds>] [NAME <test>] [ARGS <args...>]
 #                 [LOCALE <locale>] [ENV <VAR=value...>])
 #
 # Native builds register every case as its own CTest test (a crashing case costs only
-# itself). Windows builds run the whole program once under Wine through
-# cmake/wine-run.sh, in the build's own prefix (<build>/wineprefix), with GoogleTest's
+# itself; PRE_TEST lists the cases when CTest runs rather than after the build). Windows
+# builds run the whole program once under Wine through cmake/wine-run.sh, in the build's
+# own prefix (<build>/wineprefix), with GoogleTest's
 # XML results in <build>/test-results/<test>.xml; one Wine process per program keeps
 # the run short. NAME and ARGS register the same program once more (a filter, another
 # locale); LOCALE is LC_ALL under Wine, whose ANSI code page follows it.
@@ -42,7 +43,7 @@ else()
 endif()
 
 function(qtx_add_gtest target)
-    cmake_parse_arguments(T "" "TIMEOUT;NAME;LOCALE" "ARGS;ENV" ${ARGN})
+    cmake_parse_arguments(T "PRE_TEST" "TIMEOUT;NAME;LOCALE" "ARGS;ENV" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
@@ -50,7 +51,9 @@ function(qtx_add_gtest target)
         set(T_NAME ${target})
     endif()
     if(NOT CMAKE_CROSSCOMPILING)
-        if(T_NAME STREQUAL target)
+        if(T_NAME STREQUAL target AND T_PRE_TEST)
+            gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+        elseif(T_NAME STREQUAL target)
             gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
         endif()
         return()
