@@ -123,7 +123,6 @@ ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
 bool ArchiveReader::writeData(const QString& path, ExtractionBudget& budget)
 {
     const Utf8LocaleScope utf8;
-    const ArchiveLimits& limits = budget.limits();
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
         return fail(QStringLiteral("cannot create folder ") + target.absolutePath());
@@ -146,9 +145,8 @@ bool ArchiveReader::writeData(const QString& path, ExtractionBudget& budget)
         if (n < 0)
             return abandon(QStringLiteral("cannot extract ") + path + QStringLiteral(": ")
                            + QString::fromLocal8Bit(archive_error_string(m_archive)));
-        if (written + n > limits.maxEntryBytes)
-            return abandon(QStringLiteral("entry exceeds the size limit of ") + QString::number(limits.maxEntryBytes)
-                           + QStringLiteral(" bytes: ") + path);
+        if (written + n > budget.limits().maxEntryBytes)
+            return abandon(budget.entryTooLarge(path));
         const QString refusal = budget.take(n, path);
         if (!refusal.isEmpty())
             return abandon(refusal);

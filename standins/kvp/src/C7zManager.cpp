@@ -71,10 +71,7 @@ bool C7zManager::ExtractFiles7z(const QString& archive, const QString& folder, v
             continue;
         }
         // What the header declares is refused before a byte of it is written.
-        if (entry.declaredSize > limits.maxEntryBytes)
-            return failWith(QStringLiteral("entry exceeds the size limit of ") + QString::number(limits.maxEntryBytes)
-                            + QStringLiteral(" bytes: ") + path);
-        const QString declared = budget.refusalOfDeclared(entry.declaredSize, path);
+        const QString declared = budget.refusalOfEntry(entry.declaredSize, path);
         if (!declared.isEmpty())
             return failWith(declared);
         if (!reader.writeData(path, budget))

@@ -50,6 +50,19 @@ QString ExtractionBudget::refusalOfDeclared(qint64 declaredBytes, const QString&
     return QString();
 }
 
+QString ExtractionBudget::entryTooLarge(const QString& path) const
+{
+    return QStringLiteral("entry exceeds the size limit of ") + QString::number(m_limits.maxEntryBytes)
+           + QStringLiteral(" bytes: ") + path;
+}
+
+QString ExtractionBudget::refusalOfEntry(qint64 declaredBytes, const QString& path) const
+{
+    if (declaredBytes > m_limits.maxEntryBytes)
+        return entryTooLarge(path);
+    return refusalOfDeclared(declaredBytes, path);
+}
+
 QString ExtractionBudget::take(qint64 n, const QString& path)
 {
     const QString refusal = refusalOfDeclared(n, path);

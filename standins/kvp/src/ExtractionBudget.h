@@ -16,9 +16,12 @@ public:
     ExtractionBudget(const ArchiveLimits& limits, const QString& destination, qint64 archiveBytes);
 
     const ArchiveLimits& limits() const { return m_limits; }
-    // Empty when an entry (or several, together) declaring this many bytes may be written;
-    // otherwise why not.
+    // Empty when entries declaring this many bytes together may be written; otherwise why not.
     QString refusalOfDeclared(qint64 declaredBytes, const QString& what) const;
+    // The same for one entry, which is also held to maxEntryBytes.
+    QString refusalOfEntry(qint64 declaredBytes, const QString& path) const;
+    // Why an entry of more than maxEntryBytes is refused.
+    QString entryTooLarge(const QString& path) const;
     // Empty when n more bytes may be written now (and counts them); otherwise why not.
     QString take(qint64 n, const QString& path);
 

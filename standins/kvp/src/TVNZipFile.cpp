@@ -90,10 +90,9 @@ void TVNZipFile::extractEntry(int index, const QString& filePath)
         if (!refusal.isEmpty())
             throw TVNException(refusal);
     }
-    const ArchiveLimits& limits = m_budget->limits();
-    if (entry.declaredSize > limits.maxEntryBytes)
-        throw TVNException(QStringLiteral("entry exceeds the size limit of ") + QString::number(limits.maxEntryBytes)
-                           + QStringLiteral(" bytes: ") + filePath);
+    const QString oversized = m_budget->refusalOfEntry(entry.declaredSize, filePath);
+    if (!oversized.isEmpty())
+        throw TVNException(oversized);
     if (entry.kind == ArchiveEntryInfo::Kind::Directory) {
         if (!QDir().mkpath(filePath))
             throw TVNException(QStringLiteral("cannot create folder ") + filePath);
