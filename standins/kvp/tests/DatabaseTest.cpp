@@ -168,6 +168,24 @@ TEST_F(DatabaseTest, EmptyTextIsAValueAndSortsAfterAbsent)
     EXPECT_FALSE(KVPDBRecord(t, list.GetItem(1)).isNull(1));
 }
 
+// Text identifiers sort by their stored text, a leading U+FEFF included (it sorts after
+// every Latin letter, so dropping it would put "\ufeffa" first).
+TEST_F(DatabaseTest, IdentifierOrderCountsALeadingByteOrderMark)
+{
+    const QString marked = QString(QChar(0xfeff)) + QStringLiteral("a");
+    kvp::CTable* t = openSingle(QStringLiteral("T"),
+                                {{QStringLiteral("Key"), FieldType::Text}, {QStringLiteral("N"), FieldType::Int}},
+                                {{QVariant(QStringLiteral("z")), QVariant(1)}, {QVariant(marked), QVariant(2)},
+                                 {QVariant(QStringLiteral("m")), QVariant(3)}});
+    ASSERT_NE(t, nullptr);
+    kvp::CFileAddressList list;
+    t->GetField(0)->GetAllRecords(list, false);
+    QStringList keys;
+    for (int i = 0; i < list.GetCount(); ++i)
+        keys << KVPDBRecord(t, list.GetItem(i)).getGString(1);
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("m"), QStringLiteral("z"), marked}));
+}
+
 struct ValueCase {
     const char* title;
     FieldType type;
@@ -224,6 +242,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"real large", FieldType::Real, QVariant(1e21), QStringLiteral("1e+21"), 0, 0, 0},
         ValueCase{"text is not parsed as a number", FieldType::Text, QVariant(QStringLiteral("12")),
                   QStringLiteral("12"), 0, 0, 0},
+        ValueCase{"a leading byte-order mark is part of the text", FieldType::Text,
+                  QVariant(QString(QChar(0xfeff)) + QStringLiteral("Wall")), QString(QChar(0xfeff)) + QStringLiteral("Wall"),
+                  0, 0, 0},
+        ValueCase{"two leading marks and one inside", FieldType::Text,
+                  QVariant(QString(2, QChar(0xfeff)) + QStringLiteral("a") + QChar(0xfeff) + QStringLiteral("b")),
+                  QString(2, QChar(0xfeff)) + QStringLiteral("a") + QChar(0xfeff) + QStringLiteral("b"), 0, 0, 0},
+        ValueCase{"only a mark", FieldType::Text, QVariant(QString(QChar(0xfeff))), QString(QChar(0xfeff)), 0, 0, 0},
         ValueCase{"absent", FieldType::Int, QVariant(), QString(), 0, 0, 0},
         ValueCase{"stream is no text or number", FieldType::Stream,
                   QVariant(StreamEncoder().writeInt(7).bytes()), QString(), 0, 0, 5},
