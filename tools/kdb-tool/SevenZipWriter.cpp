@@ -2,7 +2,9 @@
 
 #include <QFile>
 
+#ifdef KDBTOOL_HAVE_LZMA
 #include <lzma.h>
+#endif
 
 namespace kdbtool {
 
@@ -106,6 +108,7 @@ void putProperty(QByteArray& out, unsigned char id, const QByteArray& data)
 
 } // namespace
 
+#ifdef KDBTOOL_HAVE_LZMA
 struct SevenZipWriter::Encoder {
     lzma_stream stream = LZMA_STREAM_INIT;
     lzma_options_lzma options;
@@ -162,6 +165,28 @@ bool SevenZipWriter::compress(const char* data, qint64 size, bool finishing)
             return true;
     }
 }
+#else
+// Without liblzma the content goes into the archive as it is (the Copy coder).
+struct SevenZipWriter::Encoder {
+};
+
+SevenZipWriter::SevenZipWriter(QFileDevice& out) : out_(out), encoder_(new Encoder)
+{
+    const QByteArray room(kSignatureHeaderSize, '\0');
+    write(room.constData(), room.size());
+}
+
+SevenZipWriter::~SevenZipWriter()
+{
+    delete encoder_;
+}
+
+bool SevenZipWriter::compress(const char* data, qint64 size, bool)
+{
+    packed_ += static_cast<quint64>(size);
+    return size == 0 || write(data, size);
+}
+#endif
 
 bool SevenZipWriter::fail(const QString& why)
 {
@@ -225,7 +250,7 @@ bool SevenZipWriter::finish()
         }
         putByte(header, kHeader);
         if (!streams.empty()) {
-            // One folder with the LZMA2 coder holds every non-empty file's bytes, in order.
+            // One folder with one coder holds every non-empty file's bytes, in order.
             putByte(header, kMainStreamsInfo);
             putByte(header, kPackInfo);
             putNumber(header, 0); // the data starts right after the start header
@@ -238,10 +263,15 @@ bool SevenZipWriter::finish()
             putNumber(header, 1);
             putByte(header, 0); // not external
             putNumber(header, 1); // one coder
-            putByte(header, 0x21); // a simple coder with a one-byte id and properties
-            putByte(header, 0x21); // LZMA2
-            putNumber(header, static_cast<quint64>(properties_.size()));
-            header.append(properties_);
+            if (properties_.isEmpty()) {
+                putByte(header, 0x01); // a simple coder with a one-byte id
+                putByte(header, 0x00); // Copy
+            } else {
+                putByte(header, 0x21); // a simple coder with a one-byte id and properties
+                putByte(header, 0x21); // LZMA2
+                putNumber(header, static_cast<quint64>(properties_.size()));
+                header.append(properties_);
+            }
             putByte(header, kCodersUnPackSize);
             putNumber(header, unpacked_);
             putByte(header, kEnd);

@@ -10,8 +10,9 @@ namespace kdbtool {
 
 // Writes a 7z archive whose entries keep exactly the order they are added in, empty files
 // among them (the general-purpose writer stores empty files after all others). The content
-// of all files is streamed from its sources in chunks through one LZMA2 encoder; the header
-// with the names, sizes and checksums follows the data.
+// of all files is streamed from its sources in chunks through one LZMA2 encoder (stored as
+// it is, the Copy method, in builds without liblzma); the header with the names, sizes and
+// checksums follows the data.
 class SevenZipWriter {
 public:
     // out must be open for writing, empty and seekable.
