@@ -90,6 +90,7 @@ bool CDatabase::loadMetadata(qint64 fileSize)
     // mapping puts every page the open check visits into the process's own memory, a
     // second copy of a file the system caches anyway.
     sqlite3_exec(m_db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, kReaderLockWaitMs);
     // One read transaction for the database's life: SQLite then keeps its lock and page cache
     // instead of locking, checking and re-reading the file for every statement (ten times
     // faster on record-by-record reads). Nobody writes an open project database.

@@ -16,6 +16,7 @@ struct CTable::Connection {
     {
         const QByteArray utf8 = path.toUtf8();
         if (sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+            || sqlite3_busy_timeout(db, kReaderLockWaitMs) != SQLITE_OK
             || sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;

@@ -15,9 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include <sqlite3.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -484,6 +489,45 @@ TEST_F(DatabaseTest, TablesReadOnThreadsAtOnceGiveTheirOwnRows)
         EXPECT_EQ(together[t], alone[t]);
     }
 }
+
+#ifdef _WIN32
+// Windows takes a reader's shared lock through a brief exclusive lock on one byte of the
+// file (SQLite's pending byte, at 1 GiB), so two tables of one file that start reading on
+// two threads at once can meet each other there. The first read of a table waits for that
+// lock instead of failing and listing nothing. (SQLite's POSIX locks never meet within one
+// process, so there is nothing to wait for natively.)
+TEST_F(DatabaseTest, FirstReadWaitsWhileAnotherReaderTakesItsLock)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.push_back({QVariant(i), QVariant(QStringLiteral("r%1").arg(i))});
+    kvp::CTable* table = openSingle(QStringLiteral("Region"), {{QStringLiteral("ID"), FieldType::Int},
+                                                               {QStringLiteral("Name"), FieldType::Text}},
+                                    rows);
+    ASSERT_NE(table, nullptr);
+
+    const std::wstring file = QDir::toNativeSeparators(path(QStringLiteral("one.KDB"))).toStdWString();
+    HANDLE other = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE) << GetLastError();
+    OVERLAPPED pendingByte = {};
+    pendingByte.Offset = 0x40000000;
+    ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &pendingByte))
+        << GetLastError();
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        OVERLAPPED at = {};
+        at.Offset = 0x40000000;
+        UnlockFileEx(other, 0, 1, 0, &at);
+    });
+    kvp::CFileAddressList list;
+    const bool listed = table->GetAllRecords(list);
+    release.join();
+    CloseHandle(other);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(list.GetCount(), 50);
+}
+#endif
 
 TEST_F(DatabaseTest, DamageMetWhileReadingFailsThatReadOnly)
 {
