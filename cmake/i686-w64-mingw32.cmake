@@ -10,9 +10,10 @@ set(CMAKE_RC_COMPILER  ${OV_MINGW_TRIPLE}-windres)
 set(CMAKE_AR           ${OV_MINGW_TRIPLE}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB       ${OV_MINGW_TRIPLE}-ranlib CACHE FILEPATH "")
 
-# Look for libraries and headers only in the MinGW sysroot, never in the host's
+# Look for libraries and headers only in the MinGW sysroot (and in the prefixes of
+# cross-built dependencies a project names in OV_FIND_ROOTS), never in the host's
 # /usr/include or /usr/lib; programs (python3, wine) come from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${OV_MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH ${OV_FIND_ROOTS} /usr/${OV_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,6 +1,8 @@
 #include "CivilEntityRecord.h"
 
+#include "OvDbArchiveImpl.h"
 #include "QTXStreamOp.h"
+#include "StreamValueSkipper.h"
 
 void CivilEntityRecord::readStream(OvDbArchiveImpl& a, bool since1178)
 {
@@ -8,29 +10,25 @@ void CivilEntityRecord::readStream(OvDbArchiveImpl& a, bool since1178)
         floorId = QTXStreamOp::readIntFromStream(a);
         QTXStreamOp::readBoolFromStream(a);
         elementName = QTXStreamOp::readQStringFromStream(a);
-        QTXStreamOp::readQStringFromStream(a);
-        QTXStreamOp::readIntFromStream(a);
+        StreamValueSkipper::skip(a, "ti");
         floorName = QTXStreamOp::readQStringFromStream(a);
-        QTXStreamOp::readDoubleFromStream(a);
+        StreamValueSkipper::skip(a, "r");
         regionId = QTXStreamOp::readIntFromStream(a);
         regionName = QTXStreamOp::readQStringFromStream(a);
         entTypeId = QTXStreamOp::readIntFromStream(a);
         entTypeName = QTXStreamOp::readQStringFromStream(a);
-        QTXStreamOp::readBoolFromStream(a);
+        StreamValueSkipper::skip(a, "b");
     } else {
         floorId = QTXStreamOp::readIntFromStream(a);
         elementName = QTXStreamOp::readQStringFromStream(a);
-        QTXStreamOp::readQStringFromStream(a);
-        QTXStreamOp::readIntFromStream(a);
+        StreamValueSkipper::skip(a, "ti");
         floorName = QTXStreamOp::readQStringFromStream(a);
-        QTXStreamOp::readDoubleFromStream(a);
+        StreamValueSkipper::skip(a, "r");
         regionId = QTXStreamOp::readIntFromStream(a);
         regionName = QTXStreamOp::readQStringFromStream(a);
         entTypeId = QTXStreamOp::readIntFromStream(a);
         entTypeName = QTXStreamOp::readQStringFromStream(a);
-        QTXStreamOp::readBoolFromStream(a);
-        QTXStreamOp::readBoolFromStream(a);
+        StreamValueSkipper::skip(a, "bb");
     }
-    QTXStreamOp::readIntFromStream(a);
-    QTXStreamOp::readIntFromStream(a);
+    StreamValueSkipper::skip(a, "ii");
 }

@@ -1,28 +1,46 @@
 #include "QTXCVQDataService.h"
 
-#include "CField.h"
-#include "CFileAddressList.h"
+#include "BackgroundTask.h"
 #include "CTable.h"
-#include "KVPDBRecord.h"
-#include "OvDbArchiveImpl.h"
-#include "OvMemStream.h"
+#include "TableRecords.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace {
-// The entries of a hash map by ascending key text (UTF-16 code units, as QString compares).
-template <typename Map>
-auto inKeyOrder(Map& groups)
+
+// A work group's key text with its hash kept beside it: buckets are told apart by the hash
+// before any text is compared, and growing the map never hashes a text again.
+struct WorkKey
 {
-    std::vector<decltype(&*groups.begin())> entries;
-    entries.reserve(groups.size());
-    for (auto& entry : groups)
-        entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-    return entries;
-}
+    QString text;
+    uint hash;
+    bool operator==(const WorkKey& other) const { return hash == other.hash && text == other.text; }
+};
+struct WorkKeyHash
+{
+    std::size_t operator()(const WorkKey& key) const noexcept { return key.hash; }
+};
+
+// A report group's key: the element id and the code stand for the text "id=code" (a
+// decimal number holds no '='), so no text is built for a row.
+struct ReportKey
+{
+    int elementId;
+    QString code;
+    uint hash;
+    bool operator==(const ReportKey& other) const
+    {
+        return hash == other.hash && elementId == other.elementId && code == other.code;
+    }
+};
+struct ReportKeyHash
+{
+    std::size_t operator()(const ReportKey& key) const noexcept { return key.hash; }
+};
+
 }
 
 QTXCVQDataService::QTXCVQDataService(const QString& databasePath, const QString& version, int& status)
@@ -33,15 +51,24 @@ QTXCVQDataService::QTXCVQDataService(const QString& databasePath, const QString&
     try {
         openServiceDatabase();
         status = 0;
-        loadWorkQtyGroups(QStringLiteral("BQEntWorkSumQty"), WorkQtyRecord::Layout::BillOfQuantities,
-                          &FloorNode::bqGroups);
-        loadWorkQtyGroups(QStringLiteral("NormEntWorkSumQtyDetail"), WorkQtyRecord::Layout::Norm,
-                          &FloorNode::normGroups);
+        // The three kinds read different tables and only read the elements, so they are
+        // gathered at the same time; they are placed one after the other in the order of
+        // reading them one by one, and the first failure in that order ends the loading
+        // just where reading them one by one would have ended it.
+        auto bq = BackgroundTask::start([this] {
+            return gatherWorkQtyGroups(QStringLiteral("BQEntWorkSumQty"), WorkQtyRecord::Layout::BillOfQuantities);
+        });
+        auto norm = BackgroundTask::start([this] {
+            return gatherWorkQtyGroups(QStringLiteral("NormEntWorkSumQtyDetail"), WorkQtyRecord::Layout::Norm);
+        });
         // Compared as text like every version test of the product.
-        if (QString::compare(version, QStringLiteral("1195")) < 0)
-            loadOlderReportQty();
-        else
-            loadReportQty();
+        const bool olderReports = QString::compare(version, QStringLiteral("1195")) < 0;
+        auto reports = BackgroundTask::start([this, olderReports] {
+            return olderReports ? gatherOlderReportQty() : gatherReportQty();
+        });
+        placeWorkQtyGroups(bq.get(), &FloorNode::bqGroups);
+        placeWorkQtyGroups(norm.get(), &FloorNode::normGroups);
+        placeReportGroups(reports.get());
     } catch (const std::runtime_error&) {
         status = 3;
     }
@@ -51,25 +78,18 @@ QTXCVQDataService::~QTXCVQDataService() = default;
 
 void QTXCVQDataService::loadEntities()
 {
-    kvp::CTable* elementTable = table(QStringLiteral("ZEPLReportEnt"));
-    if (!elementTable)
-        return;
     // Compared as text, as the product does: "999" counts as not older than "1178".
     const bool since1178 = QString::compare(version(), QStringLiteral("1178")) >= 0;
-
-    kvp::CFileAddressList records;
-    elementTable->GetAllRecords(records);
-    for (int i = 0; i < records.GetCount(); ++i) {
-        const KVPDBRecord record(elementTable, records.GetItem(i));
+    const TableRecords records(table(QStringLiteral("ZEPLReportEnt")), TableRecords::Order::Insertion);
+    elements_.reserve(std::size_t(records.count()));
+    records.forEachStream(2, [&](const KVPDBRecord& record, OvDbArchiveImpl& archive) {
         std::unique_ptr<CivilEntityRecord> element(new CivilEntityRecord());
         element->elementId = record.getInteger(1);
-        const kvp::CStream& stream = record.getStream(2);
-        OvMemStream bytes(false, stream.Buffer(), stream.UsedLen());
-        OvDbArchiveImpl archive(bytes);
         element->readStream(archive, since1178);
         elements_.push_back(std::move(element));
-    }
+    });
 
+    index_.reserve(int(elements_.size()));
     for (const auto& element : elements_) {
         FloorNode& floor = placeInHierarchy(element->entTypeId, element->entTypeName, element->regionId,
                                             element->regionName, element->floorId, element->floorName);
@@ -78,37 +98,30 @@ void QTXCVQDataService::loadEntities()
     }
 }
 
-void QTXCVQDataService::loadWorkQtyGroups(const QString& tableName, WorkQtyRecord::Layout layout,
-                                          WorkQtyList FloorNode::*list)
+QTXCVQDataService::WorkQtyList QTXCVQDataService::gatherWorkQtyGroups(const QString& tableName,
+                                                                     WorkQtyRecord::Layout layout) const
 {
-    kvp::CTable* rows = table(tableName);
-    if (!rows)
-        return;
-    kvp::CFileAddressList records;
-    rows->GetAllRecords(records);
-
+    const TableRecords records(table(tableName), TableRecords::Order::Insertion);
     // Grouped while reading: nothing reaches a floor before the last row was read, so a
     // damaged row still leaves this kind without any group, as reading all rows first would.
-    std::unordered_map<QString, std::unique_ptr<WorkQtyGroup>, KeyHash> groups;
+    std::unordered_map<WorkKey, std::unique_ptr<WorkQtyGroup>, WorkKeyHash> groups;
     WorkQtyRecord row;
-    for (int i = 0; i < records.GetCount(); ++i) {
-        const KVPDBRecord record(rows, records.GetItem(i));
+    QString keyText; // reused: only a row that starts a group leaves its text to the map
+    records.forEachStreamReadAhead(2, [&](const KVPDBRecord& record, OvDbArchiveImpl& archive) {
         row.elementId = record.getInteger(1);
-        const kvp::CStream& stream = record.getStream(2);
-        OvMemStream bytes(false, stream.Buffer(), stream.UsedLen());
-        OvDbArchiveImpl archive(bytes);
         row.readStream(archive, layout);
-
         const CivilEntityRecord* e = element(row.elementId);
         if (!e)
-            continue;
-        std::unique_ptr<WorkQtyGroup>& group = groups[row.groupKey()];
-        if (group) {
-            group->quantity += row.quantity;
-            ++group->count;
-            continue;
+            return;
+        row.groupKey(keyText);
+        WorkKey key{keyText, qHash(keyText)};
+        const auto found = groups.find(key);
+        if (found != groups.end()) {
+            found->second->quantity += row.quantity;
+            ++found->second->count;
+            return;
         }
-        group.reset(new WorkQtyGroup());
+        std::unique_ptr<WorkQtyGroup> group(new WorkQtyGroup());
         group->elementId = e->elementId;
         group->entTypeId = e->entTypeId;
         group->regionId = e->regionId;
@@ -121,31 +134,80 @@ void QTXCVQDataService::loadWorkQtyGroups(const QString& tableName, WorkQtyRecor
         group->description = row.description;
         group->count = 1;
         group->quantity = row.quantity;
-    }
+        groups.emplace(std::move(key), std::move(group));
+    });
 
-    for (auto* entry : inKeyOrder(groups)) {
-        const WorkQtyGroup* group = entry->second.get();
-        if (!group)
-            continue;
+    // Ascending key text (UTF-16 code units, as QString compares).
+    std::vector<std::pair<const QString*, WorkQtyGroup*>> order;
+    order.reserve(groups.size());
+    for (auto& entry : groups)
+        order.emplace_back(&entry.first.text, entry.second.get());
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    WorkQtyList sorted;
+    sorted.reserve(order.size());
+    for (const auto& entry : order)
+        sorted.emplace_back(entry.second);
+    // The list owns the groups now.
+    for (auto& entry : groups)
+        entry.second.release();
+    return sorted;
+}
+
+void QTXCVQDataService::placeWorkQtyGroups(WorkQtyList groups, WorkQtyList FloorNode::*list)
+{
+    for (auto& group : groups) {
         if (FloorNode* floor = findFloor(group->entTypeId, group->regionId, group->floorId))
-            (floor->*list).push_back(std::move(entry->second));
+            (floor->*list).push_back(std::move(group));
     }
 }
 
-void QTXCVQDataService::loadReportQty()
+namespace {
+
+// Report rows summed per element and code, then in ascending order of their key text.
+class ReportSums
 {
-    kvp::CTable* rows = table(QStringLiteral("ReportQty"));
-    if (!rows)
-        return;
-    kvp::CFileAddressList records;
-    if (const kvp::CField* id = rows->GetField(0))
-        id->GetAllRecords(records, false);
+public:
+    void add(ReportQtyRecord& row)
+    {
+        ReportKey key{row.elementId, row.qtyCode, qHash(row.qtyCode) ^ (uint(row.elementId) * 0x9e3779b9u)};
+        const auto found = index_.find(key);
+        if (found != index_.end()) {
+            // A joining row counts 0: the group's count stays that of its first row.
+            ReportQtyRecord& group = groups_[found->second];
+            group.quantity += row.quantity;
+            group.count += row.count;
+            return;
+        }
+        index_.emplace(std::move(key), groups_.size());
+        groups_.push_back(row);
+        groups_.back().count = 1;
+    }
+
+    std::vector<ReportQtyRecord> take()
+    {
+        index_.clear();
+        std::sort(groups_.begin(), groups_.end(), ReportQtyRecord::keyBefore);
+        return std::move(groups_);
+    }
+
+private:
+    std::unordered_map<ReportKey, std::size_t, ReportKeyHash> index_;
+    std::vector<ReportQtyRecord> groups_;
+};
+
+}
+
+QTXCVQDataService::ReportGroups QTXCVQDataService::gatherReportQty() const
+{
+    const TableRecords records(table(QStringLiteral("ReportQty")), TableRecords::Order::Identifier);
+    if (records.isEmpty())
+        return ReportGroups();
 
     // The first record decides for the whole table whether it holds bill-of-quantities
     // rows or norm rows.
     bool billOfQuantities = false;
-    if (records.GetCount() > 0) {
-        const KVPDBRecord first(rows, records.GetItem(0));
+    {
+        const KVPDBRecord first(records.table(), records.address(0));
         billOfQuantities = first.getCString(QStringLiteral("SimExprBQ")).Length() > 0
             || first.getCString(QStringLiteral("ParExprBQ")).Length() > 0
             || first.getStream(QStringLiteral("ReportBQ")).Length() > 0;
@@ -153,73 +215,43 @@ void QTXCVQDataService::loadReportQty()
     const int filterColumn = billOfQuantities ? 4 : 7;
     const int streamColumn = billOfQuantities ? 6 : 9;
 
-    ReportGroups groups;
-    for (int i = 0; i < records.GetCount(); ++i) {
-        const KVPDBRecord record(rows, records.GetItem(i));
+    ReportSums sums;
+    ReportQtyRecord row;
+    records.forEachReadAhead([&](const KVPDBRecord& record) {
         // A row without an expression has no quantity of this kind; "#" marks a
         // quantity that was entered without one.
-        const QString filter = record.getGString(filterColumn);
-        if (filter.isEmpty())
-            continue;
-
-        ReportQtyRecord row;
+        if (record.getGString(filterColumn).isEmpty())
+            return;
         row.elementId = record.getInteger(2);
-        kvp::CStream stream = record.getStream(streamColumn);
-        if (!billOfQuantities && stream.UsedLen() == 0)
-            stream = record.getStream(6);
-        OvMemStream bytes(false, stream.Buffer(), stream.UsedLen());
-        OvDbArchiveImpl archive(bytes);
-        row.readReportQtyStream(archive);
-        addReportRow(groups, row);
-    }
-    placeReportGroups(groups);
+        row.count = 0;
+        const kvp::CStream* stream = &record.getStream(streamColumn);
+        if (!billOfQuantities && stream->UsedLen() == 0)
+            stream = &record.getStream(6);
+        TableRecords::readStream(*stream, [&](OvDbArchiveImpl& archive) { row.readReportQtyStream(archive); });
+        sums.add(row);
+    });
+    return sums.take();
 }
 
-void QTXCVQDataService::loadOlderReportQty()
+QTXCVQDataService::ReportGroups QTXCVQDataService::gatherOlderReportQty() const
 {
-    kvp::CFileAddressList records;
-    kvp::CTable* rows = table(QStringLiteral("BQReportQty"));
-    if (rows && rows->GetField(0))
-        rows->GetField(0)->GetAllRecords(records, false);
-    if (records.GetCount() == 0) {
-        rows = table(QStringLiteral("NormReportQty"));
-        if (rows && rows->GetField(0))
-            rows->GetField(0)->GetAllRecords(records, false);
-    }
-    if (!rows)
-        return;
+    TableRecords records(table(QStringLiteral("BQReportQty")), TableRecords::Order::Identifier);
+    if (records.isEmpty())
+        records = TableRecords(table(QStringLiteral("NormReportQty")), TableRecords::Order::Identifier);
 
-    ReportGroups groups;
-    for (int i = 0; i < records.GetCount(); ++i) {
-        const KVPDBRecord record(rows, records.GetItem(i));
-        ReportQtyRecord row;
-        const kvp::CStream& stream = record.getStream(2);
-        OvMemStream bytes(false, stream.Buffer(), stream.UsedLen());
-        OvDbArchiveImpl archive(bytes);
+    ReportSums sums;
+    ReportQtyRecord row;
+    records.forEachStreamReadAhead(2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) {
+        row.count = 0;
         row.readOlderStream(archive);
-        addReportRow(groups, row);
-    }
-    placeReportGroups(groups);
-}
-
-void QTXCVQDataService::addReportRow(ReportGroups& groups, ReportQtyRecord row)
-{
-    const QString key = row.groupKey();
-    const auto found = groups.find(key);
-    if (found != groups.end()) {
-        // A joining row counts 0: the group's count stays that of its first row.
-        found->second.quantity += row.quantity;
-        found->second.count += row.count;
-        return;
-    }
-    row.count = 1;
-    groups.emplace(key, row);
+        sums.add(row);
+    });
+    return sums.take();
 }
 
 void QTXCVQDataService::placeReportGroups(const ReportGroups& groups)
 {
-    for (const auto* entry : inKeyOrder(groups)) {
-        const ReportQtyRecord& group = entry->second;
+    for (const ReportQtyRecord& group : groups) {
         const CivilEntityRecord* e = element(group.elementId);
         if (!e)
             continue;

@@ -7,7 +7,6 @@
 #include "WorkQtyRecord.h"
 
 #include <QHash>
-#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -35,22 +34,18 @@ protected:
 
 private:
     using WorkQtyList = std::vector<std::unique_ptr<WorkQtyGroup>>;
-    // Groups are gathered in hash maps and put in key text order only once, when placed.
-    struct KeyHash
-    {
-        std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
-    };
-    // Report rows summed per element and code.
-    using ReportGroups = std::unordered_map<QString, ReportQtyRecord, KeyHash>;
+    using ReportGroups = std::vector<ReportQtyRecord>;
 
-    // Sums one work-quantity table per description and code over the whole project and
-    // puts each group on the floor of the element whose row came first.
-    void loadWorkQtyGroups(const QString& tableName, WorkQtyRecord::Layout layout, WorkQtyList FloorNode::*list);
-    // Report rows of "ReportQty" (projects from version 1195 on).
-    void loadReportQty();
-    // Report rows of "BQReportQty", or of "NormReportQty" when the former has none.
-    void loadOlderReportQty();
-    static void addReportRow(ReportGroups& groups, ReportQtyRecord row);
+    // Sums one work-quantity table per description and code over the whole project; the
+    // groups in ascending key order, each to go on the floor of the element whose row
+    // came first. Reads only its own table and the element index: it runs on a thread.
+    WorkQtyList gatherWorkQtyGroups(const QString& tableName, WorkQtyRecord::Layout layout) const;
+    void placeWorkQtyGroups(WorkQtyList groups, WorkQtyList FloorNode::*list);
+    // Report rows of "ReportQty" (projects from version 1195 on) summed per element and
+    // code, in ascending key order.
+    ReportGroups gatherReportQty() const;
+    // The same of "BQReportQty", or of "NormReportQty" when the former has none.
+    ReportGroups gatherOlderReportQty() const;
     void placeReportGroups(const ReportGroups& groups);
 
     std::vector<std::unique_ptr<CivilEntityRecord>> elements_;

@@ -1,7 +1,5 @@
 #include "QTXExportDataService.h"
 
-#include "CCacheManager.h"
-#include "CDatabase.h"
 #include "CTable.h"
 
 #include <QJsonDocument>
@@ -12,41 +10,18 @@ QTXExportDataService::QTXExportDataService(const QString& databasePath, const QS
 {
 }
 
-QTXExportDataService::~QTXExportDataService()
-{
-    closeDatabase();
-}
-
-void QTXExportDataService::closeDatabase()
-{
-    if (database_) {
-        database_->Close();
-        database_.reset();
-    }
-    cache_.reset();
-}
+QTXExportDataService::~QTXExportDataService() = default;
 
 void QTXExportDataService::openServiceDatabase()
 {
-    if (!database_) {
-        if (!cache_)
-            cache_.reset(new kvp::CCacheManager(4096, 32768, 8192, 100));
-        database_.reset(new kvp::CDatabase(cache_.get(), true, false));
-        cache_->Ref();
-    }
-    // The log lies beside the database. Without a database path there is nowhere for it:
-    // ".log" alone would land in the host's working folder.
-    const QString logPath = databasePath_.isEmpty() ? QString() : databasePath_ + QStringLiteral(".log");
-    if (!database_->Open(databasePath_, logPath, 0, false, true, nullptr, false, false, nullptr)) {
-        database_.reset();
+    if (!database_.open(databasePath_))
         throw std::runtime_error("open db failed!\n");
-    }
     loadEntities();
 }
 
 kvp::CTable* QTXExportDataService::table(const QString& name) const
 {
-    return database_ ? database_->GetTable(name) : nullptr;
+    return database_.table(name);
 }
 
 FloorNode& QTXExportDataService::placeInHierarchy(int entTypeId, const QString& entTypeName, int regionId,

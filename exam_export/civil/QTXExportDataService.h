@@ -3,6 +3,7 @@
 
 #include "CompactJsonWriter.h"
 #include "EntTypeNode.h"
+#include "KdbConnection.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -10,8 +11,6 @@
 #include <memory>
 
 namespace kvp {
-class CCacheManager;
-class CDatabase;
 class CTable;
 }
 
@@ -82,12 +81,9 @@ private:
     template <typename Item>
     static const Item& itemOf(const std::unique_ptr<Item>& item) { return *item; }
 
-    void closeDatabase();
-
     QString databasePath_;
     QString version_;
-    std::unique_ptr<kvp::CCacheManager> cache_;
-    std::unique_ptr<kvp::CDatabase> database_;
+    KdbConnection database_;
     std::map<int, std::unique_ptr<EntTypeNode>> types_;
 };
 

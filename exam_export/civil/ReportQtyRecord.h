@@ -23,6 +23,8 @@ public:
 
     // Element id in decimal, "=", quantity code, by two successive arg substitutions.
     QString groupKey() const;
+    // True when a's key text sorts before b's (UTF-16 code units), without building either.
+    static bool keyBefore(const ReportQtyRecord& a, const ReportQtyRecord& b);
 };
 
 #endif

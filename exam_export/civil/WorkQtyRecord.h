@@ -24,8 +24,9 @@ public:
     void readStream(OvDbArchiveImpl& archive, Layout layout);
 
     // The key that joins rows of one item: description, "=", code, made by two successive
-    // arg substitutions (so a place marker inside the description takes the code).
-    QString groupKey() const;
+    // arg substitutions (so a place marker inside the description takes the code). Written
+    // into key, whose buffer is reused from row to row when nothing else holds it.
+    void groupKey(QString& key) const;
 };
 
 #endif

@@ -1,5 +1,6 @@
 #include "ExamDataExporter.h"
 
+#include "BackgroundTask.h"
 #include "ProjectDatabaseQueries.h"
 #include "ProjectPackage.h"
 #include "QTXCVQDataService.h"
@@ -81,12 +82,17 @@ int ExamDataExporter::load(const QString& projectFile)
         // The services answer as an empty project would when their database cannot
         // be opened; callers rely on load succeeding all the same, so the statuses
         // are not turned into result codes.
+        // The two services read different files and share nothing: the rebar service
+        // loads on a thread of its own while the civil service loads here.
+        const QString barFile = package_->findExtractedFile(QStringLiteral("BarInfoData.KDB"));
+        const QString quantityFile = package_->findExtractedFile(QStringLiteral("Quantity.KDB"));
         int rebarStatus = 0;
-        rebar_.reset(new QTXRBQDataService(package_->findExtractedFile(QStringLiteral("BarInfoData.KDB")), version,
-                                           rebarStatus));
+        auto rebar = BackgroundTask::start([&barFile, &version, &rebarStatus] {
+            return std::unique_ptr<QTXRBQDataService>(new QTXRBQDataService(barFile, version, rebarStatus));
+        });
         int civilStatus = 0;
-        civil_.reset(new QTXCVQDataService(package_->findExtractedFile(QStringLiteral("Quantity.KDB")), version,
-                                           civilStatus));
+        civil_.reset(new QTXCVQDataService(quantityFile, version, civilStatus));
+        rebar_ = rebar.get();
         return QTX_LOAD_OK;
     } catch (...) {
         // Reading the project database failed after it opened: no half-open project.

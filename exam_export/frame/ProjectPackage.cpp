@@ -1,8 +1,6 @@
 #include "ProjectPackage.h"
 
 #include "C7zManager.h"
-#include "CCacheManager.h"
-#include "CDatabase.h"
 #include "ITVNZipFile.h"
 #include "TVNException.h"
 #include "kvfile.h"
@@ -70,11 +68,7 @@ ProjectPackage::ProjectPackage(const QString& projectFile) : projectFile_(projec
 
 ProjectPackage::~ProjectPackage()
 {
-    if (database_) {
-        database_->Close();
-        database_.reset();
-    }
-    cache_.reset();
+    database_.close();
     // Files that a service still holds open stay and go with the whole folder.
     for (const QString& path : extracted_)
         QFile::remove(path);
@@ -152,22 +146,13 @@ bool ProjectPackage::extract7z(const QString& file, const QString& destination)
 
 bool ProjectPackage::openProjectDatabase()
 {
-    if (!database_) {
-        if (!cache_)
-            cache_.reset(new kvp::CCacheManager(4096, 32768, 8192, 100));
-        database_.reset(new kvp::CDatabase(cache_.get(), true, false));
-        cache_->Ref();
-    }
     const QString path = temporaryFolder_ + QStringLiteral("/ProjectData.KDB");
-    const QString logPath = path + QStringLiteral(".log");
     if (!fileExists(path)) {
-        database_.reset();
+        database_.discardDatabase();
         return false;
     }
-    if (!database_->Open(path, logPath, 0, false, true, nullptr, false, false, nullptr)) {
-        database_.reset();
+    if (!database_.open(path))
         throw std::runtime_error("open db failed!\n");
-    }
     return true;
 }
 

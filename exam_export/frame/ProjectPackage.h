@@ -1,13 +1,14 @@
 #ifndef QTX_PROJECT_PACKAGE_H
 #define QTX_PROJECT_PACKAGE_H
 
+#include "KdbConnection.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 namespace kvp {
-class CCacheManager;
 class CDatabase;
 }
 
@@ -32,7 +33,7 @@ public:
     // separator) is exactly fileName; empty when none is.
     QString findExtractedFile(const QString& fileName);
 
-    kvp::CDatabase* projectDatabase() const { return database_.get(); }
+    kvp::CDatabase* projectDatabase() const { return database_.database(); }
     QString temporaryFolder() const { return temporaryFolder_; }
     // True when openPackage created the temporary folder (so it is this package's).
     bool ownsTemporaryFolder() const { return ownsFolder_; }
@@ -49,8 +50,7 @@ private:
     bool ownsFolder_ = false;
     QStringList extracted_;
     QHash<QString, QString> found_;
-    std::unique_ptr<kvp::CCacheManager> cache_;
-    std::unique_ptr<kvp::CDatabase> database_;
+    KdbConnection database_;
 };
 
 #endif

@@ -1,12 +1,7 @@
 #include "QTXRBQDataService.h"
 
-#include "BarRecord.h"
-#include "CField.h"
-#include "CFileAddressList.h"
-#include "CTable.h"
-#include "KVPDBRecord.h"
-#include "OvDbArchiveImpl.h"
-#include "OvMemStream.h"
+#include "BackgroundTask.h"
+#include "TableRecords.h"
 
 #include <QJsonArray>
 #include <QtGlobal>
@@ -17,15 +12,6 @@ namespace {
 
 const QString kElementTable = QStringLiteral("ReportEntTable");
 const QString kBarTable = QStringLiteral("BarTable");
-
-// The table's records through its identifier field; empty when the table has no fields.
-kvp::CFileAddressList identifierOrder(kvp::CTable* table)
-{
-    kvp::CFileAddressList list;
-    if (kvp::CField* id = table->GetField(0))
-        id->GetAllRecords(list, false);
-    return list;
-}
 
 }
 
@@ -44,6 +30,9 @@ QTXRBQDataService::QTXRBQDataService(const QString& databasePath, const QString&
         placeSummaries();
     } catch (const std::runtime_error&) {
         status = 4;
+        // The bars being read when the elements failed are of no use any more.
+        if (bars_.valid())
+            bars_.wait();
         // The sums of a bar table read only in part never reach a floor; let them go.
         floorSums_.clear();
     }
@@ -53,25 +42,20 @@ QTXRBQDataService::~QTXRBQDataService() = default;
 
 void QTXRBQDataService::loadEntities()
 {
-    kvp::CTable* table = this->table(kElementTable);
-    if (!table)
-        return;
-    const kvp::CFileAddressList list = identifierOrder(table);
-    elements_.reserve(std::size_t(list.GetCount()));
-    index_.reserve(list.GetCount());
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const kvp::FileAddress address = list.GetItem(i);
-        if (address == 0)
-            continue;
-        const KVPDBRecord record(table, address);
-        const kvp::CStream& stream = record.getStream(2);
-        OvMemStream memory(false, stream.Buffer(), stream.UsedLen());
-        OvDbArchiveImpl archive(&memory);
-        // Only the low 32 bits name the element, as the bars refer to it. An unreadable
-        // stream throws here, before any element reaches the hierarchy.
-        elements_.push_back(std::unique_ptr<RebarEntityRecord>(new RebarEntityRecord(
-            RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
-    }
+    // The bars are read beside the elements: only summing them needs the elements.
+    bars_ = BackgroundTask::start([table = table(kBarTable)] { return readBars(table); });
+    const TableRecords records(table(kElementTable), TableRecords::Order::Identifier);
+    elements_.reserve(std::size_t(records.count()));
+    index_.reserve(records.count());
+    records.forEachStream(
+        2,
+        [&](const KVPDBRecord& record, OvDbArchiveImpl& archive) {
+            // Only the low 32 bits name the element, as the bars refer to it. An unreadable
+            // stream throws here, before any element reaches the hierarchy.
+            elements_.push_back(std::unique_ptr<RebarEntityRecord>(new RebarEntityRecord(
+                RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
+        },
+        true);
     QHash<const FloorNode*, int> slotOfFloor;
     for (const auto& element : elements_) {
         FloorNode& floor = placeInHierarchy(element->entTypeId, element->entTypeName, element->regionId,
@@ -87,23 +71,23 @@ void QTXRBQDataService::loadEntities()
     }
 }
 
+std::vector<BarRecord> QTXRBQDataService::readBars(kvp::CTable* table)
+{
+    const TableRecords records(table, TableRecords::Order::Identifier);
+    std::vector<BarRecord> bars;
+    bars.reserve(std::size_t(records.count()));
+    // An unreadable stream throws here, before any bar is summed.
+    records.forEachStreamReadAhead(
+        2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) { bars.push_back(BarRecord::fromStream(archive)); }, true);
+    return bars;
+}
+
 void QTXRBQDataService::loadBars()
 {
-    kvp::CTable* table = this->table(kBarTable);
-    if (!table)
+    if (!bars_.valid())
         return;
-    const kvp::CFileAddressList list = identifierOrder(table);
-    for (int i = 0; i < list.GetCount(); ++i) {
-        const kvp::FileAddress address = list.GetItem(i);
-        if (address == 0)
-            continue;
-        const KVPDBRecord record(table, address);
-        const kvp::CStream& stream = record.getStream(2);
-        OvMemStream memory(false, stream.Buffer(), stream.UsedLen());
-        OvDbArchiveImpl archive(&memory);
-        // An unreadable stream throws here, before any summary reaches a floor.
-        addBar(BarRecord::fromStream(archive));
-    }
+    for (const BarRecord& bar : bars_.get())
+        addBar(bar);
 }
 
 void QTXRBQDataService::addBar(const BarRecord& bar)

@@ -1,6 +1,7 @@
 #ifndef QTX_RBQ_DATA_SERVICE_H
 #define QTX_RBQ_DATA_SERVICE_H
 
+#include "BarRecord.h"
 #include "BarSummary.h"
 #include "BarSummaryKey.h"
 #include "QTXExportDataService.h"
@@ -9,10 +10,13 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <future>
 #include <memory>
 #include <vector>
 
-struct BarRecord;
+namespace kvp {
+class CTable;
+}
 
 // The rebar service: elements from "ReportEntTable" in the hierarchy, and every bar of
 // "BarTable" weighed and summed per owner floor, bar level and diameter id.
@@ -36,6 +40,9 @@ protected:
     QJsonObject floorElements(const FloorNode& floor) const override;
 
 private:
+    // Every bar of the table, in identifier order, read and decoded: it runs on a thread
+    // while the elements are read.
+    static std::vector<BarRecord> readBars(kvp::CTable* table);
     void loadBars();
     void addBar(const BarRecord& bar);
     void placeSummaries();
@@ -59,6 +66,8 @@ private:
     QHash<int, Owner> index_;
     QSet<int> redirectedBarTypes_;
     std::vector<FloorSums> floorSums_;
+    std::future<std::vector<BarRecord>> bars_; // started with the elements
+
 };
 
 #endif

@@ -177,8 +177,15 @@ TEST_F(ExamHostTest, LibraryByNameBesideTheProgram)
         SCOPED_TRACE(c.name);
         const QString bin = scratch(QStringLiteral("bin-") + QString::number(c.withLibrary));
         ASSERT_TRUE(QDir().mkpath(bin));
-        const QString program = bin + QStringLiteral("/exam-host");
+        const QString program = bin + QLatin1Char('/') + QFileInfo(QStringLiteral(EXAM_HOST_PATH)).fileName();
         ASSERT_TRUE(QFile::copy(QStringLiteral(EXAM_HOST_PATH), program));
+#ifdef _WIN32
+        // What the program and the library need besides the library itself lies beside them.
+        const QDir built = QFileInfo(QStringLiteral(EXAM_HOST_PATH)).dir();
+        for (const QString& dll : built.entryList({QStringLiteral("*.dll")}, QDir::Files))
+            if (dll != QFileInfo(QStringLiteral(QTX_LIBRARY_PATH)).fileName())
+                ASSERT_TRUE(QFile::copy(built.filePath(dll), bin + QLatin1Char('/') + dll));
+#endif
         if (c.withLibrary) {
             const QString library = QStringLiteral(QTX_LIBRARY_PATH);
             ASSERT_TRUE(QFile::copy(library, bin + QLatin1Char('/') + QFileInfo(library).fileName()));

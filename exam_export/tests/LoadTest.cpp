@@ -2,6 +2,7 @@
 // formats.
 #include "ArchiveWriter.h"
 #include "ExportTest.h"
+#include "NamedPipeWatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +83,24 @@ const std::vector<LoadCase>& loadCases()
              f.write(bytes);
          },
          2},
+        // Only zip and 7z are project archives, whatever else the archive library reads.
+        {"10 KiB of zero bytes (an empty tar to some readers)",
+         [](const QString& p) { writeFile(p, QByteArray(10 * 1024, '\0')); }, 2},
+        {"gzip data",
+         [](const QString& p) {
+             writeFile(p, QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x0b\x28\xca\xcf\x4a\x4d\x2e\x71"
+                                     "\x49\x2c\x49\xd4\xf3\x76\x71\xe2\x02\x00\x5d\xd4\xe5\xc1\x10\x00\x00\x00",
+                                     36));
+         },
+         2},
+        {"an mtree text naming a database elsewhere",
+         [](const QString& p) {
+             const QString elsewhere = p + QStringLiteral(".elsewhere.KDB");
+             projectWithElement().write(p + QStringLiteral(".src.zip"));
+             writeFile(elsewhere, readArchiveFiles(p + QStringLiteral(".src.zip")).value(QStringLiteral("ProjectData.KDB")));
+             writeFile(p, "#mtree\nProjectData.KDB type=file contents=" + QFile::encodeName(elsewhere) + "\n");
+         },
+         2},
         {"the project database only in a subfolder",
          [](const QString& p) {
              ProjectBuilder()
@@ -112,7 +131,11 @@ const std::vector<LoadCase>& loadCases()
          [](const QString& p) {
              ProjectBuilder().addDatabase(QStringLiteral("projectdata.kdb"), projectDatabase(QStringLiteral("1195"))).write(p);
          },
+#ifdef _WIN32
+         0},   // Windows file names ignore letter case: the database is at its place
+#else
          5},
+#endif
         {"a project database that is not a database",
          [](const QString& p) {
              ProjectBuilder().addText(QStringLiteral("ProjectData.KDB"), QStringLiteral("not a database")).write(p);
@@ -158,6 +181,18 @@ TEST_P(LoadCodeTest, ResultCodes)
 
 INSTANTIATE_TEST_SUITE_P(Formats, LoadCodeTest, ::testing::Values(".zip", ".7z"));
 
+// A named pipe given as the project answers 2 at once: it is never opened for reading,
+// which with no writer would wait forever, and nothing is left behind.
+TEST_F(LoadTest, NamedPipeAnswersTwoAtOnce)
+{
+    NamedPipeWatch pipe(scratch(QString()), QStringLiteral("project.zip"));
+    ASSERT_TRUE(pipe.isValid());
+    EXPECT_EQ(load(pipe.path()), 2);
+    EXPECT_FALSE(pipe.readerSeen());
+    EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "");
+    EXPECT_EQ(temporaryFolders(), QStringList());
+}
+
 // The temporary folder is a new folder of the system temporary folder; when it
 // cannot be made, load answers 1 and leaves nothing.
 TEST_F(LoadTest, MissingSystemTemporaryFolderGivesOne)
@@ -169,8 +204,10 @@ TEST_F(LoadTest, MissingSystemTemporaryFolderGivesOne)
     EXPECT_FALSE(QFileInfo::exists(temporaryRoot()));
 }
 
+#ifndef _WIN32
 // A system temporary folder that exists but cannot take one more level (its path
 // is already as long as the system allows) also gives 1, and nothing lands in it.
+// (Windows paths have other limits, reached through the long-path prefix.)
 TEST_F(LoadTest, TemporaryFolderThatCannotBeMadeGivesOne)
 {
     const QString project = writeProject(projectWithElement(), QStringLiteral("p.zip"));
@@ -182,10 +219,11 @@ TEST_F(LoadTest, TemporaryFolderThatCannotBeMadeGivesOne)
     ASSERT_EQ(deep.size(), 4080);
     ASSERT_TRUE(QDir().mkpath(deep));
     ASSERT_TRUE(QFileInfo(deep).isDir());
-    qputenv("TMPDIR", QFile::encodeName(deep));
+    setSystemTemporaryFolder(deep);
 
     EXPECT_EQ(load(project), 1);
     EXPECT_STREQ(lib().getCVQALLEntType(), "");
     EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "");
     EXPECT_EQ(QDir(deep).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
+#endif

@@ -81,17 +81,12 @@ TEST_P(PackageLifetimeTest, UnloadRemovesTheWholeTemporaryFolder)
     EXPECT_EQ(temporaryFolders(), QStringList());
 }
 
+#ifndef _WIN32
 // Links found in the temporary folder at unload go as links: the folders and files
 // they point to, outside the temporary folder, are neither entered nor touched.
 TEST_P(PackageLifetimeTest, UnloadRemovesLinksButNotTheirTargets)
 {
-    const QString outside = scratch(QStringLiteral("outside"));
-    ASSERT_TRUE(QDir().mkpath(outside + QStringLiteral("/inner")));
-    for (const char* name : {"kept.txt", "inner/kept.txt"}) {
-        QFile f(outside + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("keep");
-    }
+    const QString outside = outsideTree();
     open(projectWithQuantity(), QStringLiteral("links") + suffix());
     const QString folder = onlyFolder();
     ASSERT_FALSE(folder.isEmpty());
@@ -104,6 +99,7 @@ TEST_P(PackageLifetimeTest, UnloadRemovesLinksButNotTheirTargets)
     EXPECT_TRUE(QFileInfo(outside + QStringLiteral("/kept.txt")).isFile());
     EXPECT_TRUE(QFileInfo(outside + QStringLiteral("/inner/kept.txt")).isFile());
 }
+#endif
 
 // A temporary folder whose path holds characters of another script works alike.
 TEST_P(PackageLifetimeTest, TemporaryFolderWithNonAsciiPath)
@@ -111,7 +107,7 @@ TEST_P(PackageLifetimeTest, TemporaryFolderWithNonAsciiPath)
     const QString project = writeProject(projectWithQuantity(), QStringLiteral("p") + suffix());
     const QString root = QDir(temporaryRoot()).filePath(QString::fromUtf8("\xe4\xb8\xb4\xe6\x97\xb6 \xc3\xa9"));
     ASSERT_TRUE(QDir().mkpath(root));
-    qputenv("TMPDIR", QFile::encodeName(root));
+    setSystemTemporaryFolder(root);
     ASSERT_EQ(load(project), 0);
     EXPECT_STREQ(lib().getCVQALLEntType(), "{\"1\":\"Wall\"}");
     EXPECT_EQ(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);

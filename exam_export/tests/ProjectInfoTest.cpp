@@ -78,3 +78,16 @@ TEST_F(ProjectInfoTest, VersionRegionFloorText)
         lib().unload();
     }
 }
+
+// A text stored with a leading U+FEFF reaches the host with it, in the host's code page.
+TEST_F(ProjectInfoTest, LeadingByteOrderMarkIsKept)
+{
+    const QString bom(QChar(0xfeff));
+    open(ProjectBuilder().addDatabase(
+        QStringLiteral("ProjectData.KDB"),
+        projectDatabase({bom + QStringLiteral("1195")}, {{1, bom + QStringLiteral("North")}},
+                        {{1, 3, bom + bom + QStringLiteral("1F"), QStringLiteral("1")}})));
+    const QString expected = bom + QStringLiteral("1195&1+") + bom + QStringLiteral("North;&1+3+") + bom + bom
+                             + QStringLiteral("1F+1;");
+    EXPECT_EQ(QByteArray(lib().getVersionRegionFloorInfo()), expected.toLocal8Bit());
+}

@@ -112,9 +112,14 @@ TEST_F(ResultTextTest, ResultsStayValidAfterLaterCallsAndUnload)
 TEST_F(ResultTextTest, NonAsciiNamesRoundTripThroughTheLocalCodePage)
 {
     const QString wall = QString::fromUtf8("\xe5\xa2\x99 Wall");   // a CJK character and ASCII
+    // The project's own name must be one the code page can write: the host hands
+    // load its path in that code page.
+    QString name = QString::fromUtf8("\xe9\xa1\xb9\xe7\x9b\xae.zip");
+    if (QString::fromLocal8Bit(name.toLocal8Bit()) != name)
+        name = QString::fromUtf8("projet-\xc3\xa9t\xc3\xa9.zip");
     open(civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
                       {{10, 1, wall, 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("Q-1")}}),
-         QString::fromUtf8("\xe9\xa1\xb9\xe7\x9b\xae.zip"));
+         name);
     const QByteArray expected = (QStringLiteral("{\"1\":\"") + wall + QStringLiteral("\"}")).toLocal8Bit();
     EXPECT_EQ(QByteArray(lib().getCVQALLEntType()), expected);
 }

@@ -108,6 +108,8 @@ TEST_P(UnsafeArchiveTest, UnsafeEntriesAreRefused)
         EXPECT_EQ(filesOutsideTheArchives(), QStringList());
         EXPECT_EQ(temporaryFolders(), QStringList());
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/C:")));
+        // Where a drive-letter name would land on Windows.
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("C:/escaped.txt")));
         lib().unload();
     }
 }
@@ -136,5 +138,32 @@ TEST_F(ArchiveBombTest, HugeEntryIsBounded)
         EXPECT_EQ(load(path), 2);
         EXPECT_EQ(temporaryFolders(), QStringList());
         QFile::remove(path);
+    }
+}
+
+// An expansion no project has (256 MiB of zeros from about a MiB, even at the fastest
+// deflate) is refused long before the fixed limits, beside a good project database, in
+// either format.
+TEST_F(ArchiveBombTest, AbsurdExpansionIsRefused)
+{
+    const QString built = writeProject(
+        ProjectBuilder().addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195"))),
+        QStringLiteral("built.zip"));
+    const QByteArray db = readArchiveFiles(built).value(QStringLiteral("ProjectData.KDB"));
+    ASSERT_GT(db.size(), 0);
+    for (const char* suffix : {".zip", ".7z"}) {
+        SCOPED_TRACE(suffix);
+        const QString path = scratch(QStringLiteral("expanding") + QLatin1String(suffix));
+        {
+            ArchiveWriter w(path, ArchiveWriter::formatFor(path));
+            w.addFile(QStringLiteral("ProjectData.KDB"), db);
+            w.addZeros(QStringLiteral("Quantity.KDB"), qint64(256) << 20);
+            w.close();
+        }
+        ASSERT_LT(QFileInfo(path).size(), qint64(1200) << 10);
+        EXPECT_EQ(load(path), 2);
+        EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "");
+        EXPECT_EQ(temporaryFolders(), QStringList());
+        lib().unload();
     }
 }

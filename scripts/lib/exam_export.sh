@@ -1,7 +1,12 @@
 # Export-library track (sourced by scripts/build, scripts/test and scripts/demo after
-# common.sh). Built natively with Qt 5 Core; the tests load the library by name and
-# call only its C exports.
+# common.sh). Built natively with Qt 5 Core for fast tests, and as the 32-bit Windows
+# DLL it ships as, with its dependencies cross-built from Debian's sources
+# (scripts/lib/windeps.sh); the Windows tests run under Wine. The tests load the
+# library by name and call only its C exports.
 EXAM_BUILD=$BUILD/exam_export
+EXAM_WIN_BUILD=$BUILD/exam_export-windows
+EXAM_WIN_DIST=$DIST/windows
+. "$TOP/scripts/lib/windeps.sh"
 
 build_exam_export() {
   cmake -S "$TOP/exam_export" -B "$EXAM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -13,23 +18,101 @@ build_exam_export() {
   cp "$EXAM_BUILD/libQTXExportExamData.so" "$DIST/"
   cp "$EXAM_BUILD/kdb-tool/kdb-tool" "$DIST/"
   cp "$EXAM_BUILD/exam-host/exam-host" "$DIST/"
+  _exam_export_build_windows
 }
 
-# Every GoogleTest case is one ctest test, so a case that crashes costs only itself.
+_exam_export_build_windows() {
+  windeps_prepare || return 1
+  local dlls
+  dlls=$(windeps_runtime_dlls | paste -sd ';') || return 1
+  cmake -S "$TOP/exam_export" -B "$EXAM_WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/i686-w64-mingw32.cmake" \
+        -DOV_FIND_ROOTS="$WINDEPS_QT;$WINDEPS_SQLITE;$WINDEPS_LIBARCHIVE;$WINDEPS_XZ" \
+        -DQTX_RUNTIME_DLLS="$dlls" >"$BUILD/exam_export-windows-configure.log" 2>&1 || {
+    tail -n 40 "$BUILD/exam_export-windows-configure.log" >&2; return 1; }
+  cmake --build "$EXAM_WIN_BUILD" -j "$JOBS" >"$BUILD/exam_export-windows-build.log" 2>&1 || {
+    grep -E -A3 'error|Error' "$BUILD/exam_export-windows-build.log" | head -n 60 >&2
+    tail -n 20 "$BUILD/exam_export-windows-build.log" >&2; return 1; }
+  rm -rf "$EXAM_WIN_DIST"; mkdir -p "$EXAM_WIN_DIST"
+  cp "$EXAM_WIN_BUILD/bin/QTXExportExamData.dll" "$EXAM_WIN_BUILD/bin/exam-host.exe" "$EXAM_WIN_DIST/"
+  local dll
+  while IFS= read -r dll; do cp "$dll" "$EXAM_WIN_DIST/"; done < <(windeps_runtime_dlls)
+  # What ships carries no debugging sections (the C++ runtime brings 20 MB of them).
+  "$WINDEPS_TRIPLE-strip" --strip-debug "$EXAM_WIN_DIST"/*.dll "$EXAM_WIN_DIST/exam-host.exe"
+}
+
+# Runs cmake/wine-run.sh with the Windows build's prefix; all output goes to the file $1.
+_exam_export_wine() {
+  local out=$1; shift
+  WINEPREFIX=$EXAM_WIN_BUILD/wineprefix "$TOP/cmake/wine-run.sh" "$@" >"$out" 2>&1 </dev/null
+}
+
+# Native: every GoogleTest case is one ctest test, so a case that crashes costs only
+# itself. Windows: one Wine process per test program, results summed from its XML.
+# Then both hosts over the same projects must print the same bytes.
 test_exam_export() {
-  local rc=0 log=$BUILD/exam_export-ctest.log line total failed
+  local rc=0 log=$BUILD/exam_export-ctest.log line total failed passed
   ctest --test-dir "$EXAM_BUILD" -j "$JOBS" --output-on-failure --timeout 600 >"$log" 2>&1 || rc=1
   cat "$log"
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$line" ]; then
-    echo "0 passed, 1 failed"
-    return 1
+    rc=1; passed=0; failed=1
+  else
+    total=${line##*out of }
+    failed=${line#*tests passed, }; failed=${failed%% test*}
+    passed=$((total - failed))
   fi
-  total=${line##*out of }
-  failed=${line#*tests passed, }; failed=${failed%% test*}
+  echo "native: $passed passed, $failed failed"
+
+  local wlog=$EXAM_WIN_BUILD/ctest.log counts
+  rm -rf "$EXAM_WIN_BUILD/test-results"; mkdir -p "$EXAM_WIN_BUILD/test-results"
+  _exam_export_wine "$EXAM_WIN_BUILD/wine-init.log" --init || { cat "$EXAM_WIN_BUILD/wine-init.log"; rc=1; }
+  ctest --test-dir "$EXAM_WIN_BUILD" -j "$JOBS" --output-on-failure >"$wlog" 2>&1 </dev/null || rc=1
+  cat "$wlog"
+  counts=$(gtest_xml_count "$EXAM_WIN_BUILD/test-results" "$EXAM_WIN_BUILD/wine-tests.txt")
+  set -- $counts
+  echo "windows: $1 passed, $2 failed"
+  passed=$((passed + $1)); failed=$((failed + $2))
+
+  counts=$(_exam_export_compare_hosts)
+  set -- $counts
+  echo "native and windows hosts: $1 passed, $2 failed"
+  passed=$((passed + $1)); failed=$((failed + $2))
+  # Nothing of Wine may outlive the run and hold the caller's output.
+  _exam_export_wine "$EXAM_WIN_BUILD/wine-stop.log" --stop
+
   [ "$failed" -eq 0 ] || rc=1
-  echo "$((total - failed)) passed, $failed failed"
+  echo "$passed passed, $failed failed"
   return $rc
+}
+
+# exam-host and exam-host.exe over the same projects (the sample, and a generated one
+# of several hundred elements, all names ASCII): "--json" must give the same bytes and
+# the same exit code. Prints "<passed> <failed>"; differences go to stderr.
+_exam_export_compare_hosts() {
+  local work=$EXAM_WIN_BUILD/host-compare passed=0 failed=0 name nrc wrc
+  rm -rf "$work"; mkdir -p "$work"
+  "$DIST/kdb-tool" build "$TOP/samples/exam/sample-project.json" "$work/sample.7z" >"$work/kdb.log" 2>&1
+  python3 "$TOP/exam_export/tests/generate-project.py" "$TOP/samples/exam/sample-project.json" 60 \
+      >"$work/generated.json" 2>>"$work/kdb.log"
+  "$DIST/kdb-tool" build "$work/generated.json" "$work/generated.zip" >>"$work/kdb.log" 2>&1
+  # Both hosts are given the same relative path, from the same folder, so that even the
+  # echo of load's argument is the same.
+  for name in sample.7z generated.zip; do
+    nrc=0; (cd "$work" && "$DIST/exam-host" --json "$name") >"$work/$name.native" 2>&1 </dev/null || nrc=$?
+    wrc=0; (cd "$work" && _exam_export_wine "$work/$name.windows" "$EXAM_WIN_DIST/exam-host.exe" --json "$name") \
+        || wrc=$?
+    if [ "$nrc" -eq 0 ] && [ "$wrc" -eq "$nrc" ] && cmp -s "$work/$name.native" "$work/$name.windows" \
+       && [ "$(wc -l <"$work/$name.native")" -gt 10 ]; then
+      passed=$((passed + 1))
+      echo "same --json output from both hosts for $name ($(wc -c <"$work/$name.native") bytes)" >&2
+    else
+      failed=$((failed + 1))
+      echo "hosts differ for $name: exit codes $nrc and $wrc" >&2
+      cmp "$work/$name.native" "$work/$name.windows" >&2 || true
+    fi
+  done
+  echo "$passed $failed"
 }
 
 # The main job: the bundled sample project, built from its description, read
@@ -41,4 +124,16 @@ demo_exam_export() {
   "$DIST/kdb-tool" build "$TOP/samples/exam/sample-project.json" "$sample"
   echo "== exam-host $sample"
   "$DIST/exam-host" "$sample"
+  # The same through the Windows DLL, under Wine: the host's output is the same.
+  local out=$EXAM_WIN_BUILD/demo-host.out rc=0
+  (cd "$EXAM_BUILD/sample" && "$DIST/exam-host" --json sample-project.7z) >"$EXAM_BUILD/sample/native.json"
+  (cd "$EXAM_BUILD/sample" && _exam_export_wine "$out" "$EXAM_WIN_DIST/exam-host.exe" --json sample-project.7z) || rc=$?
+  echo
+  echo "== dist/windows/exam-host.exe --json (QTXExportExamData.dll under Wine): exit code $rc"
+  if cmp -s "$out" "$EXAM_BUILD/sample/native.json"; then
+    echo "the same $(wc -l <"$out") lines, byte for byte, as dist/exam-host --json"
+  else
+    echo "differs from dist/exam-host --json:"; diff "$EXAM_BUILD/sample/native.json" "$out" | head -n 20
+  fi
+  _exam_export_wine "$EXAM_WIN_BUILD/wine-stop.log" --stop
 }

@@ -31,26 +31,6 @@ build_uninstaller() {
   done
 }
 
-# Sums the GoogleTest XML results of every registered test: "<passed> <failed>".
-# A test program that left no result (crashed, hung, killed) counts as one failed case;
-# skipped cases count as neither.
-_uninstaller_count() {
-  local results=$UNINSTALLER_BUILD/test-results passed=0 failed=0 name xml line t f e d s
-  while read -r name; do
-    [ -n "$name" ] || continue
-    xml=$results/$name.xml
-    line=$(grep -m1 '<testsuites ' "$xml" 2>/dev/null)
-    if [ -z "$line" ]; then failed=$((failed + 1)); echo "$name: no results" >&2; continue; fi
-    t=$(sed -E 's/.* tests="([0-9]+)".*/\1/' <<<"$line")
-    f=$(sed -E 's/.* failures="([0-9]+)".*/\1/' <<<"$line")
-    e=$(sed -E 's/.* errors="([0-9]+)".*/\1/' <<<"$line")
-    d=$(sed -E 's/.* disabled="([0-9]+)".*/\1/' <<<"$line")
-    s=$(grep -c 'result="skipped"' "$xml" || true)
-    failed=$((failed + f + e)); passed=$((passed + t - f - e - d - s))
-  done <"$UNINSTALLER_BUILD/wine-tests.txt"
-  echo "$passed $failed"
-}
-
 test_uninstaller() {
   local rc=0 counts log=$UNINSTALLER_BUILD/ctest.log
   rm -rf "$UNINSTALLER_BUILD/test-results"; mkdir -p "$UNINSTALLER_BUILD/test-results"
@@ -60,7 +40,7 @@ test_uninstaller() {
   # Nothing of Wine may outlive the run and hold the caller's output.
   _uninstaller_wine "$UNINSTALLER_BUILD/wine-stop.log" --stop
   cat "$log"
-  counts=$(_uninstaller_count)
+  counts=$(gtest_xml_count "$UNINSTALLER_BUILD/test-results" "$UNINSTALLER_BUILD/wine-tests.txt")
   set -- $counts
   [ "$2" -eq 0 ] || rc=1
   echo "$1 passed, $2 failed"

@@ -4,14 +4,50 @@
 
 namespace {
 template <typename Fn>
-bool resolveInto(QLibrary& lib, const char* name, Fn& fn, QString* missing)
+bool resolveInto(void* address, const char* name, Fn& fn, QString* missing)
 {
-    fn = reinterpret_cast<Fn>(lib.resolve(name));
+    fn = reinterpret_cast<Fn>(address);
     if (!fn && missing->isEmpty())
         *missing = QString::fromLatin1(name);
     return fn != nullptr;
 }
 }
+
+#ifdef _WIN32
+
+void* ExportLibrary::resolve(const char* name)
+{
+    return module_ ? reinterpret_cast<void*>(GetProcAddress(module_, name)) : nullptr;
+}
+
+static bool loadModule(const QString& nameOrPath, HMODULE* module, QString* fileName, QString* error)
+{
+    // A bare name is searched for as Windows does (the program's folder first). A path
+    // is written the Windows way, and the DLLs the library needs are then looked for
+    // beside it rather than beside this program.
+    const QString native = QString(nameOrPath).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const bool isPath = native.contains(QLatin1Char('\\'));
+    *module = LoadLibraryExW(reinterpret_cast<const wchar_t*>(native.utf16()), nullptr,
+                             isPath ? LOAD_WITH_ALTERED_SEARCH_PATH : 0);
+    if (!*module) {
+        if (error)
+            *error = QStringLiteral("LoadLibrary(\"%1\") failed with error %2").arg(native).arg(GetLastError());
+        return false;
+    }
+    wchar_t path[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameW(*module, path, sizeof path / sizeof path[0]);
+    *fileName = QString::fromWCharArray(path, static_cast<int>(n));
+    return true;
+}
+
+#else
+
+void* ExportLibrary::resolve(const char* name)
+{
+    return reinterpret_cast<void*>(library_.resolve(name));
+}
+
+#endif
 
 QString ExportLibrary::besideProgram(const QString& programDir)
 {
@@ -20,31 +56,38 @@ QString ExportLibrary::besideProgram(const QString& programDir)
 
 bool ExportLibrary::open(const QString& nameOrPath, QString* error)
 {
+#ifdef _WIN32
+    if (!loadModule(nameOrPath, &module_, &fileName_, error))
+        return false;
+    const QString fileName = fileName_;
+#else
     library_.setFileName(nameOrPath);
     if (!library_.load()) {
         if (error)
             *error = library_.errorString();
         return false;
     }
+    const QString fileName = library_.fileName();
+#endif
     QString missing;
-    resolveInto(library_, "load", load, &missing);
-    resolveInto(library_, "unload", unload, &missing);
-    resolveInto(library_, "getCVQALLEntType", getCVQALLEntType, &missing);
-    resolveInto(library_, "getCVQALLRegion", getCVQALLRegion, &missing);
-    resolveInto(library_, "getCVQAllFloor", getCVQAllFloor, &missing);
-    resolveInto(library_, "getCVQAllEnt", getCVQAllEnt, &missing);
-    resolveInto(library_, "getCVQBQWorkQty", getCVQBQWorkQty, &missing);
-    resolveInto(library_, "getCVQNormWorkQty", getCVQNormWorkQty, &missing);
-    resolveInto(library_, "getCVQReportQty", getCVQReportQty, &missing);
-    resolveInto(library_, "getRBQALLEntType", getRBQALLEntType, &missing);
-    resolveInto(library_, "getRBQALLRegion", getRBQALLRegion, &missing);
-    resolveInto(library_, "getRBQAllFloor", getRBQAllFloor, &missing);
-    resolveInto(library_, "getRBQAllEnt", getRBQAllEnt, &missing);
-    resolveInto(library_, "getRBQExportQty", getRBQExportQty, &missing);
-    resolveInto(library_, "getVersionRegionFloorInfo", getVersionRegionFloorInfo, &missing);
+    resolveInto(resolve("load"), "load", load, &missing);
+    resolveInto(resolve("unload"), "unload", unload, &missing);
+    resolveInto(resolve("getCVQALLEntType"), "getCVQALLEntType", getCVQALLEntType, &missing);
+    resolveInto(resolve("getCVQALLRegion"), "getCVQALLRegion", getCVQALLRegion, &missing);
+    resolveInto(resolve("getCVQAllFloor"), "getCVQAllFloor", getCVQAllFloor, &missing);
+    resolveInto(resolve("getCVQAllEnt"), "getCVQAllEnt", getCVQAllEnt, &missing);
+    resolveInto(resolve("getCVQBQWorkQty"), "getCVQBQWorkQty", getCVQBQWorkQty, &missing);
+    resolveInto(resolve("getCVQNormWorkQty"), "getCVQNormWorkQty", getCVQNormWorkQty, &missing);
+    resolveInto(resolve("getCVQReportQty"), "getCVQReportQty", getCVQReportQty, &missing);
+    resolveInto(resolve("getRBQALLEntType"), "getRBQALLEntType", getRBQALLEntType, &missing);
+    resolveInto(resolve("getRBQALLRegion"), "getRBQALLRegion", getRBQALLRegion, &missing);
+    resolveInto(resolve("getRBQAllFloor"), "getRBQAllFloor", getRBQAllFloor, &missing);
+    resolveInto(resolve("getRBQAllEnt"), "getRBQAllEnt", getRBQAllEnt, &missing);
+    resolveInto(resolve("getRBQExportQty"), "getRBQExportQty", getRBQExportQty, &missing);
+    resolveInto(resolve("getVersionRegionFloorInfo"), "getVersionRegionFloorInfo", getVersionRegionFloorInfo, &missing);
     if (!missing.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1 has no export \"%2\"").arg(library_.fileName(), missing);
+            *error = QStringLiteral("%1 has no export \"%2\"").arg(fileName, missing);
         return false;
     }
     return true;

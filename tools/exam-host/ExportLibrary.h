@@ -3,12 +3,18 @@
 
 #include "QTXExportExamData.h"
 
-#include <QLibrary>
 #include <QString>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <QLibrary>
+#endif
+
 // The export library as a host sees it: loaded by name at run time, every export
-// resolved by its undecorated name. The library stays loaded for the life of the
-// process, since the texts it handed out live in its allocations.
+// resolved by its undecorated name (LoadLibrary and GetProcAddress on Windows, as the
+// exam host does). The library stays loaded for the life of the process, since the
+// texts it handed out live in its allocations.
 class ExportLibrary
 {
 public:
@@ -41,7 +47,14 @@ public:
     QtxText0Fn getVersionRegionFloorInfo = nullptr;
 
 private:
+    void* resolve(const char* name);
+
+#ifdef _WIN32
+    HMODULE module_ = nullptr;
+    QString fileName_;
+#else
     QLibrary library_;
+#endif
 };
 
 #endif

@@ -7,9 +7,20 @@
 #include <QStringList>
 #include <QTextStream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#endif
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+#ifdef _WIN32
+    // The same bytes as on Linux: no "\r" added before every line break.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);

@@ -16,8 +16,14 @@ public:
     enum class Format { Zip, SevenZip };
     // False for another suffix.
     static bool formatOf(const QString& output, Format& format);
-    static bool write(const QString& output, const std::vector<std::pair<QString, QByteArray>>& entries,
-                      QString& error);
+    // One entry: its "/"-separated name, and its content read from sourceFile when that
+    // is not empty (in chunks, never whole), otherwise given as content.
+    struct Entry {
+        QString name;
+        QString sourceFile;
+        QByteArray content;
+    };
+    static bool write(const QString& output, const std::vector<Entry>& entries, QString& error);
 };
 
 } // namespace kdbtool

@@ -3,8 +3,7 @@
 #include "StreamJson.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
+#include <QJsonObject>
 #include <QSet>
 
 #include <cmath>
@@ -29,8 +28,19 @@ QString kindOf(const QJsonValue& v)
     }
 }
 
+// The same for a value known only by its span.
+QString kindOf(const JsonScanner::Span& span)
+{
+    switch (span.kind) {
+    case '{': return QStringLiteral("an object");
+    case '[': return QStringLiteral("an array");
+    case '"': return QStringLiteral("a text");
+    default: return QStringLiteral("a number, a bool or null");
+    }
+}
+
 // Members beyond the allowed ones are most likely typing errors: refuse them.
-QString unknownMember(const QJsonObject& object, const QStringList& allowed)
+QString unknownMember(const QMap<QString, JsonScanner::Span>& object, const QStringList& allowed)
 {
     for (auto it = object.begin(); it != object.end(); ++it)
         if (!allowed.contains(it.key()))
@@ -61,96 +71,129 @@ bool DescriptionReader::fail(const QString& message)
     return false;
 }
 
-bool DescriptionReader::read(const QByteArray& json)
+bool DescriptionReader::scanFailed()
 {
-    m_entries.clear();
-    m_error.clear();
-    QJsonParseError parse;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parse);
-    if (parse.error != QJsonParseError::NoError)
-        return fail(QStringLiteral("not valid JSON at offset ") + QString::number(parse.offset)
-                    + QStringLiteral(": ") + parse.errorString());
-    if (!doc.isObject())
-        return fail(QStringLiteral("the description must be an object"));
-    const QJsonObject root = doc.object();
-    const QString extra = unknownMember(root, {QStringLiteral("entries")});
-    if (!extra.isEmpty())
-        return fail(QStringLiteral("unknown member \"") + extra + QStringLiteral("\" in the description"));
-    if (!root.value(QStringLiteral("entries")).isArray())
-        return fail(QStringLiteral("the description needs an \"entries\" array"));
-    const QJsonArray entries = root.value(QStringLiteral("entries")).toArray();
-    QSet<QString> paths;
-    for (int i = 0; i < entries.size(); ++i) {
-        QString where = QStringLiteral("entry ") + QString::number(i + 1);
-        if (!entries.at(i).isObject())
-            return fail(where + QStringLiteral(": expected an object, got ") + kindOf(entries.at(i)));
-        const QJsonObject entry = entries.at(i).toObject();
-        const QJsonValue path = entry.value(QStringLiteral("path"));
-        if (!path.isString())
-            return fail(where + QStringLiteral(": needs a \"path\" text"));
-        EntrySpec parsed;
-        parsed.path = path.toString();
-        where += QStringLiteral(" (") + parsed.path + QLatin1Char(')');
-        if (!safeEntryPath(parsed.path))
-            return fail(where + QStringLiteral(": the path must be relative, \"/\"-separated, without empty, \".\" or \"..\" parts"));
-        if (paths.contains(parsed.path))
-            return fail(where + QStringLiteral(": the path appears twice"));
-        paths.insert(parsed.path);
-        const QString extraMember = unknownMember(entry, {QStringLiteral("path"), QStringLiteral("database"), QStringLiteral("text")});
-        if (!extraMember.isEmpty())
-            return fail(where + QStringLiteral(": unknown member \"") + extraMember + QLatin1Char('"'));
-        const bool hasDatabase = entry.contains(QStringLiteral("database"));
-        const bool hasText = entry.contains(QStringLiteral("text"));
-        if (hasDatabase == hasText)
-            return fail(where + QStringLiteral(": needs exactly one of \"database\" and \"text\""));
-        if (hasText) {
-            const QJsonValue text = entry.value(QStringLiteral("text"));
-            if (!text.isString())
-                return fail(where + QStringLiteral(": \"text\" must be a text, got ") + kindOf(text));
-            parsed.content = text.toString().toUtf8();
-        } else {
-            const QJsonValue database = entry.value(QStringLiteral("database"));
-            if (!database.isObject())
-                return fail(where + QStringLiteral(": \"database\" must be an object, got ") + kindOf(database));
-            parsed.isDatabase = true;
-            if (!readDatabase(database.toObject(), where, parsed.tables))
-                return false;
-        }
-        m_entries.push_back(parsed);
-    }
+    return fail(m_scanner.error());
+}
+
+bool DescriptionReader::membersOf(const JsonScanner::Span& span, QMap<QString, JsonScanner::Span>& members)
+{
+    std::vector<std::pair<QString, JsonScanner::Span>> list;
+    if (!m_scanner.members(span, list))
+        return scanFailed();
+    members.clear();
+    for (const auto& member : list)
+        members.insert(member.first, member.second);
     return true;
 }
 
-bool DescriptionReader::readDatabase(const QJsonObject& database, const QString& where,
-                                     std::vector<TableSpec>& tables)
+bool DescriptionReader::read(const QString& path)
 {
+    m_entries.clear();
+    m_error.clear();
+    if (!m_scanner.open(path))
+        return fail(QStringLiteral("cannot read: ") + m_scanner.error());
+    JsonScanner::Span root;
+    if (!m_scanner.root(root))
+        return scanFailed();
+    if (root.kind != '{')
+        return fail(QStringLiteral("the description must be an object"));
+    QMap<QString, JsonScanner::Span> members;
+    if (!membersOf(root, members))
+        return false;
+    const QString extra = unknownMember(members, {QStringLiteral("entries")});
+    if (!extra.isEmpty())
+        return fail(QStringLiteral("unknown member \"") + extra + QStringLiteral("\" in the description"));
+    if (!members.contains(QStringLiteral("entries")) || members.value(QStringLiteral("entries")).kind != '[')
+        return fail(QStringLiteral("the description needs an \"entries\" array"));
+    QSet<QString> paths;
+    int index = 0;
+    return m_scanner.elements(members.value(QStringLiteral("entries")), [&](const JsonScanner::Span& entry) {
+        return readEntry(entry, ++index, paths);
+    }) || (m_error.isEmpty() ? scanFailed() : false);
+}
+
+bool DescriptionReader::readEntry(const JsonScanner::Span& span, int index, QSet<QString>& paths)
+{
+    QString where = QStringLiteral("entry ") + QString::number(index);
+    if (span.kind != '{')
+        return fail(where + QStringLiteral(": expected an object, got ") + kindOf(span));
+    QMap<QString, JsonScanner::Span> entry;
+    if (!membersOf(span, entry))
+        return false;
+    QJsonValue path;
+    if (!entry.contains(QStringLiteral("path")) || !m_scanner.parse(entry.value(QStringLiteral("path")), path)
+        || !path.isString())
+        return fail(where + QStringLiteral(": needs a \"path\" text"));
+    EntrySpec parsed;
+    parsed.path = path.toString();
+    where += QStringLiteral(" (") + parsed.path + QLatin1Char(')');
+    parsed.place = where;
+    if (!safeEntryPath(parsed.path))
+        return fail(where + QStringLiteral(": the path must be relative, \"/\"-separated, without empty, \".\" or \"..\" parts"));
+    if (paths.contains(parsed.path))
+        return fail(where + QStringLiteral(": the path appears twice"));
+    paths.insert(parsed.path);
+    const QString extraMember = unknownMember(entry, {QStringLiteral("path"), QStringLiteral("database"), QStringLiteral("text")});
+    if (!extraMember.isEmpty())
+        return fail(where + QStringLiteral(": unknown member \"") + extraMember + QLatin1Char('"'));
+    const bool hasDatabase = entry.contains(QStringLiteral("database"));
+    const bool hasText = entry.contains(QStringLiteral("text"));
+    if (hasDatabase == hasText)
+        return fail(where + QStringLiteral(": needs exactly one of \"database\" and \"text\""));
+    if (hasText) {
+        QJsonValue text;
+        if (!m_scanner.parse(entry.value(QStringLiteral("text")), text))
+            return scanFailed();
+        if (!text.isString())
+            return fail(where + QStringLiteral(": \"text\" must be a text, got ") + kindOf(text));
+        parsed.content = text.toString().toUtf8();
+    } else {
+        const JsonScanner::Span database = entry.value(QStringLiteral("database"));
+        if (database.kind != '{')
+            return fail(where + QStringLiteral(": \"database\" must be an object, got ") + kindOf(database));
+        parsed.isDatabase = true;
+        if (!readDatabase(database, where, parsed.tables))
+            return false;
+    }
+    m_entries.push_back(parsed);
+    return true;
+}
+
+bool DescriptionReader::readDatabase(const JsonScanner::Span& span, const QString& where, std::vector<TableSpec>& tables)
+{
+    QMap<QString, JsonScanner::Span> database;
+    if (!membersOf(span, database))
+        return false;
     const QString extra = unknownMember(database, {QStringLiteral("tables")});
     if (!extra.isEmpty())
         return fail(where + QStringLiteral(": unknown member \"") + extra + QStringLiteral("\" in the database"));
-    const QJsonValue list = database.value(QStringLiteral("tables"));
-    if (!list.isArray())
+    if (!database.contains(QStringLiteral("tables")) || database.value(QStringLiteral("tables")).kind != '[')
         return fail(where + QStringLiteral(": the database needs a \"tables\" array"));
-    const QJsonArray array = list.toArray();
     QSet<QString> names;
-    for (int i = 0; i < array.size(); ++i) {
+    int index = 0;
+    return m_scanner.elements(database.value(QStringLiteral("tables")), [&](const JsonScanner::Span& value) {
         TableSpec table;
-        if (!readTable(array.at(i), where + QStringLiteral(", table ") + QString::number(i + 1), table))
+        if (!readTable(value, where + QStringLiteral(", table ") + QString::number(++index), table))
             return false;
         if (names.contains(table.name))
             return fail(where + QStringLiteral(", table ") + table.name + QStringLiteral(": the name appears twice"));
         names.insert(table.name);
         tables.push_back(table);
-    }
-    return true;
+        return true;
+    }) || (m_error.isEmpty() ? scanFailed() : false);
 }
 
-bool DescriptionReader::readTable(const QJsonValue& value, const QString& position, TableSpec& table)
+bool DescriptionReader::readTable(const JsonScanner::Span& span, const QString& position, TableSpec& table)
 {
-    if (!value.isObject())
-        return fail(position + QStringLiteral(": expected an object, got ") + kindOf(value));
-    const QJsonObject object = value.toObject();
-    const QJsonValue name = object.value(QStringLiteral("name"));
-    if (!name.isString() || name.toString().isEmpty())
+    if (span.kind != '{')
+        return fail(position + QStringLiteral(": expected an object, got ") + kindOf(span));
+    QMap<QString, JsonScanner::Span> object;
+    if (!membersOf(span, object))
+        return false;
+    QJsonValue name;
+    if (!object.contains(QStringLiteral("name")) || !m_scanner.parse(object.value(QStringLiteral("name")), name)
+        || !name.isString() || name.toString().isEmpty())
         return fail(position + QStringLiteral(": needs a non-empty \"name\" text"));
     table.name = name.toString();
     const QString where = position.left(position.lastIndexOf(QStringLiteral(", table "))) + QStringLiteral(", table ")
@@ -158,7 +201,9 @@ bool DescriptionReader::readTable(const QJsonValue& value, const QString& positi
     const QString extra = unknownMember(object, {QStringLiteral("name"), QStringLiteral("fields"), QStringLiteral("records")});
     if (!extra.isEmpty())
         return fail(where + QStringLiteral(": unknown member \"") + extra + QLatin1Char('"'));
-    const QJsonValue fields = object.value(QStringLiteral("fields"));
+    QJsonValue fields;
+    if (object.contains(QStringLiteral("fields")) && !m_scanner.parse(object.value(QStringLiteral("fields")), fields))
+        return scanFailed();
     if (!fields.isArray() || fields.toArray().isEmpty())
         return fail(where + QStringLiteral(": needs a non-empty \"fields\" array"));
     QSet<QString> fieldNames;
@@ -171,9 +216,9 @@ bool DescriptionReader::readTable(const QJsonValue& value, const QString& positi
             return fail(at + QStringLiteral(": needs an object with a non-empty \"name\" text"));
         const QString fieldName = field.value(QStringLiteral("name")).toString();
         const QString fieldWhere = where + QStringLiteral(", field ") + fieldName;
-        const QString extraField = unknownMember(field, {QStringLiteral("name"), QStringLiteral("type")});
-        if (!extraField.isEmpty())
-            return fail(fieldWhere + QStringLiteral(": unknown member \"") + extraField + QLatin1Char('"'));
+        for (auto it = field.begin(); it != field.end(); ++it)
+            if (it.key() != QLatin1String("name") && it.key() != QLatin1String("type"))
+                return fail(fieldWhere + QStringLiteral(": unknown member \"") + it.key() + QLatin1Char('"'));
         kvp::FieldType type;
         if (!kvp::fieldTypeFromName(field.value(QStringLiteral("type")).toString(), type))
             return fail(fieldWhere + QStringLiteral(": \"type\" must be one of int, int64, real, text, stream"));
@@ -182,31 +227,41 @@ bool DescriptionReader::readTable(const QJsonValue& value, const QString& positi
         fieldNames.insert(fieldName);
         table.fields.emplace_back(fieldName, type);
     }
-    const QJsonValue records = object.value(QStringLiteral("records"));
-    if (records.isUndefined())
+    if (!object.contains(QStringLiteral("records")))
         return true;
-    if (!records.isArray())
-        return fail(where + QStringLiteral(": \"records\" must be an array, got ") + kindOf(records));
-    const QJsonArray recordArray = records.toArray();
-    for (int r = 0; r < recordArray.size(); ++r) {
-        const QString at = where + QStringLiteral(", record ") + QString::number(r + 1);
-        if (!recordArray.at(r).isArray())
-            return fail(at + QStringLiteral(": expected an array of values, got ") + kindOf(recordArray.at(r)));
-        const QJsonArray values = recordArray.at(r).toArray();
-        if (static_cast<std::size_t>(values.size()) != table.fields.size())
-            return fail(at + QStringLiteral(": expected ") + QString::number(table.fields.size())
-                        + QStringLiteral(" values, got ") + QString::number(values.size()));
-        std::vector<QVariant> record;
-        for (int f = 0; f < values.size(); ++f) {
-            QVariant v;
-            const auto& field = table.fields[static_cast<std::size_t>(f)];
-            if (!readValue(values.at(f), field.second, at + QStringLiteral(", field ") + field.first, v))
-                return false;
-            record.push_back(v);
-        }
-        table.records.push_back(record);
-    }
+    table.records = object.value(QStringLiteral("records"));
+    if (table.records.kind != '[')
+        return fail(where + QStringLiteral(": \"records\" must be an array, got ") + kindOf(table.records));
     return true;
+}
+
+bool DescriptionReader::readRecords(const TableSpec& table, const QString& where,
+                                    const std::function<bool(const std::vector<QVariant>&)>& record)
+{
+    if (table.records.kind != '[')
+        return true;
+    int r = 0;
+    std::vector<QVariant> values;
+    return m_scanner.elements(table.records, [&](const JsonScanner::Span& span) {
+        const QString at = where + QStringLiteral(", record ") + QString::number(++r);
+        QJsonValue parsed;
+        if (!m_scanner.parse(span, parsed))
+            return scanFailed();
+        if (!parsed.isArray())
+            return fail(at + QStringLiteral(": expected an array of values, got ") + kindOf(parsed));
+        const QJsonArray array = parsed.toArray();
+        if (static_cast<std::size_t>(array.size()) != table.fields.size())
+            return fail(at + QStringLiteral(": expected ") + QString::number(table.fields.size())
+                        + QStringLiteral(" values, got ") + QString::number(array.size()));
+        values.resize(table.fields.size());
+        for (int f = 0; f < array.size(); ++f) {
+            const auto& field = table.fields[static_cast<std::size_t>(f)];
+            if (!readValue(array.at(f), field.second, at + QStringLiteral(", field ") + field.first,
+                           values[static_cast<std::size_t>(f)]))
+                return false;
+        }
+        return record(values);
+    }) || (m_error.isEmpty() ? scanFailed() : false);
 }
 
 bool DescriptionReader::readValue(const QJsonValue& value, kvp::FieldType type, const QString& where, QVariant& out)

@@ -17,12 +17,12 @@ const char* const kUsage =
     "usage: kdb-tool build DESCRIPTION.json OUTPUT.zip|OUTPUT.7z\n"
     "       kdb-tool dump FILE.KDB\n";
 
-// Writes one described database to a file and returns its bytes.
-bool databaseBytes(const EntrySpec& entry, const QString& scratch, QByteArray& bytes, QString& error)
+// Writes one described database to a file, its records read from the description one by one.
+bool writeDatabase(DescriptionReader& reader, const EntrySpec& entry, const QString& file, QString& error)
 {
     kvp::KdbWriter writer;
     const QString where = QStringLiteral("entry ") + entry.path;
-    if (!writer.create(scratch)) {
+    if (!writer.create(file)) {
         error = where + QStringLiteral(": ") + writer.error();
         return false;
     }
@@ -32,24 +32,26 @@ bool databaseBytes(const EntrySpec& entry, const QString& scratch, QByteArray& b
             error = where + QStringLiteral(": ") + writer.error();
             return false;
         }
-        for (std::size_t r = 0; r < table.records.size(); ++r) {
-            if (!writer.addRecord(index, table.records[r])) {
-                error = where + QStringLiteral(", record ") + QString::number(r + 1) + QStringLiteral(": ")
-                        + writer.error();
-                return false;
-            }
+        int r = 0;
+        const bool read = reader.readRecords(table, entry.place + QStringLiteral(", table ") + table.name,
+                                             [&](const std::vector<QVariant>& values) {
+                                                 ++r;
+                                                 if (writer.addRecord(index, values))
+                                                     return true;
+                                                 error = where + QStringLiteral(", record ") + QString::number(r)
+                                                         + QStringLiteral(": ") + writer.error();
+                                                 return false;
+                                             });
+        if (!read) {
+            if (error.isEmpty())
+                error = reader.error();
+            return false;
         }
     }
     if (!writer.finish()) {
         error = where + QStringLiteral(": ") + writer.error();
         return false;
     }
-    QFile file(scratch);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = where + QStringLiteral(": cannot read back ") + scratch;
-        return false;
-    }
-    bytes = file.readAll();
     return true;
 }
 
@@ -67,8 +69,9 @@ bool KdbTool::build(const QString& descriptionFile, const QString& output, QStri
         error = QStringLiteral("cannot read ") + descriptionFile + QStringLiteral(": ") + file.errorString();
         return false;
     }
+    file.close();
     DescriptionReader reader;
-    if (!reader.read(file.readAll())) {
+    if (!reader.read(descriptionFile)) {
         error = descriptionFile + QStringLiteral(": ") + reader.error();
         return false;
     }
@@ -77,14 +80,21 @@ bool KdbTool::build(const QString& descriptionFile, const QString& output, QStri
         error = QStringLiteral("cannot create a scratch folder");
         return false;
     }
-    std::vector<std::pair<QString, QByteArray>> entries;
+    // Databases are written to scratch files and go into the archive from there: nothing
+    // of a database is held in memory beyond the record being written.
+    std::vector<ArchiveWriter::Entry> entries;
     int n = 0;
     for (const EntrySpec& entry : reader.entries()) {
-        QByteArray bytes = entry.content;
-        if (entry.isDatabase
-            && !databaseBytes(entry, scratch.filePath(QString::number(++n) + QStringLiteral(".KDB")), bytes, error))
-            return false;
-        entries.emplace_back(entry.path, bytes);
+        ArchiveWriter::Entry out{entry.path, QString(), entry.content};
+        if (entry.isDatabase) {
+            out.sourceFile = scratch.filePath(QString::number(++n) + QStringLiteral(".KDB"));
+            QString why;
+            if (!writeDatabase(reader, entry, out.sourceFile, why)) {
+                error = reader.error() == why ? descriptionFile + QStringLiteral(": ") + why : why;
+                return false;
+            }
+        }
+        entries.push_back(out);
     }
     return ArchiveWriter::write(output, entries, error);
 }
@@ -101,13 +111,11 @@ int KdbTool::run(const QStringList& arguments, QTextStream& out, QTextStream& er
         return 0;
     }
     if (command == QLatin1String("dump") && arguments.size() == 2) {
-        QJsonObject database;
         QString error;
-        if (!KdbDumper::dump(arguments.at(1), database, error)) {
+        if (!KdbDumper::print(arguments.at(1), out, error)) {
             err << "kdb-tool: " << arguments.at(1) << ": " << error << "\n";
             return 1;
         }
-        out << QString::fromUtf8(QJsonDocument(database).toJson(QJsonDocument::Indented));
         return 0;
     }
     if (command == QLatin1String("--help") || command == QLatin1String("-h")) {

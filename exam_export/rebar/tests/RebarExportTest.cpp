@@ -138,6 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"value":[{"BarLevel":1,"Diameter":10,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":21.312,"nDiameterID":1,"nEdoCount":6}]})"},
                    {Getter::Quantities, 10, 1, 2,
                     R"({"value":[{"BarLevel":1,"Diameter":10,"EntTypeName":"Beam","FloorName":"2F","RegionName":"North","dTotalWeight":24.312,"nDiameterID":1,"nEdoCount":12}]})"}}},
+        // Every step of a weight rounds to a double: 1 x 0.1 x 3 x 3 is 0.9000000000000001 (a
+        // wider intermediate gives 0.9), in the Windows build as in the native one.
+        RebarCase{"weightsRoundAsDoublesAtEveryStep",
+                  tables({RebarElement{1, 10, QStringLiteral("Beam"), 1, QStringLiteral("North"), 1,
+                                       QStringLiteral("1F"), 101, QStringLiteral("B-1"), 3, 3}},
+                         {Bar{false, 21, 1, 0, 1, 1, 10.0, 1, 0.1}}),
+                  {{Getter::Quantities, 10, 1, 1,
+                    R"({"value":[{"BarLevel":1,"Diameter":10,"EntTypeName":"Beam","FloorName":"1F","RegionName":"North","dTotalWeight":0.9000000000000001,"nDiameterID":1,"nEdoCount":9}]})"}}},
         // Elements of one floor share its summaries, whatever order their bars come in.
         RebarCase{"elementsOfOneFloorShareSummaries",
                   tables({kBeam1F, kBeam2F,

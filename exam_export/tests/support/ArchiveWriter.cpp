@@ -22,6 +22,12 @@ ArchiveWriter::ArchiveWriter(const QString& path, Format format, Packing packing
 {
     a_ = archive_write_new();
     check(a_, format == Format::Zip ? archive_write_set_format_zip(a_) : archive_write_set_format_7zip(a_), "format");
+#ifdef _WIN32
+    // Names as UTF-8: the ANSI code page cannot hold every name, and libarchive then
+    // writes none.
+    if (format == Format::Zip)
+        check(a_, archive_write_set_options(a_, "zip:hdrcharset=UTF-8"), "options");
+#endif
     // The fastest deflate still shrinks long runs of zeros a thousandfold, and the
     // tests' bombs are written much faster with it. 7z archives keep LZMA, as
     // projects are packed, unless speed is asked for.
@@ -29,7 +35,11 @@ ArchiveWriter::ArchiveWriter(const QString& path, Format format, Packing packing
         check(a_, archive_write_set_options(a_, "zip:compression-level=1"), "options");
     else if (packing == Packing::Fastest)
         check(a_, archive_write_set_options(a_, "7zip:compression=deflate,7zip:compression-level=1"), "options");
+#ifdef _WIN32
+    check(a_, archive_write_open_filename_w(a_, reinterpret_cast<const wchar_t*>(path.utf16())), "open");
+#else
     check(a_, archive_write_open_filename(a_, path.toLocal8Bit().constData()), "open");
+#endif
 }
 
 ArchiveWriter::~ArchiveWriter()

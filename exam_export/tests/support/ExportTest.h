@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // Base of every export test: the library loaded by path once for the whole run,
 // as a host loads it, and a private system temporary folder per test, so that a
@@ -28,6 +29,11 @@ protected:
     QStringList temporaryFolders() const;
     QString temporaryRoot() const;
     int load(const QString& projectFile);
+    // Points the system temporary folder (TMPDIR; TMP and TEMP on Windows) at path.
+    static void setSystemTemporaryFolder(const QString& path);
+    // A folder "outside" in the scratch folder holding kept.txt and inner/kept.txt, for
+    // links that must not be followed; returns its path.
+    QString outsideTree() const;
     // Writes the project into the scratch folder under name (its suffix picks zip or
     // 7z) and returns the path.
     QString writeProject(const fixture::ProjectBuilder& project, const QString& name) const;
@@ -38,8 +44,13 @@ protected:
 
 private:
     std::unique_ptr<QTemporaryDir> work_;
-    QByteArray savedTmp_;
-    bool hadTmp_ = false;
+    struct SavedVariable
+    {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<SavedVariable> savedTmp_;
 };
 
 #endif

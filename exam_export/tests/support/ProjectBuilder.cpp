@@ -128,7 +128,9 @@ void ProjectBuilder::write(const QString& archivePath) const
     const QString descriptionPath = dir.filePath(QStringLiteral("description.json"));
     QFile file(descriptionPath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(description()).toJson());
+    // Qt's JSON reader drops a U+FEFF written raw at the start of a string, so it is
+    // written escaped (raw, it can only stand inside a string).
+    file.write(QJsonDocument(description()).toJson().replace("\xef\xbb\xbf", "\\ufeff"));
     file.close();
     QString error;
     EXPECT_TRUE(kdbtool::KdbTool::build(descriptionPath, archivePath, error)) << qPrintable(error);

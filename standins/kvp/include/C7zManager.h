@@ -4,7 +4,7 @@
 
 #include <vector>
 
-// Extraction of 7z archives (and any other format libarchive reads: zip, tar, ...).
+// Extraction of 7z archives (and zip archives, the other format of a project file).
 class C7zManager {
 public:
     // Extracts every entry of archive into folder (created when missing; missing parent
@@ -14,7 +14,7 @@ public:
     // with delete[]. Paths are appended also when the call fails later; a file that could not
     // be completed is removed and not reported.
     // Fails (false, nothing outside folder ever written) for a missing, unreadable or corrupt
-    // archive, an entry whose name holds a ".." part, is absolute or has a drive letter, a
+    // archive, anything but a regular file, any other format (tar, mtree, gzip, ...), an entry whose name holds a ".." part, is absolute or has a drive letter, a
     // link entry, and an archive exceeding ArchiveLimits. progress is accepted for call
     // compatibility and may be null.
     static bool ExtractFiles7z(const QString& archive, const QString& folder, void* progress,

@@ -46,14 +46,17 @@ public:
     // Text of the last failure of Open, for diagnostics.
     const QString& LastError() const { return m_lastError; }
 
-    // The open SQLite handle, for the tables and records of this database.
+    // The open SQLite handle, used while opening; tables read through connections of their own.
     sqlite3* handle() const { return m_db; }
+    // The file that is open; empty when none is.
+    const QString& path() const { return m_path; }
 
 private:
     bool loadMetadata(qint64 fileSize);
 
     CCacheManager* m_cache;
     sqlite3* m_db = nullptr;
+    QString m_path;
     std::vector<std::unique_ptr<CTable>> m_tables;
     QString m_lastError;
 };

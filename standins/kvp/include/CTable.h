@@ -9,12 +9,16 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3;
+
 namespace kvp {
 
 class CDatabase;
 class RowCursor;
 
 // One table of an open database. Owned by the database; valid until Close().
+// A table reads through a read-only connection of its own, so different tables of one
+// database may be read from different threads at the same time (one thread per table).
 class CTable {
 public:
     CTable(CDatabase* database, int storeId, const QString& name);
@@ -43,12 +47,17 @@ public:
     // The field values of the record at address (column 1 first); false (values empty)
     // when there is none or it cannot be read.
     bool readRow(FileAddress address, std::vector<RecordValue>& values) const;
+    // The table's own connection, opened at its first use; null when it cannot be opened.
+    sqlite3* handle() const;
 
 private:
+    struct Connection;
+
     CDatabase* m_database;
     int m_storeId;
     QString m_name;
     std::vector<std::unique_ptr<CField>> m_fields;
+    mutable std::unique_ptr<Connection> m_connection; // opened at the first read
     mutable std::unique_ptr<RowCursor> m_rows; // made at the first record read
 };
 

@@ -53,6 +53,9 @@ public:
         return b == 1;
     }
     QString ReadText();
+    // The same read into a text the caller keeps from value to value: its buffer is reused
+    // when it is not shared, so reading row after row allocates nothing.
+    void ReadText(QString& into);
     // The bytes of the embedded stream (themselves an encoded value sequence).
     QByteArray ReadStream();
     // Passes over the next value, which must be of type, with every check its read makes
@@ -88,6 +91,7 @@ private:
     // its size in bytes, checked to lie within the stream.
     const char* countedPayload(kvp::StreamItemType type, std::size_t& bytes) const;
     [[noreturn]] void badBool(unsigned char b) const;
+    static void copyUnits(QChar* out, const char* p, std::size_t bytes);
 
     OvMemStream* m_stream;
 };

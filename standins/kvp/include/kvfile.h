@@ -13,7 +13,8 @@ bool fileExists(const QString& path);
 QString includeTrailingPathDelimiter(const QString& path);
 
 // True when the file starts with a zip signature ("PK\3\4", or "PK\5\6" for an empty
-// archive). False for a missing or unreadable file.
+// archive). False for a missing or unreadable file, and for anything that is not a regular
+// file (a folder, a named pipe, a device), which is never opened for reading.
 bool isZipFile(const QString& path);
 
 // A new zip archive object (ITVNZipFile.h). name labels the object (may be empty); it is

@@ -21,6 +21,7 @@ ArchiveReader::~ArchiveReader()
 {
     if (m_archive)
         archive_read_free(m_archive);
+    m_file.close();
 }
 
 bool ArchiveReader::fail(const QString& why)
@@ -36,23 +37,25 @@ bool ArchiveReader::open(const QString& path)
         archive_read_free(m_archive);
         m_archive = nullptr;
     }
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return fail(QStringLiteral("no such archive: ") + path);
+    m_file.close();
+    if (!m_file.open(path))
+        return fail(QStringLiteral("no such archive file: ") + path);
     // libarchive reads an empty file as an empty archive; for us it is a broken one.
-    if (info.size() == 0)
+    if (m_file.size() == 0)
         return fail(QStringLiteral("empty archive file: ") + path);
+    m_archiveBytes = m_file.size();
     m_archive = archive_read_new();
-    if (m_formats == Formats::ZipOnly) {
-        archive_read_support_format_zip(m_archive);
-    } else {
-        archive_read_support_filter_all(m_archive);
-        archive_read_support_format_all(m_archive);
-    }
+    // No filters either: a 7z archive compresses inside, and a zip has its own methods.
+    archive_read_support_format_zip(m_archive);
+    // A zip that does not start with its signature (one with a prefix) still is one.
+    if (m_formats == Formats::ZipOrSevenZip)
+        archive_read_support_format_7zip(m_archive);
 #ifdef _WIN32
+    m_file.close();
     const int rc = archive_read_open_filename_w(m_archive, reinterpret_cast<const wchar_t*>(path.utf16()), 65536);
 #else
-    const int rc = archive_read_open_filename(m_archive, QFile::encodeName(path).constData(), 65536);
+    // The descriptor already checked to be a regular file, not the name once more.
+    const int rc = archive_read_open_fd(m_archive, m_file.descriptor(), 65536);
 #endif
     if (rc != ARCHIVE_OK)
         return fail(QStringLiteral("cannot read archive ") + path + QStringLiteral(": ")
@@ -62,8 +65,18 @@ bool ArchiveReader::open(const QString& path)
 
 namespace {
 
-QString entryText(const char* utf8, const char* raw)
+// On Windows the wide form is what libarchive holds natively (its UTF-8 form may be
+// missing); elsewhere it is not asked for.
+#ifdef _WIN32
+#define KVP_ENTRY_WIDE(call) call
+#else
+#define KVP_ENTRY_WIDE(call) nullptr
+#endif
+
+QString entryText(const wchar_t* wide, const char* utf8, const char* raw)
 {
+    if (wide)
+        return QString::fromWCharArray(wide);
     if (utf8)
         return QString::fromUtf8(utf8);
     return raw ? QString::fromLocal8Bit(raw) : QString();
@@ -87,18 +100,18 @@ ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
         return Next::Failed;
     }
     info = ArchiveEntryInfo();
-    info.name = entryText(archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
+    info.name = entryText(KVP_ENTRY_WIDE(archive_entry_pathname_w(entry)), archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
     info.declaredSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
     if (archive_entry_hardlink(entry)) {
         info.kind = ArchiveEntryInfo::Kind::HardLink;
-        info.linkTarget = entryText(archive_entry_hardlink_utf8(entry), archive_entry_hardlink(entry));
+        info.linkTarget = entryText(KVP_ENTRY_WIDE(archive_entry_hardlink_w(entry)), archive_entry_hardlink_utf8(entry), archive_entry_hardlink(entry));
     } else {
         switch (archive_entry_filetype(entry)) {
         case AE_IFREG: info.kind = ArchiveEntryInfo::Kind::File; break;
         case AE_IFDIR: info.kind = ArchiveEntryInfo::Kind::Directory; break;
         case AE_IFLNK:
             info.kind = ArchiveEntryInfo::Kind::SymbolicLink;
-            info.linkTarget = entryText(archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
+            info.linkTarget = entryText(KVP_ENTRY_WIDE(archive_entry_symlink_w(entry)), archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
             break;
         case 0: info.kind = ArchiveEntryInfo::Kind::File; break; // no type recorded: plain data
         default: info.kind = ArchiveEntryInfo::Kind::Other; break;
@@ -107,7 +120,7 @@ ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
     return Next::Entry;
 }
 
-bool ArchiveReader::writeData(const QString& path, qint64 maxBytes, qint64& budget)
+bool ArchiveReader::writeData(const QString& path, ExtractionBudget& budget)
 {
     const Utf8LocaleScope utf8;
     const QFileInfo target(path);
@@ -132,15 +145,14 @@ bool ArchiveReader::writeData(const QString& path, qint64 maxBytes, qint64& budg
         if (n < 0)
             return abandon(QStringLiteral("cannot extract ") + path + QStringLiteral(": ")
                            + QString::fromLocal8Bit(archive_error_string(m_archive)));
-        if (written + n > maxBytes)
-            return abandon(QStringLiteral("entry exceeds the size limit of ") + QString::number(maxBytes)
-                           + QStringLiteral(" bytes: ") + path);
-        if (n > budget)
-            return abandon(QStringLiteral("archive exceeds the total size limit: ") + path);
+        if (written + n > budget.limits().maxEntryBytes)
+            return abandon(budget.entryTooLarge(path));
+        const QString refusal = budget.take(n, path);
+        if (!refusal.isEmpty())
+            return abandon(refusal);
+        written += n;
         if (out.write(buffer.get(), n) != n)
             return abandon(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
-        written += n;
-        budget -= n;
     }
     if (!out.flush())
         return abandon(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());

@@ -3,6 +3,7 @@
 #include "ArchiveEntryGuard.h"
 #include "ArchiveLimits.h"
 #include "ArchiveReader.h"
+#include "ExtractionBudget.h"
 
 #include <QDir>
 
@@ -44,11 +45,11 @@ bool C7zManager::ExtractFiles7z(const QString& archive, const QString& folder, v
     if (!prefix.endsWith(QLatin1Char('/')) && !prefix.endsWith(QLatin1Char('\\')))
         prefix += QLatin1Char('/');
 
-    kvp::ArchiveReader reader(kvp::ArchiveReader::Formats::Any);
+    kvp::ArchiveReader reader(kvp::ArchiveReader::Formats::ZipOrSevenZip);
     if (!reader.open(archive))
         return failWith(reader.error());
     const kvp::ArchiveLimits limits = kvp::ArchiveLimits::current();
-    qint64 budget = limits.maxTotalBytes;
+    kvp::ExtractionBudget budget(limits, folder, reader.archiveBytes());
     int count = 0;
     for (;;) {
         kvp::ArchiveEntryInfo entry;
@@ -69,7 +70,11 @@ bool C7zManager::ExtractFiles7z(const QString& archive, const QString& folder, v
                 return failWith(QStringLiteral("cannot create folder ") + path);
             continue;
         }
-        if (!reader.writeData(path, limits.maxEntryBytes, budget))
+        // What the header declares is refused before a byte of it is written.
+        const QString declared = budget.refusalOfEntry(entry.declaredSize, path);
+        if (!declared.isEmpty())
+            return failWith(declared);
+        if (!reader.writeData(path, budget))
             return failWith(reader.error());
         files.push_back(newWideText(path));
     }

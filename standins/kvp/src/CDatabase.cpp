@@ -58,6 +58,7 @@ bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, boo
         m_lastError = QStringLiteral("not a database: ") + path;
     } else {
         const QByteArray utf8 = path.toUtf8();
+        m_path = path;
         if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                             nullptr) != SQLITE_OK) {
             m_lastError = QStringLiteral("cannot open: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -69,6 +70,8 @@ bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, boo
             m_db = nullptr;
         }
     }
+    if (!m_db)
+        m_path.clear();
     // Only beside a file that exists: a missing database (or an empty path, whose log path
     // would be relative to whatever the current folder is) must leave nothing behind.
     if (info.isFile())
@@ -83,11 +86,11 @@ bool CDatabase::loadMetadata(qint64 fileSize)
         m_lastError = why;
         return false;
     };
-    // Pages are read straight from a mapping of the file rather than copied in one read call
-    // each. Bounded where address space is scarce; SQLite reads the rest the ordinary way.
-    const qint64 mapLimit = qEnvironmentVariableIsSet("P1_NOMMAP") ? 0 : sizeof(void*) >= 8 ? fileSize : qMin<qint64>(fileSize, qint64(128) << 20);
-    const QByteArray mmap = "PRAGMA mmap_size = " + QByteArray::number(mapLimit);
-    sqlite3_exec(m_db, mmap.constData(), nullptr, nullptr, nullptr);
+    // Pages are read with ordinary reads into SQLite's small page cache, not mapped: a
+    // mapping puts every page the open check visits into the process's own memory, a
+    // second copy of a file the system caches anyway.
+    sqlite3_exec(m_db, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, kReaderLockWaitMs);
     // One read transaction for the database's life: SQLite then keeps its lock and page cache
     // instead of locking, checking and re-reading the file for every statement (ten times
     // faster on record-by-record reads). Nobody writes an open project database.
@@ -165,6 +168,7 @@ bool CDatabase::loadMetadata(qint64 fileSize)
 void CDatabase::Close()
 {
     m_tables.clear();
+    m_path.clear();
     if (m_db) {
         sqlite3_close(m_db);
         m_db = nullptr;

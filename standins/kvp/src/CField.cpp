@@ -69,7 +69,7 @@ bool CField::GetAllRecords(CFileAddressList& list, bool descending) const
 {
     list.Clear();
     std::vector<std::pair<QVariant, FileAddress>> rows;
-    SqliteStatement read(m_table->GetDatabase()->handle(), "SELECT rid, " + storeColumnName(m_column)
+    SqliteStatement read(m_table->handle(), "SELECT rid, " + storeColumnName(m_column)
                                                                + " FROM " + storeTableName(m_table->storeId())
                                                                + " ORDER BY rid");
     while (read.step())

@@ -5,19 +5,52 @@
 #include "SqliteStatement.h"
 #include "StoreNames.h"
 
+#include <sqlite3.h>
+
 namespace kvp {
+
+// A read-only connection holding one read transaction for its life, like the database's own.
+struct CTable::Connection {
+    sqlite3* db = nullptr;
+    explicit Connection(const QString& path)
+    {
+        const QByteArray utf8 = path.toUtf8();
+        if (sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+            || sqlite3_busy_timeout(db, kReaderLockWaitMs) != SQLITE_OK
+            || sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+            return;
+        }
+        // Every page read is checked against the page bounds, as on the database's connection.
+        sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+    }
+    ~Connection() { sqlite3_close(db); }
+};
 
 CTable::CTable(CDatabase* database, int storeId, const QString& name)
     : m_database(database), m_storeId(storeId), m_name(name)
 {
 }
 
-CTable::~CTable() = default;
+CTable::~CTable()
+{
+    // The cursor's statement goes before its connection.
+    m_rows.reset();
+    m_connection.reset();
+}
+
+sqlite3* CTable::handle() const
+{
+    if (!m_connection)
+        m_connection = std::make_unique<Connection>(m_database->path());
+    return m_connection->db;
+}
 
 bool CTable::GetAllRecords(CFileAddressList& list) const
 {
     list.Clear();
-    SqliteStatement rows(m_database->handle(), "SELECT rid FROM " + storeTableName(m_storeId) + " ORDER BY rid");
+    SqliteStatement rows(handle(), "SELECT rid FROM " + storeTableName(m_storeId) + " ORDER BY rid");
     while (rows.step())
         list.Add(static_cast<FileAddress>(rows.int64At(0)));
     if (rows.failed()) {
@@ -29,7 +62,7 @@ bool CTable::GetAllRecords(CFileAddressList& list) const
 
 int CTable::RecordCount() const
 {
-    SqliteStatement count(m_database->handle(), "SELECT count(*) FROM " + storeTableName(m_storeId));
+    SqliteStatement count(handle(), "SELECT count(*) FROM " + storeTableName(m_storeId));
     return count.step() ? static_cast<int>(count.int64At(0)) : 0;
 }
 
@@ -56,7 +89,7 @@ void CTable::addField(const QString& name, FieldType type)
 bool CTable::readRow(FileAddress address, std::vector<RecordValue>& values) const
 {
     if (!m_rows)
-        m_rows = std::make_unique<RowCursor>(m_database->handle(), m_storeId);
+        m_rows = std::make_unique<RowCursor>(handle(), m_storeId);
     return m_rows->read(address, values);
 }
 

@@ -1,6 +1,7 @@
 #include "KVPDBRecord.h"
 
 #include "CTable.h"
+#include "StoredText.h"
 
 #include <QLocale>
 
@@ -94,7 +95,7 @@ QString KVPDBRecord::getGString(int column) const
         return QString::number(v->real, 'g', QLocale::FloatingPointShortest);
     case Kind::Text:
         // A stored empty text is a value: empty, but not the null text of an absent one.
-        return v->text.isEmpty() ? QString(QLatin1String("")) : QString::fromUtf8(v->text);
+        return v->text.isEmpty() ? QString(QLatin1String("")) : kvp::storedText(v->text.constData(), v->text.size());
     default:
         return QString();
     }

@@ -103,6 +103,19 @@ const char* OvDbArchiveImpl::countedPayload(StreamItemType type, std::size_t& by
     return expect(type, 4 + bytes) + 4;
 }
 
+void OvDbArchiveImpl::copyUnits(QChar* out, const char* p, std::size_t bytes)
+{
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // The stored units are little-endian UTF-16, which is what QString holds here.
+    std::memcpy(out, p, bytes);
+#else
+    for (std::size_t i = 0; i < bytes / 2; ++i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(p + 2 * i);
+        out[i] = QChar(static_cast<ushort>(b[0] | (b[1] << 8)));
+    }
+#endif
+}
+
 QString OvDbArchiveImpl::ReadText()
 {
     std::size_t bytes = 0;
@@ -110,19 +123,20 @@ QString OvDbArchiveImpl::ReadText()
     m_stream->Skip(5 + bytes);
     if (bytes == 0)
         return QStringLiteral(""); // static data: an empty text costs no allocation
-    const int units = static_cast<int>(bytes / 2);
-    QString text(units, Qt::Uninitialized);
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    // The stored units are little-endian UTF-16, which is what QString holds here.
-    std::memcpy(text.data(), p, bytes);
-#else
-    QChar* out = text.data();
-    for (int i = 0; i < units; ++i) {
-        const auto* b = reinterpret_cast<const unsigned char*>(p + 2 * i);
-        out[i] = QChar(static_cast<ushort>(b[0] | (b[1] << 8)));
-    }
-#endif
+    QString text(static_cast<int>(bytes / 2), Qt::Uninitialized);
+    copyUnits(text.data(), p, bytes);
     return text;
+}
+
+void OvDbArchiveImpl::ReadText(QString& into)
+{
+    std::size_t bytes = 0;
+    const char* p = countedPayload(StreamItemType::Text, bytes);
+    m_stream->Skip(5 + bytes);
+    // resize keeps the buffer of an unshared text and detaches a shared one.
+    into.resize(static_cast<int>(bytes / 2));
+    if (bytes > 0)
+        copyUnits(into.data(), p, bytes);
 }
 
 QByteArray OvDbArchiveImpl::ReadStream()

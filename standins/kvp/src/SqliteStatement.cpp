@@ -1,5 +1,7 @@
 #include "SqliteStatement.h"
 
+#include "StoredText.h"
+
 #include <sqlite3.h>
 
 namespace kvp {
@@ -97,7 +99,7 @@ qint64 SqliteStatement::int64At(int column) const
 QString SqliteStatement::textAt(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column)) : QString();
+    return text ? storedText(text, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
 QVariant SqliteStatement::valueAt(int column) const

@@ -11,6 +11,11 @@ struct sqlite3_stmt;
 
 namespace kvp {
 
+// How long a read-only connection waits for its file's shared lock. Windows takes that lock
+// through a brief exclusive lock on one byte, so connections of one file that start reading
+// at the same moment on different threads can find the file busy for an instant.
+constexpr int kReaderLockWaitMs = 2000;
+
 // One prepared SQLite statement, finalized on destruction. Outside texts only ever enter
 // through bind(), never through the SQL text.
 class SqliteStatement {

@@ -6,6 +6,7 @@
 #include "TVNZipEntry.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kvp {
 
@@ -28,7 +29,7 @@ void TVNZipFile::Open(const QString& path)
     m_entries.clear();
     m_cursor.reset();
     m_cursorNext = 0;
-    m_written = 0;
+    m_budget.reset();
     const int maxEntries = ArchiveLimits::current().maxEntries;
     ArchiveReader reader(ArchiveReader::Formats::ZipOnly);
     if (!reader.open(path))
@@ -78,6 +79,20 @@ void TVNZipFile::extractEntry(int index, const QString& filePath)
         throw TVNException(refusal);
     if (filePath.isEmpty())
         throw TVNException(QStringLiteral("no target path for ") + entry.name);
+    if (!m_budget) {
+        // The sizes the archive's directory declares for all its entries are checked
+        // before the first byte is written.
+        m_budget = std::make_unique<ExtractionBudget>(ArchiveLimits::current(), filePath, QFileInfo(m_path).size());
+        qint64 declared = 0;
+        for (const ArchiveEntryInfo& e : m_entries)
+            declared += qMax<qint64>(0, e.declaredSize);
+        const QString refusal = m_budget->refusalOfDeclared(declared, m_path);
+        if (!refusal.isEmpty())
+            throw TVNException(refusal);
+    }
+    const QString oversized = m_budget->refusalOfEntry(entry.declaredSize, filePath);
+    if (!oversized.isEmpty())
+        throw TVNException(oversized);
     if (entry.kind == ArchiveEntryInfo::Kind::Directory) {
         if (!QDir().mkpath(filePath))
             throw TVNException(QStringLiteral("cannot create folder ") + filePath);
@@ -105,12 +120,7 @@ void TVNZipFile::extractEntry(int index, const QString& filePath)
         m_cursor.reset();
         throw TVNException(QStringLiteral("zip archive changed while extracting: ") + m_path);
     }
-    const ArchiveLimits limits = ArchiveLimits::current();
-    qint64 budget = limits.maxTotalBytes - m_written;
-    const qint64 before = budget;
-    const bool ok = m_cursor->writeData(filePath, limits.maxEntryBytes, budget);
-    m_written += before - budget;
-    if (!ok) {
+    if (!m_cursor->writeData(filePath, *m_budget)) {
         const QString why = m_cursor->error();
         m_cursor.reset(); // the reader may stand inside the failed entry's data
         throw TVNException(why);

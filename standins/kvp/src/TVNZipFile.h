@@ -2,6 +2,7 @@
 
 #include "ArchiveEntryInfo.h"
 #include "ArchiveReader.h"
+#include "ExtractionBudget.h"
 #include "ITVNZipFile.h"
 
 #include <QString>
@@ -36,7 +37,9 @@ private:
     std::vector<ArchiveEntryInfo> m_entries;
     std::unique_ptr<ArchiveReader> m_cursor;
     int m_cursorNext = 0; // index of the entry the cursor reads next
-    qint64 m_written = 0; // bytes extracted from this archive so far
+    // What this archive's extraction may still write; made at the first extraction,
+    // when the destination is known.
+    std::unique_ptr<ExtractionBudget> m_budget;
 };
 
 } // namespace kvp

@@ -1,5 +1,6 @@
 #include "kvfile.h"
 
+#include "RegularFile.h"
 #include "TVNZipFile.h"
 
 #include <QFile>
@@ -29,8 +30,9 @@ QString includeTrailingPathDelimiter(const QString& path)
 
 bool isZipFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is looked into: a named pipe would keep the caller waiting.
+    kvp::RegularFile file;
+    if (!file.open(path))
         return false;
     const QByteArray head = file.read(4);
     return head == QByteArray("PK\x03\x04", 4) || head == QByteArray("PK\x05\x06", 4);

@@ -4,10 +4,12 @@
 #include "TVNException.h"
 #include "TestFiles.h"
 #include "kvfile.h"
+#include "NamedPipeWatch.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -245,6 +247,14 @@ TEST_P(LimitTest, BombIsStoppedWithAClearError)
 
 const QByteArray zeros(1 << 20, '\0'); // compresses to almost nothing
 
+// The expansion checked from the first MiB on, instead of from 64 MiB.
+kvp::ArchiveLimits expanding()
+{
+    kvp::ArchiveLimits l;
+    l.expansionCheckedFrom = 1 << 20;
+    return l;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LimitTest,
     ::testing::Combine(
@@ -254,7 +264,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "entry exceeds the size limit of 65536 bytes", {QStringLiteral("small")}, std::nullopt},
             LimitCase{"all entries together too large", limitsOf(1 << 30, 2 * (1 << 20) + 10, 100),
                       {{QStringLiteral("a"), zeros}, {QStringLiteral("b"), zeros}, {QStringLiteral("c"), zeros}},
-                      "total size limit", {QStringLiteral("a"), QStringLiteral("b")}, std::nullopt},
+                      // zip's directory declares every size: nothing is written at all
+                      "total size limit", {}, QStringList{QStringLiteral("a"), QStringLiteral("b")}},
+            LimitCase{"an entry that expands like no database", expanding(),
+                      {{QStringLiteral("small"), QByteArray("s")}, {QStringLiteral("bomb"), QByteArray(32 << 20, '\0')}},
+                      "expands more than 200 times its size", {QStringLiteral("small")}, std::nullopt},
             LimitCase{"too many entries", limitsOf(1 << 30, 1 << 30, 3),
                       {{QStringLiteral("1"), QByteArray()}, {QStringLiteral("2"), QByteArray()},
                        {QStringLiteral("3"), QByteArray()}, {QStringLiteral("4"), QByteArray()}},
@@ -271,6 +285,85 @@ TEST_F(ArchiveTest, DefaultLimitsLetProjectsThrough)
     EXPECT_GE(l.maxEntryBytes, qint64(1) << 30);
     EXPECT_GE(l.maxTotalBytes, l.maxEntryBytes);
     EXPECT_GE(l.maxEntries, 10000);
+}
+
+// Data that compresses as a database does passes the expansion check that stops zeros.
+TEST_F(ArchiveTest, ExpansionCheckLetsOrdinaryDataThrough)
+{
+    const QByteArray data = testfiles::incompressible(3 << 20) + QByteArray(1 << 20, 'x');
+    for (const QString format : {QStringLiteral("zip"), QStringLiteral("7z")}) {
+        SCOPED_TRACE(format.toStdString());
+        ASSERT_TRUE(testfiles::writeArchive(archivePath(format), format, {{QStringLiteral("Quantity.KDB"), data}}));
+        kvp::ArchiveLimits::setCurrent(expanding());
+        const QString target = dir.filePath(QStringLiteral("ratio-") + format + QLatin1Char('/'));
+        if (format == QLatin1String("zip")) {
+            EXPECT_EQ(extractZip(archivePath(format), target).error, QString());
+        } else {
+            const SevenZipRun run = extract7z(archivePath(format), target);
+            EXPECT_TRUE(run.ok) << run.error.toStdString();
+        }
+        EXPECT_EQ(testfiles::readBytes(target + QStringLiteral("Quantity.KDB")), data);
+    }
+}
+
+// However high the fixed total, an archive may not fill the destination's disk: what it
+// declares is refused before a byte is written when less than keepFreeBytes would stay free.
+TEST_F(ArchiveTest, FreeSpaceOfTheDestinationBoundsTheTotal)
+{
+    const QByteArray data = testfiles::incompressible(64 << 10);
+    for (const QString format : {QStringLiteral("zip"), QStringLiteral("7z")}) {
+        SCOPED_TRACE(format.toStdString());
+        ASSERT_TRUE(testfiles::writeArchive(archivePath(format), format, {{QStringLiteral("Quantity.KDB"), data}}));
+        ASSERT_TRUE(QDir().mkpath(destination()));
+        const QStorageInfo disk(destination());
+        ASSERT_TRUE(disk.isValid());
+        kvp::ArchiveLimits limits;
+        // More than the disk has free must stay free: no room at all, whatever else the
+        // machine writes or removes meanwhile.
+        limits.keepFreeBytes = disk.bytesAvailable() + (qint64(4) << 30);
+        kvp::ArchiveLimits::setCurrent(limits);
+        QString error;
+        if (format == QLatin1String("zip")) {
+            error = extractZip(archivePath(format), destination()).error;
+        } else {
+            const SevenZipRun run = extract7z(archivePath(format), destination());
+            EXPECT_FALSE(run.ok);
+            error = run.error;
+        }
+        EXPECT_TRUE(error.contains(QStringLiteral("free space"))) << error.toStdString();
+        EXPECT_EQ(filesBelow(destination()), QStringList());
+    }
+}
+
+// The 7z route reads the two project formats only: whatever else libarchive would take (an
+// empty tar made of zero bytes, a gzip stream, an mtree text that names files elsewhere, a
+// tar) is no project archive, and nothing of it is written.
+TEST_F(ArchiveTest, SevenZipRouteTakesProjectFormatsOnly)
+{
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    ASSERT_TRUE(testfiles::writeBytes(secret, "not for the destination"));
+    const QString tar = archivePath(QStringLiteral("tar"));
+    ASSERT_TRUE(testfiles::writeArchive(tar, QStringLiteral("tar"), project));
+    const struct {
+        const char* title;
+        QByteArray bytes;
+    } cases[] = {
+        {"10 KiB of zero bytes", QByteArray(10 * 1024, '\0')},
+        {"gzip data", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x0b\x28\xca\xcf\x4a\x4d\x2e\x71"
+                                 "\x49\x2c\x49\xd4\xf3\x76\x71\xe2\x02\x00\x5d\xd4\xe5\xc1\x10\x00\x00\x00", 36)},
+        {"an mtree text naming a file elsewhere",
+         "#mtree\nProjectData.KDB type=file contents=" + QFile::encodeName(secret) + "\n"},
+        {"a tar archive", testfiles::readBytes(tar)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString file = archivePath(QStringLiteral("in"));
+        ASSERT_TRUE(testfiles::writeBytes(file, c.bytes));
+        const SevenZipRun run = extract7z(file, destination());
+        EXPECT_FALSE(run.ok);
+        EXPECT_EQ(run.files, QStringList());
+        EXPECT_EQ(filesBelow(destination()), QStringList());
+    }
 }
 
 struct BrokenCase {
@@ -395,6 +488,23 @@ TEST(PathFunctionsTest, TrailingDelimiterIsExactlyOne)
         EXPECT_EQ(includeTrailingPathDelimiter(c.in), c.out) << c.in.toStdString();
 }
 
+// A named pipe in the project's place is never opened for reading: with no writer that
+// would wait forever. Every entry point answers at once.
+TEST(PipeTest, NamedPipeIsNeverOpened)
+{
+    QTemporaryDir dir;
+    NamedPipeWatch pipe(dir.path(), QStringLiteral("project.zip"));
+    ASSERT_TRUE(pipe.isValid());
+    EXPECT_FALSE(fileExists(pipe.path()));
+    EXPECT_FALSE(isZipFile(pipe.path()));
+    const ZipRun zip = extractZip(pipe.path(), dir.filePath(QStringLiteral("zip/")));
+    EXPECT_TRUE(zip.openFailed);
+    const SevenZipRun sevenZip = extract7z(pipe.path(), dir.filePath(QStringLiteral("7z/")));
+    EXPECT_FALSE(sevenZip.ok);
+    EXPECT_EQ(sevenZip.files, QStringList());
+    EXPECT_FALSE(pipe.readerSeen());
+}
+
 TEST(PathFunctionsTest, FileExistsOnlyForFiles)
 {
     QTemporaryDir dir;
@@ -421,20 +531,54 @@ TEST_P(NonAsciiPathTest, ArchivesAndDestinationsOutsideAsciiWork)
     const QString format = QString::fromLatin1(GetParam());
     const QString archive = dir.filePath(QString::fromUtf8("工程 Ærø.") + format);
     const QString destination = dir.filePath(QString::fromUtf8("临时 {ü}/"));
-    ASSERT_TRUE(testfiles::writeArchive(archive, format, {{QString::fromUtf8("数据/ProjectData.KDB"), QByteArray("k")}}));
+#ifdef _WIN32
+    // libarchive's writers on Windows mangle names outside ASCII (the zip writer fails on
+    // one outside the ANSI code page, the 7z writer stores "\u00e9" as U+FFE9), so names
+    // inside these archives stay ASCII here; 7-Zip's own names are read in
+    // SevenZipNamesFrom7ZipKeepTheirCharacters.
+    const QString entry = format == QLatin1String("zip") ? QString::fromUtf8("donn\u00e9es/ProjectData.KDB")
+                                                         : QStringLiteral("data/ProjectData.KDB");
+#else
+    const QString entry = QString::fromUtf8("数据/ProjectData.KDB");
+#endif
+    ASSERT_TRUE(testfiles::writeArchive(archive, format, {{entry, QByteArray("k")}}));
     if (format == QLatin1String("zip")) {
         ASSERT_TRUE(isZipFile(archive));
         const ZipRun run = extractZip(archive, destination);
         EXPECT_EQ(run.error, QString());
-        EXPECT_EQ(run.names, QStringList{QString::fromUtf8("数据/ProjectData.KDB")});
+        EXPECT_EQ(run.names, QStringList{entry});
     } else {
         const SevenZipRun run = extract7z(archive, destination);
         EXPECT_TRUE(run.ok) << run.error.toStdString();
-        EXPECT_EQ(run.files, QStringList{destination + QString::fromUtf8("数据/ProjectData.KDB")});
+        EXPECT_EQ(run.files, QStringList{destination + entry});
     }
-    EXPECT_EQ(testfiles::readBytes(destination + QString::fromUtf8("数据/ProjectData.KDB")), QByteArray("k"));
+    EXPECT_EQ(testfiles::readBytes(destination + entry), QByteArray("k"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, NonAsciiPathTest, ::testing::Values("zip", "7z"));
+
+// Names as 7-Zip itself stores them (UTF-16), outside ASCII and outside the ANSI code page,
+// come out unchanged: an archive made by 7-Zip with "donn\u00e9es/k.txt" and a Chinese
+// folder name.
+TEST_F(ArchiveTest, SevenZipNamesFrom7ZipKeepTheirCharacters)
+{
+    static const char made[] =
+        "\x37\x7a\xbc\xaf\x27\x1c\x00\x04\xe8\xae\x2e\xc9\x74\x00\x00\x00\x00\x00\x00\x00\x21\x00\x00\x00"
+        "\x00\x00\x00\x00\xb1\xdb\x91\xd8\x01\x00\x01\x6b\x64\x00\x00\x00\x81\x33\x07\xae\x0f\xda\xb1\xc8"
+        "\xf5\xc2\x47\x79\x3b\xaa\xb9\x42\x04\x4d\x5b\x25\x9e\xdc\x45\xd3\x95\x85\x3b\xcf\x2e\xb7\xc3\xed"
+        "\x19\x6a\x21\xa0\x49\x5d\xe0\xae\x82\xa8\xb7\xe4\x6a\x29\x3e\x7e\x2f\x28\x2c\xae\x8e\x6a\x85\x97"
+        "\x92\x6c\xf7\x55\x75\x4b\x21\x61\x3e\xc7\x29\xf4\x48\x71\x85\xfb\xfc\x2d\x5b\xac\x4c\x72\x10\x8a"
+        "\xdc\xcb\x06\xee\x51\x52\x03\xe6\x71\xe9\x99\x10\x8c\xb0\xef\x86\x9d\x52\x26\xd7\x28\x39\x35\x50"
+        "\x80\x00\x00\x00\x17\x06\x06\x01\x09\x6e\x00\x07\x0b\x01\x00\x01\x23\x03\x01\x01\x05\x5d\x00\x10"
+        "\x00\x00\x0c\x80\x86\x0a\x01\xe9\x2d\x82\xba\x00\x00";
+    const QString archive = archivePath(QStringLiteral("7z"));
+    ASSERT_TRUE(testfiles::writeBytes(archive, QByteArray(made, sizeof made - 1)));
+    const SevenZipRun run = extract7z(archive, destination());
+    EXPECT_TRUE(run.ok) << run.error.toStdString();
+    const QString latin = QString::fromUtf8("donn\u00e9es/k.txt"), chinese = QString::fromUtf8("数据/d.txt");
+    EXPECT_EQ(run.files, (QStringList{destination() + latin, destination() + chinese}));
+    EXPECT_EQ(testfiles::readBytes(destination() + latin), QByteArray("k"));
+    EXPECT_EQ(testfiles::readBytes(destination() + chinese), QByteArray("d"));
+}
 
 } // namespace

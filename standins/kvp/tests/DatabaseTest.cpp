@@ -15,7 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <sqlite3.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -166,6 +173,24 @@ TEST_F(DatabaseTest, EmptyTextIsAValueAndSortsAfterAbsent)
     EXPECT_FALSE(KVPDBRecord(t, list.GetItem(1)).isNull(1));
 }
 
+// Text identifiers sort by their stored text, a leading U+FEFF included (it sorts after
+// every Latin letter, so dropping it would put "\ufeffa" first).
+TEST_F(DatabaseTest, IdentifierOrderCountsALeadingByteOrderMark)
+{
+    const QString marked = QString(QChar(0xfeff)) + QStringLiteral("a");
+    kvp::CTable* t = openSingle(QStringLiteral("T"),
+                                {{QStringLiteral("Key"), FieldType::Text}, {QStringLiteral("N"), FieldType::Int}},
+                                {{QVariant(QStringLiteral("z")), QVariant(1)}, {QVariant(marked), QVariant(2)},
+                                 {QVariant(QStringLiteral("m")), QVariant(3)}});
+    ASSERT_NE(t, nullptr);
+    kvp::CFileAddressList list;
+    t->GetField(0)->GetAllRecords(list, false);
+    QStringList keys;
+    for (int i = 0; i < list.GetCount(); ++i)
+        keys << KVPDBRecord(t, list.GetItem(i)).getGString(1);
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("m"), QStringLiteral("z"), marked}));
+}
+
 struct ValueCase {
     const char* title;
     FieldType type;
@@ -222,6 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"real large", FieldType::Real, QVariant(1e21), QStringLiteral("1e+21"), 0, 0, 0},
         ValueCase{"text is not parsed as a number", FieldType::Text, QVariant(QStringLiteral("12")),
                   QStringLiteral("12"), 0, 0, 0},
+        ValueCase{"a leading byte-order mark is part of the text", FieldType::Text,
+                  QVariant(QString(QChar(0xfeff)) + QStringLiteral("Wall")), QString(QChar(0xfeff)) + QStringLiteral("Wall"),
+                  0, 0, 0},
+        ValueCase{"two leading marks and one inside", FieldType::Text,
+                  QVariant(QString(2, QChar(0xfeff)) + QStringLiteral("a") + QChar(0xfeff) + QStringLiteral("b")),
+                  QString(2, QChar(0xfeff)) + QStringLiteral("a") + QChar(0xfeff) + QStringLiteral("b"), 0, 0, 0},
+        ValueCase{"only a mark", FieldType::Text, QVariant(QString(QChar(0xfeff))), QString(QChar(0xfeff)), 0, 0, 0},
         ValueCase{"absent", FieldType::Int, QVariant(), QString(), 0, 0, 0},
         ValueCase{"stream is no text or number", FieldType::Stream,
                   QVariant(StreamEncoder().writeInt(7).bytes()), QString(), 0, 0, 5},
@@ -406,6 +438,97 @@ INSTANTIATE_TEST_SUITE_P(
 // Open checks every page's structure but decodes no row, so damage inside a long value
 // (its overflow pages) shows only when that value is read: that read fails cleanly and
 // the rest of the table stays readable.
+// Each table reads through a connection of its own: tables read on threads of their own at
+// the same time give exactly what reading them one after the other gives.
+TEST_F(DatabaseTest, TablesReadOnThreadsAtOnceGiveTheirOwnRows)
+{
+    const QString file = path(QStringLiteral("many.KDB"));
+    kvp::KdbWriter writer;
+    ASSERT_TRUE(writer.create(file));
+    const int tables = 4, rows = 3000;
+    for (int t = 0; t < tables; ++t) {
+        int index = -1;
+        ASSERT_TRUE(writer.addTable(QStringLiteral("T%1").arg(t),
+                                    {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Data"), FieldType::Stream}},
+                                    &index));
+        // Identifiers descending, so the identifier listing is sorted and not in address order.
+        for (int r = 0; r < rows; ++r)
+            ASSERT_TRUE(writer.addRecord(index, {QVariant(rows - r), QVariant(StreamEncoder().writeInt(t).writeInt(r).bytes())}));
+    }
+    ASSERT_TRUE(writer.finish());
+    ASSERT_NE(openTable(file, QStringLiteral("T0")), nullptr);
+
+    auto readAll = [&](int t) {
+        kvp::CTable* table = db->GetTable(QStringLiteral("T%1").arg(t));
+        std::vector<qint64> seen;
+        kvp::CFileAddressList list;
+        if (!table || !table->GetField(0)->GetAllRecords(list, false))
+            return seen;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const KVPDBRecord record(table, list.GetItem(i));
+            const kvp::CStream& stream = record.getStream(2);
+            OvMemStream ms(false, stream.Buffer(), stream.UsedLen());
+            OvDbArchiveImpl ar(&ms);
+            const int owner = ar.ReadInt();
+            seen.push_back(qint64(owner) * 1000000 + qint64(record.getInteger(1)) * 1000 + ar.ReadInt() % 1000);
+        }
+        return seen;
+    };
+    std::vector<std::vector<qint64>> alone(tables), together(tables);
+    for (int t = 0; t < tables; ++t)
+        alone[t] = readAll(t);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < tables; ++t)
+        threads.emplace_back([&, t] { together[t] = readAll(t); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < tables; ++t) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(alone[t].size(), std::size_t(rows));
+        EXPECT_EQ(alone[t].front(), qint64(t) * 1000000 + 1 * 1000 + (rows - 1) % 1000);
+        EXPECT_EQ(together[t], alone[t]);
+    }
+}
+
+#ifdef _WIN32
+// Windows takes a reader's shared lock through a brief exclusive lock on one byte of the
+// file (SQLite's pending byte, at 1 GiB), so two tables of one file that start reading on
+// two threads at once can meet each other there. The first read of a table waits for that
+// lock instead of failing and listing nothing. (SQLite's POSIX locks never meet within one
+// process, so there is nothing to wait for natively.)
+TEST_F(DatabaseTest, FirstReadWaitsWhileAnotherReaderTakesItsLock)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 0; i < 50; ++i)
+        rows.push_back({QVariant(i), QVariant(QStringLiteral("r%1").arg(i))});
+    kvp::CTable* table = openSingle(QStringLiteral("Region"), {{QStringLiteral("ID"), FieldType::Int},
+                                                               {QStringLiteral("Name"), FieldType::Text}},
+                                    rows);
+    ASSERT_NE(table, nullptr);
+
+    const std::wstring file = QDir::toNativeSeparators(path(QStringLiteral("one.KDB"))).toStdWString();
+    HANDLE other = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE) << GetLastError();
+    OVERLAPPED pendingByte = {};
+    pendingByte.Offset = 0x40000000;
+    ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &pendingByte))
+        << GetLastError();
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        OVERLAPPED at = {};
+        at.Offset = 0x40000000;
+        UnlockFileEx(other, 0, 1, 0, &at);
+    });
+    kvp::CFileAddressList list;
+    const bool listed = table->GetAllRecords(list);
+    release.join();
+    CloseHandle(other);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(list.GetCount(), 50);
+}
+#endif
+
 TEST_F(DatabaseTest, DamageMetWhileReadingFailsThatReadOnly)
 {
     const QString file = path(QStringLiteral("long.KDB"));

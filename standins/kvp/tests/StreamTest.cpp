@@ -5,6 +5,8 @@
 #include "StreamReadError.h"
 #include "TestFiles.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -67,6 +69,31 @@ TEST(StreamTest, ValuesReadBackInOrder)
     EXPECT_EQ(QTXStreamOp::readIOStreamFromStream(ar), inner);
     EXPECT_EQ(QTXStreamOp::readIntFromStream(ar), 42);
     EXPECT_TRUE(ar.AtEnd());
+}
+
+// Reading into a kept text gives what a fresh read gives, and never changes a copy taken
+// from the text before (the buffer is reused only when nothing else holds it).
+TEST(StreamTest, TextReadIntoAKeptTextLeavesEarlierCopiesAlone)
+{
+    const QStringList texts{QStringLiteral("Formwork"), QString(), QString::fromUtf8("\xE5\xB1\x82 \xF0\x9F\x98\x80"),
+                            QStringLiteral("a much longer text than any before it"), QStringLiteral("x")};
+    StreamEncoder encoder;
+    for (const QString& t : texts)
+        encoder.writeText(t);
+    encoder.writeInt(1);
+    const QByteArray bytes = encoder.bytes();
+    OvMemStream ms(false, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    OvDbArchiveImpl ar(&ms);
+    QString kept;
+    QStringList copies;
+    for (const QString& t : texts) {
+        ar.ReadText(kept);
+        EXPECT_EQ(kept, t);
+        copies << kept;
+    }
+    EXPECT_EQ(copies, texts);
+    EXPECT_THROW(ar.ReadText(kept), StreamReadError); // an int is next
+    EXPECT_EQ(kept, texts.back());
 }
 
 struct MismatchCase {

@@ -3,6 +3,7 @@
 #include "Utf8LocaleScope.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -13,11 +14,22 @@ bool writeArchive(const QString& path, const QString& format, const std::vector<
 {
     const kvp::Utf8LocaleScope utf8;
     archive* a = archive_write_new();
-    if (format == QLatin1String("zip"))
+    if (format == QLatin1String("tar")) {
+        archive_write_set_format_pax_restricted(a);
+    } else if (format == QLatin1String("zip")) {
         archive_write_set_format_zip(a);
-    else
+#ifdef _WIN32
+        // Names as UTF-8: the ANSI code page cannot hold every name, and libarchive
+        // then writes none.
+        archive_write_set_options(a, "zip:hdrcharset=UTF-8");
+#endif
+    } else
         archive_write_set_format_7zip(a);
+#ifdef _WIN32
+    bool ok = archive_write_open_filename_w(a, reinterpret_cast<const wchar_t*>(path.utf16())) == ARCHIVE_OK;
+#else
     bool ok = archive_write_open_filename(a, QFile::encodeName(path).constData()) == ARCHIVE_OK;
+#endif
     for (const ArchiveItem& item : items) {
         if (!ok)
             break;
@@ -59,6 +71,15 @@ QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray incompressible(int n)
+{
+    QByteArray bytes(n, '\0');
+    QRandomGenerator random(20261221);
+    for (char& c : bytes)
+        c = static_cast<char>(random.bounded(256));
+    return bytes;
 }
 
 } // namespace testfiles

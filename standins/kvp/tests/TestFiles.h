@@ -15,12 +15,14 @@ struct ArchiveItem {
     Kind kind = Kind::File;
 };
 
-// Writes an archive in format "zip" or "7z" with the items in order, names stored unchanged.
+// Writes an archive in format "zip", "7z" or "tar" with the items in order, names stored unchanged.
 // Returns false when libarchive refuses.
 bool writeArchive(const QString& path, const QString& format, const std::vector<ArchiveItem>& items);
 
 bool writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
+// n bytes that no compressor shrinks (a fixed seed: the same bytes every run).
+QByteArray incompressible(int n);
 
 } // namespace testfiles
 

@@ -2,10 +2,12 @@
 #include "ITVNZipFile.h"
 #include "KdbDumper.h"
 #include "KdbTool.h"
+#include "KdbWriter.h"
 #include "kvfile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,25 +107,55 @@ TEST_P(RoundTripTest, BuildThenDumpGivesTheDescribedDatabases)
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, ::testing::Values("zip", "7z", "ZIP"));
 
-TEST_F(KdbToolTest, ZipEntriesKeepTheGivenOrder)
+class EntryOrderTest : public KdbToolTest, public ::testing::WithParamInterface<const char*> {};
+
+// Empty entries among the others, one of them named like the database after it: the project
+// found first must be the same whatever the format.
+TEST_P(EntryOrderTest, EntriesKeepTheGivenOrderEmptyOnesIncluded)
 {
-    const QString output = file(QStringLiteral("p.zip"));
+    const QString output = file(QStringLiteral("p.") + QString::fromLatin1(GetParam()));
     QString error;
     ASSERT_TRUE(kdbtool::KdbTool::build(
-        writeDescription(R"({"entries": [{"path": "z.txt", "text": "1"}, {"path": "a/b.txt", "text": "2"},
-                                         {"path": "m.KDB", "database": {"tables": []}}]})"),
+        writeDescription(R"({"entries": [{"path": "z.txt", "text": "1"}, {"path": "a/m.KDB", "text": ""},
+                                         {"path": "m.KDB", "database": {"tables": []}}, {"path": "e", "text": ""},
+                                         {"path": "a/b.txt", "text": "2"}]})"),
         output, error)) << error.toStdString();
-    ITVNZipFile* zip = createZipFile(QString());
-    zip->Initialize();
-    zip->Open(output);
+    const QString dest = file(QStringLiteral("out/"));
+    std::vector<wchar_t*> written;
+    ASSERT_TRUE(C7zManager::ExtractFiles7z(output, dest, nullptr, written)) << C7zManager::LastError().toStdString();
     QStringList names;
-    for (int i = 0; i < zip->GetEntryCount(); ++i) {
-        ITVNZipEntry* e = zip->GetEntry(i);
-        names << e->GetName();
-        e->Release();
+    for (wchar_t* w : written) {
+        names << QString::fromWCharArray(w).mid(dest.size());
+        delete[] w;
     }
-    zip->Release();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("z.txt"), QStringLiteral("a/b.txt"), QStringLiteral("m.KDB")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("z.txt"), QStringLiteral("a/m.KDB"), QStringLiteral("m.KDB"),
+                                  QStringLiteral("e"), QStringLiteral("a/b.txt")}));
+    EXPECT_EQ(QFileInfo(dest + QStringLiteral("a/m.KDB")).size(), 0);
+    QFile text(dest + QStringLiteral("a/b.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), QByteArray("2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, EntryOrderTest, ::testing::Values("zip", "7z"));
+
+// The description is read as it is needed, not as a whole: members may come in any order.
+TEST_F(KdbToolTest, MembersInAnyOrderGiveTheSameProject)
+{
+    const QString output = file(QStringLiteral("p.7z"));
+    QString error;
+    ASSERT_TRUE(kdbtool::KdbTool::build(
+        writeDescription(R"({"entries": [{"database": {"tables": [{"records": [[1, "North"]],
+            "fields": [{"type": "int", "name": "ID"}, {"name": "Description", "type": "text"}], "name": "Region"}]},
+            "path": "ProjectData.KDB"}]})"),
+        output, error)) << error.toStdString();
+    std::vector<wchar_t*> written;
+    ASSERT_TRUE(C7zManager::ExtractFiles7z(output, file(QStringLiteral("x")), nullptr, written));
+    for (wchar_t* w : written)
+        delete[] w;
+    QJsonObject dumped;
+    ASSERT_TRUE(kdbtool::KdbDumper::dump(file(QStringLiteral("x/ProjectData.KDB")), dumped, error));
+    EXPECT_EQ(dumped, QJsonDocument::fromJson(R"({"tables": [{"name": "Region", "fields": [{"name": "ID", "type": "int"},
+                  {"name": "Description", "type": "text"}], "records": [[1, "North"]]}]})").object());
 }
 
 struct BadDescription {
@@ -163,6 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadDescriptionTest,
     ::testing::Values(
         BadDescription{"not JSON", "{\"entries\": [", {"not valid JSON"}},
+        BadDescription{"garbage after the description", R"({"entries": []} x)", {"not valid JSON", "offset 16"}},
+        BadDescription{"missing comma between entries", R"({"entries": [{"path": "a", "text": "x"} {"path": "b", "text": "y"}]})",
+                       {"not valid JSON", "comma"}},
+        BadDescription{"bad JSON inside a record", DB_ENTRY(TABLE(TWO_FIELDS, "[1, [}]")), {"not valid JSON"}},
         BadDescription{"no entries", "{}", {"\"entries\""}},
         BadDescription{"unknown top member", R"({"entries": [], "extra": 1})", {"extra"}},
         BadDescription{"entry without path", R"({"entries": [{"text": "x"}]})", {"entry 1", "path"}},
@@ -263,26 +299,50 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"dump of a missing file", {"dump", "@none.KDB"}, 1, "no such file"}),
     [](const ::testing::TestParamInfo<CommandCase>& info) { return caseName(info.param.title); });
 
-TEST_F(KdbToolTest, DumpPrintsTheDatabaseObject)
+TEST_F(KdbToolTest, DumpPrintsTheDatabaseObjectAsQtIndentsIt)
 {
-    QString error;
-    ASSERT_TRUE(kdbtool::KdbTool::build(
-        writeDescription(R"({"entries": [{"path": "ProjectData.KDB", "database": {"tables": [
-            {"name": "Region", "fields": [{"name": "ID", "type": "int"}, {"name": "Description", "type": "text"}],
-             "records": [[1, "North"]]}]}}]})"),
-        file(QStringLiteral("p.zip")), error));
-    std::vector<wchar_t*> written;
-    ASSERT_TRUE(C7zManager::ExtractFiles7z(file(QStringLiteral("p.zip")), file(QStringLiteral("x")), nullptr, written));
-    for (wchar_t* w : written)
-        delete[] w;
+    // Tables with and without records, and a database without tables.
+    const std::vector<std::pair<const char*, QByteArray>> cases{
+        {"tables", kDescription},
+        {"no tables", R"({"entries": [{"path": "ProjectData.KDB", "database": {"tables": []}}]})"}};
+    for (const auto& [title, json] : cases) {
+        SCOPED_TRACE(title);
+        QString error;
+        ASSERT_TRUE(kdbtool::KdbTool::build(writeDescription(json), file(QStringLiteral("p.zip")), error));
+        std::vector<wchar_t*> written;
+        ASSERT_TRUE(C7zManager::ExtractFiles7z(file(QStringLiteral("p.zip")), file(QStringLiteral("x")), nullptr, written));
+        for (wchar_t* w : written)
+            delete[] w;
+        QJsonObject whole;
+        ASSERT_TRUE(kdbtool::KdbDumper::dump(file(QStringLiteral("x/ProjectData.KDB")), whole, error));
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        ASSERT_EQ(kdbtool::KdbTool::run({QStringLiteral("dump"), file(QStringLiteral("x/ProjectData.KDB"))}, out, err), 0);
+        out.flush();
+        EXPECT_EQ(outText, QString::fromUtf8(QJsonDocument(whole).toJson(QJsonDocument::Indented)));
+        EXPECT_EQ(QJsonDocument::fromJson(outText.toUtf8()).object(), databaseOf(QJsonDocument::fromJson(json), 0));
+        QDir(file(QStringLiteral("x"))).removeRecursively();
+    }
+}
+
+// A record whose stream cannot be decoded, after good ones: the whole file is checked
+// before anything is printed.
+TEST_F(KdbToolTest, DumpOfADamagedStreamPrintsNothing)
+{
+    kvp::KdbWriter writer;
+    ASSERT_TRUE(writer.create(file(QStringLiteral("bad.KDB"))));
+    int index = -1;
+    ASSERT_TRUE(writer.addTable(QStringLiteral("T"), {{QStringLiteral("Data"), kvp::FieldType::Stream}}, &index));
+    ASSERT_TRUE(writer.addRecord(index, {QVariant(QByteArray("\x01\x02\x00\x00\x00", 5))}));
+    ASSERT_TRUE(writer.addRecord(index, {QVariant(QByteArray("\x09", 1))}));
+    ASSERT_TRUE(writer.finish());
     QString outText, errText;
     QTextStream out(&outText), err(&errText);
-    ASSERT_EQ(kdbtool::KdbTool::run({QStringLiteral("dump"), file(QStringLiteral("x/ProjectData.KDB"))}, out, err), 0);
+    EXPECT_EQ(kdbtool::KdbTool::run({QStringLiteral("dump"), file(QStringLiteral("bad.KDB"))}, out, err), 1);
     out.flush();
-    const QJsonDocument printed = QJsonDocument::fromJson(outText.toUtf8());
-    EXPECT_EQ(printed.object(),
-              QJsonDocument::fromJson(R"({"tables": [{"name": "Region", "fields": [{"name": "ID", "type": "int"},
-                  {"name": "Description", "type": "text"}], "records": [[1, "North"]]}]})").object());
+    err.flush();
+    EXPECT_TRUE(outText.isEmpty()) << outText.toStdString();
+    EXPECT_TRUE(errText.contains(QStringLiteral("record 2"))) << errText.toStdString();
 }
 
 } // namespace

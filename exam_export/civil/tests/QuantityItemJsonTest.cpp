@@ -1,0 +1,153 @@
+// The civil quantity items written with the compact writer against Qt's own objects: the
+// members of every item must come out as QJsonDocument would write them.
+#include "CompactJsonWriter.h"
+#include "QtJsonText.h"
+#include "ReportQtyItem.h"
+#include "WorkQtyGroup.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+// Texts the random items are made of: every class of character the writer treats
+// differently.
+QString randomText(std::mt19937_64& rng)
+{
+    static const char16_t pieces[] = {u'a', u'Z', u'0', u'-', u'%', u'1', u'"', u'\\', u'/', u'\n', u'\t', 0x01, 0x1f,
+                                      0x7f, 0xe9, 0x4e00, 0x5c42, 0xff21, 0xd83d, 0xde00, 0xfffe};
+    const int length = static_cast<int>(rng() % 9);
+    QString s;
+    for (int i = 0; i < length; ++i)
+        s.append(QChar(pieces[rng() % (sizeof pieces / sizeof pieces[0])]));
+    return s;
+}
+
+double randomQuantity(std::mt19937_64& rng)
+{
+    switch (rng() % 4) {
+    case 0: return static_cast<double>(rng() % 1000000) / 1000.0;
+    case 1: return static_cast<double>(rng() % 50);
+    case 2: return (static_cast<double>(rng() % 1000) / 10.0) * ((rng() % 2) ? 1e-6 : 1e18);
+    default: return (static_cast<double>(rng() % 2000000) - 1000000.0) / 3.0;
+    }
+}
+
+int randomId(std::mt19937_64& rng)
+{
+    return static_cast<int>(static_cast<qint64>(rng() % 4294967296ULL) - 2147483648LL) >> (rng() % 32);
+}
+
+template <typename Item>
+QString writtenAnswer(const std::vector<Item>& items)
+{
+    CompactJsonWriter w;
+    w.beginObject();
+    w.key(QLatin1String("value"));
+    w.beginArray();
+    for (const Item& item : items)
+        item.writeJson(w);
+    w.endArray();
+    w.endObject();
+    return w.take();
+}
+
+TEST(CompactJsonWriterTest, RandomWorkGroupsMatchQtObjects)
+{
+    std::mt19937_64 rng(7);
+    for (int answer = 0; answer < 200; ++answer) {
+        std::vector<WorkQtyGroup> groups(rng() % 12);
+        QJsonArray expected;
+        for (WorkQtyGroup& g : groups) {
+            g.elementId = randomId(rng);
+            g.entTypeId = randomId(rng);
+            g.regionId = randomId(rng);
+            g.floorId = randomId(rng);
+            g.elementName = randomText(rng);
+            g.entTypeName = randomText(rng);
+            g.regionName = randomText(rng);
+            g.floorName = randomText(rng);
+            g.code = randomText(rng);
+            g.description = randomText(rng);
+            g.count = randomId(rng);
+            g.quantity = randomQuantity(rng);
+            // Inserted in no particular order: Qt sorts the members itself.
+            QJsonObject o;
+            o.insert(QStringLiteral("nEdoCount"), g.count);
+            o.insert(QStringLiteral("dQuantity"), g.quantity);
+            o.insert(QStringLiteral("ElementID"), g.elementId);
+            o.insert(QStringLiteral("ElementTypeID"), g.entTypeId);
+            o.insert(QStringLiteral("RegionID"), g.regionId);
+            o.insert(QStringLiteral("FloorID"), g.floorId);
+            o.insert(QStringLiteral("ElementName"), g.elementName);
+            o.insert(QStringLiteral("EntTypeName"), g.entTypeName);
+            o.insert(QStringLiteral("RegionName"), g.regionName);
+            o.insert(QStringLiteral("FloorName"), g.floorName);
+            o.insert(QStringLiteral("Code"), g.code);
+            o.insert(QStringLiteral("Description"), g.description);
+            expected.append(o);
+        }
+        SCOPED_TRACE(answer);
+        expectSame(qtText(QJsonObject{{QStringLiteral("value"), expected}}), writtenAnswer(groups));
+    }
+}
+
+TEST(CompactJsonWriterTest, RandomReportItemsMatchQtObjects)
+{
+    std::mt19937_64 rng(11);
+    for (int answer = 0; answer < 200; ++answer) {
+        std::vector<ReportQtyItem> items(rng() % 12);
+        QJsonArray expected;
+        for (ReportQtyItem& r : items) {
+            r.entTypeId = randomId(rng);
+            r.regionId = randomId(rng);
+            r.floorId = randomId(rng);
+            r.entTypeName = randomText(rng);
+            r.regionName = randomText(rng);
+            r.floorName = randomText(rng);
+            r.count = randomId(rng);
+            r.qtyCode = randomText(rng);
+            r.quantity = randomQuantity(rng);
+            r.unit = randomText(rng);
+            QJsonObject o;
+            o.insert(QStringLiteral("sUnit"), r.unit);
+            o.insert(QStringLiteral("nEdoCount"), r.count);
+            o.insert(QStringLiteral("dQuantity"), r.quantity);
+            o.insert(QStringLiteral("EntTypeID"), r.entTypeId);
+            o.insert(QStringLiteral("RegionID"), r.regionId);
+            o.insert(QStringLiteral("FloorID"), r.floorId);
+            o.insert(QStringLiteral("EntTypeName"), r.entTypeName);
+            o.insert(QStringLiteral("RegionName"), r.regionName);
+            o.insert(QStringLiteral("FloorName"), r.floorName);
+            o.insert(QStringLiteral("QtyCode"), r.qtyCode);
+            expected.append(o);
+        }
+        SCOPED_TRACE(answer);
+        expectSame(qtText(QJsonObject{{QStringLiteral("value"), expected}}), writtenAnswer(items));
+    }
+}
+
+TEST(CompactJsonWriterTest, LargeAnswerGrowsWithoutLosingText)
+{
+    // Far beyond the first reservation, so the buffer moves many times while written.
+    std::vector<ReportQtyItem> items(5000);
+    QJsonArray expected;
+    for (int i = 0; i < 5000; ++i) {
+        items[i].qtyCode = QString::number(i) + QString::fromUtf8("\xe4\xb8\x80");
+        items[i].quantity = i / 8.0;
+        expected.append(QJsonObject{{QStringLiteral("EntTypeID"), 0}, {QStringLiteral("RegionID"), 0},
+                                    {QStringLiteral("FloorID"), 0}, {QStringLiteral("EntTypeName"), QString()},
+                                    {QStringLiteral("RegionName"), QString()}, {QStringLiteral("FloorName"), QString()},
+                                    {QStringLiteral("nEdoCount"), 1}, {QStringLiteral("QtyCode"), items[i].qtyCode},
+                                    {QStringLiteral("dQuantity"), items[i].quantity}, {QStringLiteral("sUnit"), QString()}});
+    }
+    expectSame(qtText(QJsonObject{{QStringLiteral("value"), expected}}), writtenAnswer(items));
+}
+
+}
