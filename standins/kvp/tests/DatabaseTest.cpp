@@ -435,9 +435,6 @@ INSTANTIATE_TEST_SUITE_P(
                       }}),
     [](const ::testing::TestParamInfo<ReadOrderCase>& info) { return testfiles::caseName(info.param.title); });
 
-// Open checks every page's structure but decodes no row, so damage inside a long value
-// (its overflow pages) shows only when that value is read: that read fails cleanly and
-// the rest of the table stays readable.
 // Each table reads through a connection of its own: tables read on threads of their own at
 // the same time give exactly what reading them one after the other gives.
 TEST_F(DatabaseTest, TablesReadOnThreadsAtOnceGiveTheirOwnRows)
@@ -529,6 +526,9 @@ TEST_F(DatabaseTest, FirstReadWaitsWhileAnotherReaderTakesItsLock)
 }
 #endif
 
+// Open checks every page's structure but decodes no row, so damage inside a long value
+// (its overflow pages) shows only when that value is read: that read fails cleanly and
+// the rest of the table stays readable.
 TEST_F(DatabaseTest, DamageMetWhileReadingFailsThatReadOnly)
 {
     const QString file = path(QStringLiteral("long.KDB"));
