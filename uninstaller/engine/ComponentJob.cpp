@@ -61,7 +61,7 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
     Info(L"doDeleteRegKeys Finished");
     doDeleteFiles(entries, *this);
     Info(L"doDeleteFiles Finished");
-    doDeletePaths(entries);
+    doDeletePaths(entries, *this);
     Info(L"doDeletePaths Finished");
 
     record->RemoveSection(realIdent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class OvUninstallLog;
@@ -22,6 +23,9 @@ public:
     std::wstring realIdent;
     // Registry keys that still held something when their turn came; may be none.
     std::vector<std::wstring>* componentKeys = nullptr;
+    // Folders (with a trailing backslash) the file step removed: the folder step
+    // need not look for them again.
+    std::unordered_set<std::wstring> removedFolders;
 
     // Undoes the component `ident` from its record, step by step in the fixed
     // order, then removes its section and saves the record (deleting the file once

@@ -79,11 +79,18 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
         if (!entry.IsFileCopy())
             continue;
         const std::wstring& path = entry.Data();
+        const int flags = entry.FileFlags();
+        if (!(flags & kFlagShared) && !sharedDlls.Names(path)) {
+            // Neither shared nor counted: whether it exists is learnt from deleting
+            // it, which spares a large product a second look at every file.
+            if (flags & kFlagDelete)
+                deleteList.push_back(path);
+            continue;
+        }
         if (!FileExists(path)) {
             sharedDlls.Remove(path);
             continue;
         }
-        const int flags = entry.FileFlags();
         if (!(flags & kFlagDelete))
             continue;
         bool remove = false;
@@ -104,12 +111,12 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
         deleteList.push_back(path);
     }
     if (!deleteList.empty()) {
-        OvUninstallDeleteFileWorker worker(deleteList);
+        OvUninstallDeleteFileWorker worker(deleteList, job.removedFolders);
         worker.Run();
     }
 }
 
-void doDeletePaths(const std::vector<RecordEntry>& entries)
+void doDeletePaths(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     std::vector<std::wstring> folders;
     for (const RecordEntry& entry : entries) {
@@ -117,7 +124,7 @@ void doDeletePaths(const std::vector<RecordEntry>& entries)
             folders.push_back(entry.Data());
     }
     if (!folders.empty()) {
-        OvUninstallDeletePathWorker worker(folders);
+        OvUninstallDeletePathWorker worker(folders, job.removedFolders);
         worker.Run();
     }
 }

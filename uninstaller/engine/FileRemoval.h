@@ -14,5 +14,6 @@ void doDeleteLinkFiles(const std::vector<RecordEntry>& entries);
 // and whether the user is asked about a shared file without a count (bit 3, never
 // in a silent run). The files to delete go to the file worker.
 void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job);
-// "CreateFolder" entries: removed by the folder worker, last first, when empty.
-void doDeletePaths(const std::vector<RecordEntry>& entries);
+// "CreateFolder" entries: removed by the folder worker, last first, when empty;
+// one the file step already removed is only counted.
+void doDeletePaths(const std::vector<RecordEntry>& entries, ComponentJob& job);

@@ -47,10 +47,13 @@ void OvUninstallDeleteFileWorker::Work()
 
     const auto progress = OvUninstallProgress::Instance();
     for (auto file = files_.rbegin(); file != files_.rend(); ++file) {
-        progress->Advance();
         const std::wstring folder = FolderOf(*file);
         bool deleted = false;
-        if (!DeleteExistingFile(*file, &deleted))
+        const bool gone = DeleteExistingFile(*file, &deleted);
+        // A file that was not there is no step, as it never was one in the total.
+        if (deleted || !gone)
+            progress->Advance();
+        if (!gone)
             MoveLockedFileAside(*file);
         if (deleted)
             deletedIn.insert(folder);
@@ -61,11 +64,20 @@ void OvUninstallDeleteFileWorker::Work()
             continue;
         // Up from the folder while each one is empty; a parent still waiting for
         // listed files below it is not even looked at: its turn comes later.
-        if (!RemoveEmptyFolder(folder))
+        if (!Remove(folder))
             continue;
         for (const std::wstring& parent : above) {
-            if (pending[parent] != 0 || !RemoveEmptyFolder(parent))
+            if (pending[parent] != 0 || !Remove(parent))
                 break;
         }
     }
+}
+
+bool OvUninstallDeleteFileWorker::Remove(const std::wstring& folder)
+{
+    bool removed = false;
+    const bool goOn = RemoveEmptyFolder(folder, &removed);
+    if (removed)
+        removedFolders_.insert(folder);
+    return goOn;
 }

@@ -38,28 +38,41 @@ void AppendLine(std::wstring& text, const std::wstring& key, const std::wstring&
 
 }  // namespace
 
-bool IniRecordText(const Tree& tree, std::wstring& text) {
+bool IniTopLevelText(const Tree& tree, std::wstring& text) {
   text.clear();
   if (!tree.data().empty() || HasDuplicateNames(tree)) return false;
   for (const Tree::value_type& node : tree) {
     if (node.second.empty()) AppendLine(text, node.first, node.second.data());
   }
-  for (const Tree::value_type& node : tree) {
-    if (node.second.empty()) continue;
-    if (!node.second.data().empty() || HasDuplicateNames(node.second)) {
+  return true;
+}
+
+bool IniSectionText(const std::wstring& name, const Tree& section, std::wstring& text) {
+  text.clear();
+  if (section.empty()) return true;
+  if (!section.data().empty() || HasDuplicateNames(section)) return false;
+  text += L'[';
+  Append(text, name);
+  text += L"]\r\n";
+  for (const Tree::value_type& entry : section) {
+    if (!entry.second.empty()) {
       text.clear();
       return false;
     }
-    text += L'[';
-    Append(text, node.first);
-    text += L"]\r\n";
-    for (const Tree::value_type& entry : node.second) {
-      if (!entry.second.empty()) {
-        text.clear();
-        return false;
-      }
-      AppendLine(text, entry.first, entry.second.data());
+    AppendLine(text, entry.first, entry.second.data());
+  }
+  return true;
+}
+
+bool IniRecordText(const Tree& tree, std::wstring& text) {
+  if (!IniTopLevelText(tree, text)) return false;
+  std::wstring block;
+  for (const Tree::value_type& node : tree) {
+    if (!IniSectionText(node.first, node.second, block)) {
+      text.clear();
+      return false;
     }
+    text += block;
   }
   return true;
 }

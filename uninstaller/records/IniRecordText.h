@@ -11,3 +11,10 @@
 #include <boost/property_tree/ptree.hpp>
 
 bool IniRecordText(const boost::property_tree::wptree& tree, std::wstring& text);
+
+// The same text in its pieces, which join to IniRecordText's: the keys before the
+// first section (false when the record's top level has no INI form), and the
+// "[name]" block of one section (false when that section has none). A node
+// without entries is a key, not a section; it has no block.
+bool IniTopLevelText(const boost::property_tree::wptree& tree, std::wstring& text);
+bool IniSectionText(const std::wstring& name, const boost::property_tree::wptree& section, std::wstring& text);

@@ -7,7 +7,6 @@
 #include <boost/property_tree/ini_parser.hpp>
 
 #include "FileHelpers.h"
-#include "IniRecordText.h"
 #include "OvInstallLog.h"
 #include "RecordFileText.h"
 
@@ -30,7 +29,7 @@ struct RecordIoFailure {};
 
 }  // namespace
 
-OvUninstallIniLog::OvUninstallIniLog(const std::wstring& path) : path_(path) {
+OvUninstallIniLog::OvUninstallIniLog(const std::wstring& path) : path_(path), bytes_(CP_ACP) {
   if (FileExists(path_)) Read();
 }
 
@@ -49,8 +48,10 @@ void OvUninstallIniLog::Read() {
     Tree tree;
     boost::property_tree::read_ini(stream, tree);
     tree_.swap(tree);
+    bytes_.ForgetAll();
   } catch (...) {
     tree_.clear();
+    bytes_.ForgetAll();
     OvInstallLog::Instance()->Warning(L"read isu log Error");
   }
 }
@@ -81,6 +82,7 @@ void OvUninstallIniLog::OpenSection(const std::wstring& section) {
   Tree entries;
   entries.insert(entries.end(), found->second.begin(), found->second.end());
   tree_.erase(section);
+  bytes_.Forget(section);
   if (!entries.empty()) tree_.push_back(Tree::value_type(section, entries));
   Save();
 }
@@ -94,7 +96,10 @@ std::wstring OvUninstallIniLog::GetValue(const std::wstring& section, const std:
 void OvUninstallIniLog::SetValue(const std::wstring& key, const std::wstring& value) {
   // put replaces an existing value in place and appends a new entry (and, first,
   // a new section) at the end.
-  tree_.put(EntryPath(currentSection_, key), value);
+  const std::wstring path = currentSection_ + kPathSeparator + key;
+  tree_.put(TreePath(path, kPathSeparator), value);
+  // The top-level node the path reaches is the one whose text changes.
+  bytes_.Forget(path.substr(0, path.find(kPathSeparator)));
 }
 
 std::vector<std::wstring> OvUninstallIniLog::GetSectionEntries(const std::wstring& section) {
@@ -114,16 +119,19 @@ std::vector<std::wstring> OvUninstallIniLog::GetSectionNames() {
 bool OvUninstallIniLog::IsEmpty() { return tree_.empty(); }
 
 void OvUninstallIniLog::Save() {
-  // Saved after every component of a large product, so the text is made in one
-  // buffer with its CR LF line ends instead of through a stream.
   // Converted completely before the file is touched, so a character the code
   // page cannot carry leaves the old file as it was.
-  if (!IniRecordText(tree_, saveText_) || !WideToBytes(saveText_, CP_ACP, true, saveBytes_) ||
-      !WriteFileBytes(path_, saveBytes_))
+  if (!bytes_.Make(tree_, saveBytes_) || !WriteFileChanges(path_, savedBytes_, saveBytes_, saved_)) {
     OvInstallLog::Instance()->Warning(L"write isu log error");
+    return;
+  }
+  savedBytes_.swap(saveBytes_);
 }
 
-void OvUninstallIniLog::RemoveSection(const std::wstring& section) { tree_.erase(section); }
+void OvUninstallIniLog::RemoveSection(const std::wstring& section) {
+  tree_.erase(section);
+  bytes_.Forget(section);
+}
 
 std::wstring OvUninstallIniLog::GetRealIdent(const std::wstring& ident, const std::wstring& /*caption*/,
                                              bool& is64Bit) {

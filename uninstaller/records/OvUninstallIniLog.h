@@ -8,7 +8,9 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include "IniRecordBytes.h"
 #include "OvUninstallLog.h"
+#include "RecordFileText.h"
 
 class OvUninstallIniLog : public OvUninstallLog {
  public:
@@ -44,7 +46,10 @@ class OvUninstallIniLog : public OvUninstallLog {
   std::wstring path_;
   std::wstring currentSection_;
   Tree tree_;
-  // Kept between saves: a large record is saved after every component.
-  std::wstring saveText_;
+  // Kept between saves: a large record is saved after every component, and a
+  // save then converts and writes only what changed since the last one.
+  IniRecordBytes bytes_;
   std::string saveBytes_;
+  std::string savedBytes_;
+  WrittenFile saved_;
 };

@@ -1,6 +1,30 @@
 #include "RecordFileText.h"
 
 #include <climits>
+#include <cstring>
+
+namespace {
+
+bool WriteAll(HANDLE file, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    DWORD chunk = static_cast<DWORD>(size - done > 0x100000 ? 0x100000 : size - done);
+    DWORD written = 0;
+    if (!WriteFile(file, data + done, chunk, &written, nullptr) || written != chunk) return false;
+    done += written;
+  }
+  return true;
+}
+
+bool Describe(HANDLE file, WrittenFile& written) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  written.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  written.lastWrite = info.ftLastWriteTime;
+  return true;
+}
+
+}  // namespace
 
 bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
   bytes.clear();
@@ -27,14 +51,33 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(bytes.size() - done > 0x100000 ? 0x100000 : bytes.size() - done);
-    DWORD written = 0;
-    ok = WriteFile(file, bytes.data() + done, chunk, &written, nullptr) && written == chunk;
-    done += written;
+  bool ok = WriteAll(file, bytes.data(), bytes.size());
+  if (!CloseHandle(file)) ok = false;
+  return ok;
+}
+
+bool WriteFileChanges(const std::wstring& path, const std::string& before, const std::string& bytes,
+                      WrittenFile& written) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    written.known = false;
+    return false;
   }
+  size_t from = 0;
+  WrittenFile now;
+  if (written.known && Describe(file, now) && now.size == written.size && now.size == before.size() &&
+      CompareFileTime(&now.lastWrite, &written.lastWrite) == 0) {
+    const size_t common = before.size() < bytes.size() ? before.size() : bytes.size();
+    const size_t block = 4096;
+    while (from + block <= common && memcmp(before.data() + from, bytes.data() + from, block) == 0) from += block;
+    while (from < common && before[from] == bytes[from]) ++from;
+  }
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(from);
+  bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && WriteAll(file, bytes.data() + from, bytes.size() - from) &&
+            SetEndOfFile(file);
+  written.known = ok && Describe(file, written);
   if (!CloseHandle(file)) ok = false;
   return ok;
 }

@@ -11,6 +11,20 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes);
 // Opens the file for writing (creating or truncating it) and writes all bytes.
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
+// A file as this process left it when it last wrote it.
+struct WrittenFile {
+  bool known = false;
+  ULONGLONG size = 0;
+  FILETIME lastWrite = {};
+};
+// Writes `bytes` as the whole content of the file, creating it when needed. When
+// the file is still as `written` says and held `before`, only what follows the
+// part both share is written and the file is cut at the new end, so a record that
+// lost its last section is only cut short and a kill leaves its start as it was.
+// A file changed by anybody else since is written whole. `written` is updated.
+bool WriteFileChanges(const std::wstring& path, const std::string& before, const std::string& bytes,
+                      WrittenFile& written);
+
 // Bytes in `codePage` to wide text. With `strict`, invalid sequences fail;
 // otherwise they are replaced.
 bool BytesToWide(const std::string& bytes, UINT codePage, bool strict, std::wstring& text);

@@ -79,13 +79,17 @@ bool DeleteFileAndPrune(const std::wstring& path) {
   return true;
 }
 
-bool RemoveEmptyFolder(const std::wstring& folder) {
+bool RemoveEmptyFolder(const std::wstring& folder, bool* removed) {
+  if (removed) *removed = false;
   if (folder.empty()) return false;
   // The desktop and a drive root stay whatever they hold.
   if (EqualsIgnoringCase(AddBackslash(folder), AddBackslash(DesktopFolder()))) return false;
   if (PathIsRootW(AddBackslash(folder).c_str())) return false;
   // Tried first: an empty folder then costs no search of its content.
-  if (RemoveDirectoryW(folder.c_str())) return true;
+  if (RemoveDirectoryW(folder.c_str())) {
+    if (removed) *removed = true;
+    return true;
+  }
   const DWORD error = GetLastError();
   // Already gone (the usual case for a recorded folder the file step emptied).
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;

@@ -14,8 +14,9 @@ bool DeleteExistingFile(const std::wstring& path, bool* deleted = nullptr);
 bool DeleteFileAndPrune(const std::wstring& path);
 // One step of RemoveEmptyFolders: removes the folder when it exists and is empty
 // (failures logged "deleteDirError:"). True when the walk may go on to the parent:
-// the folder was empty, whether or not it could be removed.
-bool RemoveEmptyFolder(const std::wstring& folder);
+// the folder was empty, whether or not it could be removed. `removed`, when given,
+// tells whether the folder was removed now.
+bool RemoveEmptyFolder(const std::wstring& folder, bool* removed = nullptr);
 // Removes the folder when it is empty, then each parent for as long as it is empty.
 // A folder that cannot be removed is logged ("deleteDirError:") and its parent is
 // still tried. The desktop folder and drive roots are never removed.

@@ -325,6 +325,76 @@ TEST_F(IniRecordFile, RemoveSectionChangesMemoryOnlyUntilSave) {
   EXPECT_EQ(Bytes(), "");
 }
 
+// The file as a whole save of what the record now holds writes it (no keys stand
+// before the first section in these records).
+std::string WholeText(OvUninstallIniLog& record) {
+  std::string text;
+  for (const std::wstring& name : record.GetSectionNames()) {
+    text += "[" + Narrow(name) + "]\r\n";
+    for (const std::wstring& entry : record.GetSectionEntries(name)) text += Narrow(entry) + "\r\n";
+  }
+  return text;
+}
+
+TEST_F(IniRecordFile, EverySaveOfAChangingRecordWritesWhatAWholeSaveWrites) {
+  // A save writes only what changed since the last one: any mix of changes must
+  // still leave exactly the whole text, wherever the change lies.
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    std::string start;
+    for (int s = 0; s < 8; ++s) {
+      start += "[S" + std::to_string(s) + "]\r\n";
+      for (int e = 0; e < 5; ++e) start += "C:\\App\\f" + std::to_string(s * 10 + e) + ".dll=FileCopy\r\n";
+    }
+    Write(start);
+    OvUninstallIniLog record(path_);
+    int made = 100;
+    for (int step = 0; step < 40 && !record.IsEmpty(); ++step) {
+      const Strings names = record.GetSectionNames();
+      const std::wstring some = names[random() % names.size()];
+      const char* what = "";
+      switch (random() % 6) {
+        case 0: what = "remove the last section"; record.RemoveSection(names.back()); break;
+        case 1: what = "remove a section"; record.RemoveSection(some); break;
+        case 2:
+          what = "change a value in place";
+          record.OpenSection(some);
+          record.SetValue(record.GetSectionEntries(some).front().substr(0, record.GetSectionEntries(some).front().find(L'=')),
+                          L"FileCopy" + std::to_wstring(random() % 12));
+          break;
+        case 3: what = "add a value"; record.OpenSection(some); record.SetValue(L"k" + std::to_wstring(made++), L"x"); break;
+        case 4: what = "add a section"; record.OpenSection(L"N" + std::to_wstring(made++)); record.SetValue(L"a", L"b"); break;
+        default: what = "nothing changed"; break;
+      }
+      SCOPED_TRACE(what);
+      record.Save();
+      ASSERT_EQ(Bytes(), WholeText(record)) << "step " << step;
+    }
+  }
+}
+
+TEST_F(IniRecordFile, AFileChangedByAnotherWriterBetweenSavesIsWrittenWhole) {
+  const struct {
+    const char* what;
+    const char* bytes;
+  } cases[] = {
+      {"longer", "[A]\r\na=1\r\n[B]\r\nb=1\r\n[C]\r\nc=1\r\nmore=1\r\n"},
+      {"shorter", "[A]\r\n"},
+      {"same length, other bytes", "[A]\r\na=2\r\n[B]\r\nb=2\r\n[C]\r\nc=2\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("[A]\r\na=1\r\n[B]\r\nb=1\r\n[C]\r\nc=1\r\n");
+    OvUninstallIniLog record(path_);
+    record.Save();
+    Write(c.bytes);
+    record.RemoveSection(L"C");
+    record.Save();
+    EXPECT_EQ(Bytes(), "[A]\r\na=1\r\n[B]\r\nb=1\r\n");
+  }
+}
+
 TEST_F(IniRecordFile, RejectedFileIsRebuiltBySave) {
   Write("[A]\r\nno equals here\r\n");
   OvUninstallIniLog record(path_);
