@@ -120,11 +120,19 @@ void doDeletePaths(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     std::vector<std::wstring> folders;
     for (const RecordEntry& entry : entries) {
-        if (entry.Is(L"CREATEFOLDER"))
-            folders.push_back(entry.Data());
+        if (!entry.Is(L"CREATEFOLDER"))
+            continue;
+        const std::wstring& folder = entry.Data();
+        // One the file step removed went with the parents it left empty; looking
+        // for it again would cost Windows a search of its parent. It is a step all
+        // the same.
+        if (job.removedFolders.count(folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\'))
+            OvUninstallProgress::Instance()->Advance();
+        else
+            folders.push_back(folder);
     }
     if (!folders.empty()) {
-        OvUninstallDeletePathWorker worker(folders, job.removedFolders);
+        OvUninstallDeletePathWorker worker(folders);
         worker.Run();
     }
 }
