@@ -111,6 +111,8 @@ public:
         for (const wchar_t* file : {L"core.dll", L"last.dll", L"text3.dll", L"keep0.dat", L"keep1.dat",
                                     L"ask1.dll", L"ask2.dll", L"Sub\\Deep\\data.bin", L"Sub\\note.txt"})
             MakeFile(app_ + file);
+        // A recorded folder that holds no recorded file: the folder step's own.
+        CreateFolderTree(app_ + L"Plugins\\Empty");
         rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, app_ + L"last.dll", 1);
         rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, app_ + L"text3.dll", L"3");
         WriteAnsiLines(folder_ + L"prod.ini", {L"[User]", L"Name=someone"});
@@ -154,6 +156,8 @@ public:
             app_ + L"Sub\\note.txt=FileCopy",
             app_ + L"Sub=CreateFolder",
             app_ + L"Sub\\Deep=CreateFolder",
+            app_ + L"Plugins=CreateFolder",
+            app_ + L"Plugins\\Empty=CreateFolder",
             L"[Bridge>x0]",
             L"Bridge=Prod>Bridge\x7fx64",
             F({kHklm, regPath_, L"InstallDir"}, s7) + L"=REG",
@@ -245,7 +249,7 @@ TEST(RunUninstall, EveryKindOfEntryIsUndoneAndTheProductsTracesGo)
     // Parent in both views, Parent\Child (its value only in the 32-bit view), Settings in both views.
     EXPECT_EQ(keys.size(), 5u) << Joined(keys);
     // Files: what the flags keep stays, counts lowered.
-    for (const wchar_t* file : {L"core.dll", L"last.dll", L"ask1.dll", L"Sub"})
+    for (const wchar_t* file : {L"core.dll", L"last.dll", L"ask1.dll", L"Sub", L"Plugins"})
         EXPECT_FALSE(Exists(product.app_ + file)) << Narrow(file);
     for (const wchar_t* file : {L"text3.dll", L"keep0.dat", L"keep1.dat", L"ask2.dll"})
         EXPECT_TRUE(Exists(product.app_ + file)) << Narrow(file);
