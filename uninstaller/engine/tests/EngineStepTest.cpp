@@ -172,6 +172,7 @@ public:
     }
     bool IsXmlFormat() override { return true; }
     std::size_t GetEntryCount(const std::wstring&) override { return entries_.size(); }
+    bool RemoveEntry(const std::wstring&, const std::wstring&) override { return false; }
 
 private:
     std::vector<std::wstring> entries_;
@@ -451,6 +452,10 @@ public:
     }
     bool IsXmlFormat() override { return record_.IsXmlFormat(); }
     std::size_t GetEntryCount(const std::wstring& section) override { return record_.GetEntryCount(section); }
+    bool RemoveEntry(const std::wstring& section, const std::wstring& key) override
+    {
+        return record_.RemoveEntry(section, key);
+    }
 
 private:
     OvUninstallLog& record_;

@@ -1,7 +1,7 @@
 // The XML record in every form a declaration and a byte-order mark can take:
-// each file is loaded, looked up, has a section removed, is saved and reloaded;
-// the saved bytes must be the original minus that section, in the file's own
-// encoding, and the Chinese paths must come back unchanged.
+// each file is loaded, looked up, has a section or entries removed, is saved and
+// reloaded; the saved bytes must be the original minus what was removed, in the
+// file's own encoding, and the Chinese paths must come back unchanged.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -157,5 +157,32 @@ TEST_F(XmlRecordEncoding, EveryFormReadsSavesAndReadsAgainUnchanged) {
         << "the original minus the removed section, in the same encoding";
     OvUninstallXmlLog again(path);
     ExpectContent(again, false);
+  }
+}
+
+TEST_F(XmlRecordEncoding, RemovedEntriesLeaveTheRestAsWrittenInTheSameEncoding) {
+  // Chinese text, and text escaped twice.
+  const std::wstring first = L"<FileCopy>C:\\\u6570\u636e\\a.txt</FileCopy>";
+  const std::wstring steel = L"<FileCopy>C:\\\u94a2\u7b4b\\R&amp;amp;D &amp;lt;2&amp;gt;</FileCopy>";
+  std::wstring body = kBody;
+  for (const std::wstring* element : {&first, &steel}) body.erase(body.find(*element), element->size());
+  const std::wstring path = folder_ + L"record.xml";
+  for (const EncodingCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(testfiles::WriteBytes(path, Bytes(c.head + kBody, c.form)));
+    {
+      LogTail log;
+      OvUninstallXmlLog record(path);
+      EXPECT_TRUE(record.RemoveEntry(L"\u5e7f\u8054\u8fbe", kData + L"\\a.txt"));
+      EXPECT_TRUE(record.RemoveEntry(kGuid2, kSteel));
+      record.Save();
+      EXPECT_TRUE(log.Lines().empty());
+    }
+    EXPECT_EQ(testfiles::ReadBytes(path), Bytes(c.savedHead + body, c.form));
+    OvUninstallXmlLog again(path);
+    EXPECT_EQ(again.GetSectionNames(), (Strings{kGuid1, kGuid2, kGuid3}));
+    EXPECT_EQ(again.GetSectionEntries(kGuid1), (Strings{kData + L"=CreateFolder"}));
+    EXPECT_EQ(again.GetSectionEntries(kGuid2), Strings{});
+    EXPECT_EQ(again.GetSectionEntries(L"Q&A"), (Strings{L"C:\\\u94a2\u7b4b=CreateFolder"}));
   }
 }
