@@ -58,6 +58,19 @@ std::string Encoded(const std::string& ascii, bool utf16) {
   return bytes;
 }
 
+// The file at `path` is the fixture without `element` (ASCII), in the fixture's
+// encoding; the white space around the element stays as written.
+void ExpectFixtureWithout(const std::wstring& path, const XmlFixture& f, const std::string& element) {
+  const std::string bytes = testfiles::ReadBytes(path);
+  EXPECT_EQ(bytes.compare(0, f.head.size(), f.head), 0) << "same mark and declaration";
+  std::string expected = FixtureBytes(f.file);
+  const std::string removed = Encoded(element, f.utf16);
+  const size_t at = expected.find(removed);
+  ASSERT_NE(at, std::string::npos);
+  expected.erase(at, removed.size());
+  EXPECT_EQ(bytes, expected);
+}
+
 class XmlRecordFile : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = recordtest::ScratchFolder(L"xml-log"); }
@@ -168,17 +181,8 @@ TEST_F(XmlRecordFile, RemoveSectionAndSaveWriteTheFileInItsOwnEncoding) {
       EXPECT_EQ(record.GetSectionNames(), (Strings{kGuid1, kGuid3, kGuid4}));
       record.Save();
     }
-    const std::string bytes = testfiles::ReadBytes(path);
-    EXPECT_EQ(bytes.compare(0, f.head.size(), f.head), 0) << "same mark and declaration";
     // Exactly the removed element is gone; every other byte stays as written.
-    std::string expected = FixtureBytes(f.file);
-    // The white space around the element stays.
-    const std::string element(kEntry2Text + 1, sizeof kEntry2Text - 1 - 1 - 2);
-    const std::string removed = Encoded(element, f.utf16);
-    const size_t at = expected.find(removed);
-    ASSERT_NE(at, std::string::npos);
-    expected.erase(at, removed.size());
-    EXPECT_EQ(bytes, expected);
+    ExpectFixtureWithout(path, f, std::string(kEntry2Text + 1, sizeof kEntry2Text - 1 - 1 - 2));
 
     OvUninstallXmlLog again(path);
     EXPECT_EQ(again.GetSectionNames(), (Strings{kGuid1, kGuid3, kGuid4}));
@@ -218,15 +222,7 @@ TEST_F(XmlRecordFile, RemoveEntryTakesOutExactlyItsElementInTheFilesOwnEncoding)
       EXPECT_EQ(record.GetSectionNames(), (Strings{kGuid1, kGuid2, kGuid3, kGuid4}));
       record.Save();
     }
-    const std::string bytes = testfiles::ReadBytes(path);
-    EXPECT_EQ(bytes.compare(0, f.head.size(), f.head), 0) << "same mark and declaration";
-    // The element's bytes go; the white space around it stays, as written.
-    std::string expected = FixtureBytes(f.file);
-    const std::string removed = Encoded(element, f.utf16);
-    const size_t at = expected.find(removed);
-    ASSERT_NE(at, std::string::npos);
-    expected.erase(at, removed.size());
-    EXPECT_EQ(bytes, expected);
+    ExpectFixtureWithout(path, f, element);
 
     OvUninstallXmlLog again(path);
     EXPECT_EQ(again.GetSectionEntries(kCaption1), (Strings{kFolder1 + L"=CreateFolder"}));
