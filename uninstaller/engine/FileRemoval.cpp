@@ -32,16 +32,23 @@ bool IsWindowsVista()
 
 // A count lowered once must not be lowered again when the component runs a second
 // time after a kill before its end (its record section is saved only then): the
-// entry is rewritten to keep the file, and saved, before the count goes down. A kill
+// entry is changed to keep the file, and saved, before the count goes down. A kill
 // between the two leaves the count one too high, which at worst leaves the file
 // behind one day, instead of deleting a file that another product still needs.
-// Only the INI form can change one entry in place; a '|' would split the entry's
-// address into a deeper one.
+// The INI form rewrites the entry in place; the XML form, which can only add
+// entries there, takes it out. Only the INI form addresses an entry as
+// section '|' key, so only there would a '|' split it into a deeper one.
 void KeepFileInLaterRuns(ComponentJob& job, const std::wstring& path)
 {
     OvUninstallLog* record = job.record;
-    if (!record || record->IsXmlFormat() || job.realIdent.empty() || job.realIdent.find(L'|') != std::wstring::npos
-        || path.find(L'|') != std::wstring::npos)
+    if (!record || job.realIdent.empty())
+        return;
+    if (record->IsXmlFormat()) {
+        if (record->RemoveEntry(job.realIdent, path))
+            record->Save();
+        return;
+    }
+    if (job.realIdent.find(L'|') != std::wstring::npos || path.find(L'|') != std::wstring::npos)
         return;
     record->OpenSection(job.realIdent);
     record->SetValue(path, L"FileCopy0");

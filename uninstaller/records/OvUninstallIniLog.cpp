@@ -150,3 +150,15 @@ std::size_t OvUninstallIniLog::GetEntryCount(const std::wstring& section) {
   const Tree* found = FindSection(section);
   return found ? found->size() : 0;
 }
+
+bool OvUninstallIniLog::RemoveEntry(const std::wstring& section, const std::wstring& key) {
+  Tree::assoc_iterator found = tree_.find(section);
+  if (found == tree_.not_found()) return false;
+  Tree& entries = found->second;
+  Tree::assoc_iterator entry = entries.find(key);
+  if (entry == entries.not_found()) return false;
+  entries.erase(entries.to_iterator(entry));
+  if (entries.empty()) tree_.erase(tree_.to_iterator(found));
+  bytes_.Forget(section);
+  return true;
+}

@@ -1,5 +1,7 @@
 #include "OvUninstallXmlLog.h"
 
+#include <algorithm>
+
 #include "FileHelpers.h"
 #include "OvInstallLog.h"
 #include "OvXmlDocument.h"
@@ -110,4 +112,19 @@ std::size_t OvUninstallXmlLog::GetEntryCount(const std::wstring& section) {
   if (!FindEntry(section)) return 0;
   while (document_->FindChildElem()) ++count;
   return count;
+}
+
+bool OvUninstallXmlLog::RemoveEntry(const std::wstring& section, const std::wstring& key) {
+  const std::vector<OvXmlEntryIndex::Item>* items = FindItems(section);
+  if (!items) return false;
+  const auto found = std::find_if(items->begin(), items->end(),
+                                  [&](const OvXmlEntryIndex::Item& item) { return item.text == key; });
+  if (found == items->end()) return false;
+  // The items are the Entry's child elements in order, and FindItems left the
+  // position on the Entry: walk to the one found and remove it.
+  for (auto it = items->begin(); it <= found; ++it) document_->FindChildElem();
+  document_->IntoElem();
+  const bool removed = document_->RemoveElem();
+  document_->OutOfElem();
+  return removed;
 }

@@ -28,6 +28,9 @@ struct OvXmlDocument::Node {
   };
   std::vector<Attribute> attributes;
   std::vector<std::unique_ptr<Node>> children;
+  // An element without children is written "<name/>" when set, else with an end
+  // tag: as it was read, also once its last child was removed.
+  bool selfClosing = true;
 };
 
 namespace {
@@ -42,6 +45,15 @@ const std::size_t kMaxDepth = 256;
 const std::size_t kReferenceWindow = 12;
 
 std::wstring Text(const wchar_t* text, std::size_t size) { return std::wstring(text, size); }
+
+// Whether the start tag of `element` ends in "/>". The parser's buffer stays as
+// read (a closing quote follows each attribute value) and ends in a NUL.
+bool WrittenSelfClosing(const rx::xml_node<wchar_t>* element) {
+  const wchar_t* at = element->name() + element->name_size();
+  if (const rx::xml_attribute<wchar_t>* last = element->last_attribute()) at = last->value() + last->value_size() + 1;
+  while (*at == L' ' || *at == L'\t' || *at == L'\r' || *at == L'\n') ++at;
+  return *at == L'/';
+}
 
 void CopyNodes(const rx::xml_node<wchar_t>* from, Node& to) {
   for (const rx::xml_node<wchar_t>* child = from->first_node(); child; child = child->next_sibling()) {
@@ -79,7 +91,10 @@ void CopyNodes(const rx::xml_node<wchar_t>* from, Node& to) {
       node->attributes.push_back(
           Node::Attribute{Text(a->name(), a->name_size()), Text(a->value(), a->value_size()), quote});
     }
-    if (node->kind == Node::kElement) CopyNodes(child, *node);
+    if (node->kind == Node::kElement) {
+      CopyNodes(child, *node);
+      node->selfClosing = node->children.empty() && WrittenSelfClosing(child);
+    }
     to.children.push_back(std::move(node));
   }
 }
@@ -101,7 +116,7 @@ void WriteNode(const Node& node, std::wstring& out) {
       out += L'<';
       out += node.name;
       WriteAttributes(node, out);
-      if (node.children.empty()) {
+      if (node.children.empty() && node.selfClosing) {
         out += L"/>";
       } else {
         out += L'>';

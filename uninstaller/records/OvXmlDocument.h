@@ -61,7 +61,8 @@ class OvXmlDocument {
   // none) and makes it current; `data` becomes its text, escaped.
   bool AddElem(const std::wstring& name, const std::wstring& data = std::wstring());
   bool SetAttrib(const std::wstring& name, const std::wstring& value);
-  // Removes the current element; the element before it becomes current.
+  // Removes the current element (the white space around it stays); the element
+  // before it becomes current.
   bool RemoveElem();
 
   // Replaces '&', '<' and '>' by their references.

@@ -8,6 +8,7 @@
 #include "OvUninstallIniLog.h"
 #include "OvUninstallLog.h"
 #include "OvUninstallLogFactory.h"
+#include "OvUninstallXmlLog.h"
 #include "PathHelpers.h"
 #include "RegistryProbe.h"
 #include "RegistryUndo.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,7 @@ public:
     }
     bool IsXmlFormat() override { return true; }
     std::size_t GetEntryCount(const std::wstring&) override { return entries_.size(); }
+    bool RemoveEntry(const std::wstring&, const std::wstring&) override { return false; }
 
 private:
     std::vector<std::wstring> entries_;
@@ -451,6 +454,10 @@ public:
     }
     bool IsXmlFormat() override { return record_.IsXmlFormat(); }
     std::size_t GetEntryCount(const std::wstring& section) override { return record_.GetEntryCount(section); }
+    bool RemoveEntry(const std::wstring& section, const std::wstring& key) override
+    {
+        return record_.RemoveEntry(section, key);
+    }
 
 private:
     OvUninstallLog& record_;
@@ -458,23 +465,56 @@ private:
     bool dead_ = false;
 };
 
+// Texts in an XML record are escaped twice: once by the record, once by the writer.
+std::wstring XmlRecordText(const std::wstring& text)
+{
+    std::wstring escaped;
+    for (wchar_t c : text)
+        escaped += c == L'&' ? std::wstring(L"&amp;amp;") : std::wstring(1, c);
+    return escaped;
+}
+
 TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
 {
     struct Case {
         const char* label;
+        bool xml;
         bool dword;
-    } cases[] = {{"DWORD count", true}, {"text count", false}};
+    } cases[] = {
+        {"INI record, DWORD count", false, true},
+        {"INI record, text count", false, false},
+        {"XML record, DWORD count", true, true},
+        {"XML record, text count", true, false},
+    };
     ScratchFolder folder;
     ScriptedController controller({});
     ControllerRegistration registration(controller);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::wstring shared = folder.Path() + UniqueName(L"shared") + L".dll";
+        // The '&' is escaped in the XML record: the entry must still be found by its path.
+        const std::wstring shared = folder.Path() + UniqueName(L"R&D shared") + L".dll";
         const std::wstring own = folder.Path() + UniqueName(L"own") + L".dat";
-        const std::wstring recordPath = folder.Path() + UniqueName(L"Product") + L".isu";
+        const std::wstring recordPath = folder.Path() + UniqueName(L"Product") + (c.xml ? L".xml" : L".isu");
         MakeFile(shared);
         MakeFile(own);
-        WriteAnsiLines(recordPath, {L"[C>x0]", L"C=Product>Component", shared + L"=FileCopy3", own + L"=FileCopy2"});
+        if (c.xml)
+            WriteUtf8File(recordPath, L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<ALL>\r\n"
+                                      L"\t<Entry Caption=\"C&gt;x0\" GUID=\"C&gt;x0\">\r\n"
+                                      L"\t\t<FileCopy3>" + XmlRecordText(shared) + L"</FileCopy3>\r\n"
+                                      L"\t\t<FileCopy2>" + XmlRecordText(own) + L"</FileCopy2>\r\n"
+                                      L"\t</Entry>\r\n</ALL>\r\n");
+        else
+            WriteAnsiLines(recordPath, {L"[C>x0]", L"C=Product>Component", shared + L"=FileCopy3", own + L"=FileCopy2"});
+        // What the killed run saved before it lowered the count: the INI entry keeps
+        // the file, the XML entry is gone.
+        const std::vector<std::wstring> savedBeforeTheKill = c.xml
+            ? std::vector<std::wstring>{own + L"=FileCopy2"}
+            : std::vector<std::wstring>{L"C=Product>Component", shared + L"=FileCopy0", own + L"=FileCopy2"};
+        auto readRecord = [&]() -> std::unique_ptr<OvUninstallLog> {
+            if (c.xml)
+                return std::unique_ptr<OvUninstallLog>(new OvUninstallXmlLog(recordPath));
+            return std::unique_ptr<OvUninstallLog>(new OvUninstallIniLog(recordPath));
+        };
         auto count = [&]() {
             return c.dword ? std::to_wstring(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, shared))
                            : rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
@@ -487,13 +527,13 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
         for (int run = 1; run <= 2; ++run) {
             SCOPED_TRACE(run == 1 ? "killed run" : "next run");
             // Each run reads the record from its file, as a new process does.
-            OvUninstallIniLog file(recordPath);
-            KilledOnceCountIsLowered killed(file, [&]() { return count() != L"2"; });
+            const std::unique_ptr<OvUninstallLog> file = readRecord();
+            KilledOnceCountIsLowered killed(*file, [&]() { return count() != L"2"; });
             ComponentJob job;
             job.ident = L"C>x0";
             job.recordPath = recordPath;
             job.silent = true;
-            job.record = run == 1 ? static_cast<OvUninstallLog*>(&killed) : &file;
+            job.record = run == 1 ? static_cast<OvUninstallLog*>(&killed) : file.get();
             std::vector<std::wstring> keys;
             UninstallComponent(job, &keys);
 
@@ -501,6 +541,8 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
             EXPECT_TRUE(Exists(shared));
             EXPECT_FALSE(Exists(own));
             EXPECT_EQ(Exists(recordPath), run == 1) << "the killed run never saved its end";
+            if (run == 1)
+                EXPECT_EQ(readRecord()->GetSectionEntries(L"C>x0"), savedBeforeTheKill);
         }
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
         DeleteFileW(shared.c_str());

@@ -87,3 +87,16 @@ std::size_t FakeRecord::GetEntryCount(const std::wstring& section)
     Section* found = Find(section);
     return found ? found->entries.size() : 0;
 }
+
+bool FakeRecord::RemoveEntry(const std::wstring& section, const std::wstring& key)
+{
+    if (Section* found = Find(section)) {
+        for (auto it = found->entries.begin(); it != found->entries.end(); ++it) {
+            if (it->first == key) {
+                found->entries.erase(it);
+                return true;
+            }
+        }
+    }
+    return false;
+}

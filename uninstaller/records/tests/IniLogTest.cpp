@@ -354,17 +354,18 @@ TEST_F(IniRecordFile, EverySaveOfAChangingRecordWritesWhatAWholeSaveWrites) {
       const Strings names = record.GetSectionNames();
       const std::wstring some = names[random() % names.size()];
       const char* what = "";
-      switch (random() % 6) {
+      const std::wstring first = record.GetSectionEntries(some).front();
+      switch (random() % 7) {
         case 0: what = "remove the last section"; record.RemoveSection(names.back()); break;
         case 1: what = "remove a section"; record.RemoveSection(some); break;
         case 2:
           what = "change a value in place";
           record.OpenSection(some);
-          record.SetValue(record.GetSectionEntries(some).front().substr(0, record.GetSectionEntries(some).front().find(L'=')),
-                          L"FileCopy" + std::to_wstring(random() % 12));
+          record.SetValue(first.substr(0, first.find(L'=')), L"FileCopy" + std::to_wstring(random() % 12));
           break;
         case 3: what = "add a value"; record.OpenSection(some); record.SetValue(L"k" + std::to_wstring(made++), L"x"); break;
         case 4: what = "add a section"; record.OpenSection(L"N" + std::to_wstring(made++)); record.SetValue(L"a", L"b"); break;
+        case 5: what = "remove an entry"; record.RemoveEntry(some, first.substr(0, first.find(L'='))); break;
         default: what = "nothing changed"; break;
       }
       SCOPED_TRACE(what);
@@ -393,6 +394,59 @@ TEST_F(IniRecordFile, AFileChangedByAnotherWriterBetweenSavesIsWrittenWhole) {
     record.Save();
     EXPECT_EQ(Bytes(), "[A]\r\na=1\r\n[B]\r\nb=1\r\n");
   }
+}
+
+TEST_F(IniRecordFile, RemoveEntryTakesOneKeyOutOfItsSectionOnly) {
+  const std::string original =
+      "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\nk.v=1\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n[C.D]\r\nx|y=REG\r\n";
+  const struct {
+    const char* what;
+    const wchar_t* section;
+    const wchar_t* key;
+    bool removed;
+    std::string saved;  // when removed
+  } cases[] = {
+      {"a path, kept in the other section", L"A", L"C:\\a.dll", true,
+       "Top=1\r\n[A]\r\nk.v=1\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n[C.D]\r\nx|y=REG\r\n"},
+      {"a dotted key", L"A", L"k.v", true,
+       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n[C.D]\r\nx|y=REG\r\n"},
+      // Its last entry gone, a section has no form in the file: it goes too.
+      {"the last entry, '|' in the key, '.' in the section", L"C.D", L"x|y", true,
+       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\nk.v=1\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n"},
+      {"the only entry", L"B", L"C:\\a.dll", true,
+       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\nk.v=1\r\n[C.D]\r\nx|y=REG\r\n"},
+      {"unknown key", L"A", L"C:\\b.dll", false, ""},
+      {"unknown section", L"Z", L"C:\\a.dll", false, ""},
+      {"a key of another section", L"B", L"k.v", false, ""},
+      {"keys compare with their letter case", L"A", L"c:\\A.DLL", false, ""},
+      {"a value is no key", L"A", L"FileCopy3", false, ""},
+      {"a key before the first section is no section", L"Top", L"1", false, ""},
+      {"nor is it in the section with the empty name", L"", L"Top", false, ""},
+      {"a section is not reached through a '|' path", L"C.D|x", L"y", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write(original);
+    OvUninstallIniLog record(path_);
+    const Strings names = record.GetSectionNames();
+    EXPECT_EQ(record.RemoveEntry(c.section, c.key), c.removed);
+    EXPECT_EQ(Bytes(), original) << "memory only until Save";
+    record.Save();
+    EXPECT_EQ(Bytes(), c.removed ? c.saved : original);
+    OvUninstallIniLog again(path_);
+    EXPECT_EQ(again.GetSectionNames(), record.GetSectionNames()) << "memory and file agree";
+    if (!c.removed) EXPECT_EQ(record.GetSectionNames(), names);
+  }
+  Write(original);
+  OvUninstallIniLog record(path_);
+  EXPECT_TRUE(record.RemoveEntry(L"A", L"C:\\a.dll"));
+  EXPECT_FALSE(record.RemoveEntry(L"A", L"C:\\a.dll")) << "once only";
+  EXPECT_EQ(record.GetSectionEntries(L"A"), (Strings{L"k.v=1"}));
+  EXPECT_EQ(record.GetValue(L"A", L"C:\\a.dll", L"-"), L"-");
+  EXPECT_EQ(record.GetValue(L"B", L"C:\\a.dll", L"-"), L"FileCopy3");
+  EXPECT_TRUE(record.RemoveEntry(L"A", L"k.v"));
+  EXPECT_EQ(record.GetSectionNames(), (Strings{L"Top", L"B", L"C.D"}));
+  EXPECT_EQ(record.GetEntryCount(L"A"), 0u);
 }
 
 TEST_F(IniRecordFile, RejectedFileIsRebuiltBySave) {

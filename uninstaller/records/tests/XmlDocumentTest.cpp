@@ -81,6 +81,34 @@ TEST(XmlDocument, AddsAndRemovesAroundTheCurrentElement) {
   EXPECT_EQ(doc.GetDoc(), L"<r><b/><n k=\"v\" q=\"1&quot;2\">x&amp;y&lt;z&gt;</n><first/></r>\r\n");
 }
 
+TEST(XmlDocument, RemovingAnElementLeavesItsNeighboursAndItsParentsTagsAsWritten) {
+  const struct {
+    const char* what;
+    const wchar_t* text;  // <r><a>...</a></r>; the first element in <a> is removed
+    const wchar_t* after;
+  } cases[] = {
+      {"one of two", L"<r><a><b/><c>x</c></a></r>", L"<r><a><c>x</c></a></r>\r\n"},
+      {"the last child: the end tag stays", L"<r><a k=\"v\"><b>x</b></a></r>", L"<r><a k=\"v\"></a></r>\r\n"},
+      {"white space around it stays", L"<r><a>\r\n\t<b/>\r\n\t<c/>\r\n</a></r>", L"<r><a>\r\n\t\r\n\t<c/>\r\n</a></r>\r\n"},
+      {"text beside it stays", L"<r><a>x<b/>y</a></r>", L"<r><a>xy</a></r>\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OvXmlDocument doc;
+    ASSERT_TRUE(doc.SetDoc(c.text));
+    ASSERT_TRUE(doc.FindElem(L"r"));
+    ASSERT_TRUE(doc.IntoElem());
+    ASSERT_TRUE(doc.FindElem(L"a"));
+    ASSERT_TRUE(doc.FindChildElem());
+    ASSERT_TRUE(doc.IntoElem());
+    ASSERT_TRUE(doc.RemoveElem());
+    EXPECT_EQ(doc.GetTagName(), L"");
+    ASSERT_TRUE(doc.OutOfElem());
+    EXPECT_EQ(doc.GetTagName(), L"a");
+    EXPECT_EQ(doc.GetDoc(), c.after);
+  }
+}
+
 TEST(XmlDocument, DecodeTextUndoesReferencesAndLeavesTheRestAlone) {
   const struct {
     const wchar_t* text;
@@ -274,6 +302,8 @@ TEST_F(XmlDocumentFile, MarkupWhiteSpaceAndReferencesSurviveSaveAsWritten) {
       "<?xml version=\"1.0\" standalone='yes'?>\n<!DOCTYPE ALL [<!ENTITY x \"y\">]>\n<?installer step=\"3\"?>\n"
       "<ALL a='say \"hi\"' b=\"&#x4e2d;&amp;amp;\">\n  <![CDATA[a<b&c]]><!-- note -->\n  <E>&#65;&lt;</E>\t\n</ALL>\n",
       "<ALL>\r\n\t<E/>\r\n</ALL>\r\n<!-- after -->\r\n",
+      // Empty elements keep the form they were written in.
+      "<ALL><E></E><F/><G a=\"1\"></G><H b='2'/><I>\r\n</I></ALL>\r\n",
   };
   const std::wstring path = folder_ + L"markup.xml";
   for (const std::string& bytes : cases) {

@@ -1,7 +1,7 @@
 // The XML record in every form a declaration and a byte-order mark can take:
-// each file is loaded, looked up, has a section removed, is saved and reloaded;
-// the saved bytes must be the original minus that section, in the file's own
-// encoding, and the Chinese paths must come back unchanged.
+// each file is loaded, looked up, has a section or entries removed, is saved and
+// reloaded; the saved bytes must be the original minus what was removed, in the
+// file's own encoding, and the Chinese paths must come back unchanged.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -111,17 +111,33 @@ const EncodingCase kCases[] = {
      Form::kUtf16Be, L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"},
 };
 
-std::wstring WithoutSecond(const std::wstring& body) {
-  std::wstring text = body;
-  text.erase(text.find(kSecond), kSecond.size());
+// kBody without the given pieces of markup.
+std::wstring BodyWithout(const std::vector<std::wstring>& pieces) {
+  std::wstring text = kBody;
+  for (const std::wstring& piece : pieces) text.erase(text.find(piece), piece.size());
   return text;
 }
 
 class XmlRecordEncoding : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = recordtest::ScratchFolder(L"xml-encoding"); }
+  void SetUp() override {
+    folder_ = recordtest::ScratchFolder(L"xml-encoding");
+    path_ = folder_ + L"record.xml";
+  }
   void TearDown() override { testfiles::RemoveTree(folder_); }
+  // Writes the case's file, lets `change` work on the record read from it and
+  // saves; nothing may reach the diagnostic log on the way.
+  template <typename Change>
+  void ChangeAndSave(const EncodingCase& c, Change change) {
+    ASSERT_TRUE(testfiles::WriteBytes(path_, Bytes(c.head + kBody, c.form)));
+    LogTail log;
+    OvUninstallXmlLog record(path_);
+    change(record);
+    record.Save();
+    EXPECT_TRUE(log.Lines().empty());
+  }
   std::wstring folder_;
+  std::wstring path_;
 };
 
 void ExpectContent(OvUninstallXmlLog& record, bool withSecond) {
@@ -141,21 +157,34 @@ void ExpectContent(OvUninstallXmlLog& record, bool withSecond) {
 }  // namespace
 
 TEST_F(XmlRecordEncoding, EveryFormReadsSavesAndReadsAgainUnchanged) {
-  const std::wstring path = folder_ + L"record.xml";
   for (const EncodingCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    ASSERT_TRUE(testfiles::WriteBytes(path, Bytes(c.head + kBody, c.form)));
-    {
-      LogTail log;
-      OvUninstallXmlLog record(path);
+    ChangeAndSave(c, [](OvUninstallXmlLog& record) {
       ExpectContent(record, true);
       record.RemoveSection(L"\u94a2\u7b4b");
-      record.Save();
-      EXPECT_TRUE(log.Lines().empty());
-    }
-    EXPECT_EQ(testfiles::ReadBytes(path), Bytes(c.savedHead + WithoutSecond(kBody), c.form))
+    });
+    EXPECT_EQ(testfiles::ReadBytes(path_), Bytes(c.savedHead + BodyWithout({kSecond}), c.form))
         << "the original minus the removed section, in the same encoding";
-    OvUninstallXmlLog again(path);
+    OvUninstallXmlLog again(path_);
     ExpectContent(again, false);
+  }
+}
+
+TEST_F(XmlRecordEncoding, RemovedEntriesLeaveTheRestAsWrittenInTheSameEncoding) {
+  // Chinese text, and text escaped twice.
+  const std::wstring body = BodyWithout({L"<FileCopy>C:\\\u6570\u636e\\a.txt</FileCopy>",
+                                         L"<FileCopy>C:\\\u94a2\u7b4b\\R&amp;amp;D &amp;lt;2&amp;gt;</FileCopy>"});
+  for (const EncodingCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ChangeAndSave(c, [](OvUninstallXmlLog& record) {
+      EXPECT_TRUE(record.RemoveEntry(L"\u5e7f\u8054\u8fbe", kData + L"\\a.txt"));
+      EXPECT_TRUE(record.RemoveEntry(kGuid2, kSteel));
+    });
+    EXPECT_EQ(testfiles::ReadBytes(path_), Bytes(c.savedHead + body, c.form));
+    OvUninstallXmlLog again(path_);
+    EXPECT_EQ(again.GetSectionNames(), (Strings{kGuid1, kGuid2, kGuid3}));
+    EXPECT_EQ(again.GetSectionEntries(kGuid1), (Strings{kData + L"=CreateFolder"}));
+    EXPECT_EQ(again.GetSectionEntries(kGuid2), Strings{});
+    EXPECT_EQ(again.GetSectionEntries(L"Q&A"), (Strings{L"C:\\\u94a2\u7b4b=CreateFolder"}));
   }
 }

@@ -1,6 +1,6 @@
 // The XML record on real files in four encodings: sections, entries, idents,
-// texts escaped twice, and removing a section written back in the file's own
-// encoding.
+// texts escaped twice, and removing a section or an entry written back in the
+// file's own encoding.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -56,6 +56,19 @@ std::string Encoded(const std::string& ascii, bool utf16) {
     bytes += '\0';
   }
   return bytes;
+}
+
+// The file at `path` is the fixture without `element` (ASCII), in the fixture's
+// encoding; the white space around the element stays as written.
+void ExpectFixtureWithout(const std::wstring& path, const XmlFixture& f, const std::string& element) {
+  const std::string bytes = testfiles::ReadBytes(path);
+  EXPECT_EQ(bytes.compare(0, f.head.size(), f.head), 0) << "same mark and declaration";
+  std::string expected = FixtureBytes(f.file);
+  const std::string removed = Encoded(element, f.utf16);
+  const size_t at = expected.find(removed);
+  ASSERT_NE(at, std::string::npos);
+  expected.erase(at, removed.size());
+  EXPECT_EQ(bytes, expected);
 }
 
 class XmlRecordFile : public ::testing::Test {
@@ -168,17 +181,8 @@ TEST_F(XmlRecordFile, RemoveSectionAndSaveWriteTheFileInItsOwnEncoding) {
       EXPECT_EQ(record.GetSectionNames(), (Strings{kGuid1, kGuid3, kGuid4}));
       record.Save();
     }
-    const std::string bytes = testfiles::ReadBytes(path);
-    EXPECT_EQ(bytes.compare(0, f.head.size(), f.head), 0) << "same mark and declaration";
     // Exactly the removed element is gone; every other byte stays as written.
-    std::string expected = FixtureBytes(f.file);
-    // The white space around the element stays.
-    const std::string element(kEntry2Text + 1, sizeof kEntry2Text - 1 - 1 - 2);
-    const std::string removed = Encoded(element, f.utf16);
-    const size_t at = expected.find(removed);
-    ASSERT_NE(at, std::string::npos);
-    expected.erase(at, removed.size());
-    EXPECT_EQ(bytes, expected);
+    ExpectFixtureWithout(path, f, std::string(kEntry2Text + 1, sizeof kEntry2Text - 1 - 1 - 2));
 
     OvUninstallXmlLog again(path);
     EXPECT_EQ(again.GetSectionNames(), (Strings{kGuid1, kGuid3, kGuid4}));
@@ -202,6 +206,76 @@ TEST_F(XmlRecordFile, RemoveSectionTakesOnlyTheFirstMatch) {
   OvUninstallXmlLog again(path);
   EXPECT_TRUE(again.IsEmpty());
   EXPECT_TRUE(again.GetSectionNames().empty());
+}
+
+TEST_F(XmlRecordFile, RemoveEntryTakesOutExactlyItsElementInTheFilesOwnEncoding) {
+  // The first entry of the first section, its text escaped twice in the file.
+  const std::string element = "<FileCopy>C:\\Program Files\\GLD\\R&amp;amp;D &amp;lt;1&amp;gt;.dll</FileCopy>";
+  for (const XmlFixture& f : kFixtures) {
+    SCOPED_TRACE(Narrow(f.file));
+    const std::wstring path = Copy(f);
+    {
+      OvUninstallXmlLog record(path);
+      EXPECT_TRUE(record.RemoveEntry(kCaption1, kPath1));
+      EXPECT_EQ(testfiles::ReadBytes(path), FixtureBytes(f.file)) << "memory only until Save";
+      EXPECT_EQ(record.GetSectionEntries(kGuid1), (Strings{kFolder1 + L"=CreateFolder"}));
+      EXPECT_EQ(record.GetSectionNames(), (Strings{kGuid1, kGuid2, kGuid3, kGuid4}));
+      record.Save();
+    }
+    ExpectFixtureWithout(path, f, element);
+
+    OvUninstallXmlLog again(path);
+    EXPECT_EQ(again.GetSectionEntries(kCaption1), (Strings{kFolder1 + L"=CreateFolder"}));
+    EXPECT_EQ(again.GetSectionEntries(L"Tools"), kEntries2);
+    EXPECT_EQ(again.GetSectionEntries(kGuid3), kEntries3);
+  }
+}
+
+TEST_F(XmlRecordFile, RemoveEntryThatFindsNothingChangesNothing) {
+  const struct {
+    const char* what;
+    std::wstring section, key;
+  } cases[] = {
+      {"unknown section", L"Absent", kPath1},
+      {"unknown key", kCaption1, L"C:\\Program Files\\GLD\\other.dll"},
+      {"the key as written, still escaped", kCaption1, L"C:\\Program Files\\GLD\\R&amp;D &lt;1&gt;.dll"},
+      {"a kind is no key", kCaption1, L"FileCopy"},
+      {"only the first Entry of a caption is looked at", L"Tools", L"C:\\Tools\\second.txt"},
+      {"sections compare with their letter case", L"tools", L"HKEY_LOCAL_MACHINE\\Software\\GLD\\Tools"},
+      {"keys compare with their letter case", L"Tools", L"hkey_local_machine\\software\\gld\\tools"},
+      {"a section without entries", L"Q&A", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::wstring path = Copy(kFixtures[0]);
+    OvUninstallXmlLog record(path);
+    EXPECT_FALSE(record.RemoveEntry(c.section, c.key));
+    ExpectFixtureContent(record);
+    record.Save();
+    EXPECT_EQ(testfiles::ReadBytes(path), FixtureBytes(kFixtures[0].file));
+  }
+}
+
+TEST_F(XmlRecordFile, RemoveEntryTakesTheFirstMatchOfItsOwnSectionOnly) {
+  const std::wstring path = folder_ + L"twice.xml";
+  ASSERT_TRUE(testfiles::WriteBytes(path,
+                                    "<ALL>"
+                                    "<Entry GUID=\"g\"><FileCopy0>C:\\a</FileCopy0><FileCopy3>C:\\a</FileCopy3></Entry>"
+                                    "<Entry GUID=\"h\"><FileCopy3>C:\\a</FileCopy3></Entry>"
+                                    "</ALL>"));
+  OvUninstallXmlLog record(path);
+  EXPECT_TRUE(record.RemoveEntry(L"g", L"C:\\a"));
+  EXPECT_EQ(record.GetSectionEntries(L"g"), (Strings{L"C:\\a=FileCopy3"}));
+  EXPECT_EQ(record.GetValue(L"g", L"C:\\a", L"-"), L"FileCopy3");
+  EXPECT_EQ(record.GetSectionEntries(L"h"), (Strings{L"C:\\a=FileCopy3"}));
+  EXPECT_TRUE(record.RemoveEntry(L"g", L"C:\\a"));
+  EXPECT_FALSE(record.RemoveEntry(L"g", L"C:\\a"));
+  EXPECT_EQ(record.GetEntryCount(L"g"), 0u);
+  EXPECT_EQ(record.GetSectionNames(), (Strings{L"g", L"h"})) << "an Entry without entries stays";
+  record.Save();
+  // The emptied Entry keeps its end tag: nothing but the removed elements changes.
+  EXPECT_EQ(testfiles::ReadBytes(path),
+            "<ALL><Entry GUID=\"g\"></Entry><Entry GUID=\"h\"><FileCopy3>C:\\a</FileCopy3></Entry></ALL>\r\n");
 }
 
 TEST_F(XmlRecordFile, OddLayoutsReadAsThePartsThatMatter) {
