@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <process.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -54,6 +55,11 @@ bool WriteFileBytes(const std::wstring& path, const char* bytes, DWORD size)
     const bool ok = WriteFile(file, bytes, size, &written, nullptr) && written == size;
     CloseHandle(file);
     return ok;
+}
+
+unsigned __stdcall DeleteBareThread(void* product)
+{
+    return static_cast<unsigned>(static_cast<const BenchProduct*>(product)->DeleteBare());
 }
 
 } // namespace
@@ -141,6 +147,26 @@ bool BenchProduct::LayDown(const Size& size)
                    static_cast<DWORD>((name.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(uninstall);
     return true;
+}
+
+int BenchProduct::DeleteBareOnThread() const
+{
+    HANDLE thread = reinterpret_cast<HANDLE>(
+        _beginthreadex(nullptr, 0, &DeleteBareThread, const_cast<BenchProduct*>(this), 0, nullptr));
+    if (!thread)
+        return 1;
+    for (;;) {
+        const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT);
+        if (woke != WAIT_OBJECT_0 + 1)
+            break;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    DWORD failed = 1;
+    GetExitCodeThread(thread, &failed);
+    CloseHandle(thread);
+    return static_cast<int>(failed);
 }
 
 int BenchProduct::DeleteBare() const

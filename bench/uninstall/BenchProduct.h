@@ -23,6 +23,10 @@ public:
     // Uninstall key, with the calls the uninstaller makes at least. Returns the
     // number of items that could not be deleted.
     int DeleteBare() const;
+    // The same on a second thread, while this one waits for it in a message loop as
+    // the uninstaller's user-interface thread waits for its workers: the share the
+    // platform charges for working on a thread.
+    int DeleteBareOnThread() const;
 
     std::wstring RecordPath() const;
     std::wstring ListPath() const;

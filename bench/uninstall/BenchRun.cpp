@@ -38,11 +38,11 @@ int RunBench(const std::vector<std::wstring>& arguments)
         BenchProduct product(AddBackslash(arguments[1]), arguments[2]);
         return product.LayDown(BenchProduct::Size()) ? 0 : 1;
     }
-    if (mode == L"bare" && arguments.size() >= 4) {
+    if ((mode == L"bare" || mode == L"bare-thread") && arguments.size() >= 4) {
         BenchProduct product(AddBackslash(arguments[1]), arguments[2]);
         LARGE_INTEGER from, to;
         QueryPerformanceCounter(&from);
-        const int failed = product.DeleteBare();
+        const int failed = mode == L"bare" ? product.DeleteBare() : product.DeleteBareOnThread();
         QueryPerformanceCounter(&to);
         WriteSeconds(arguments[3], Seconds(from, to));
         if (failed)
@@ -65,7 +65,7 @@ int RunBench(const std::vector<std::wstring>& arguments)
         WriteSeconds(arguments[1], Seconds(from, to));
         return 0;
     }
-    fwprintf(stderr, L"usage: uninstall-bench lay <folder> <key> | bare <folder> <key> <time file> | "
+    fwprintf(stderr, L"usage: uninstall-bench lay <folder> <key> | bare|bare-thread <folder> <key> <time file> | "
                      L"uninstall <time file> (run as <folder>\\<key>.exe)\n");
     return 2;
 }
