@@ -25,6 +25,12 @@ class XmlDocumentFile : public ::testing::Test {
   std::wstring folder_;
 };
 
+// Parses `text`, a document <r>...</r>, and leaves the position on the first <a>
+// inside <r>.
+bool OnFirstA(OvXmlDocument& doc, const wchar_t* text) {
+  return doc.SetDoc(text) && doc.FindElem(L"r") && doc.IntoElem() && doc.FindElem(L"a");
+}
+
 }  // namespace
 
 TEST(XmlDocument, WalksLevelsElementsAndChildren) {
@@ -95,10 +101,7 @@ TEST(XmlDocument, RemovingAnElementLeavesItsNeighboursAndItsParentsTagsAsWritten
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     OvXmlDocument doc;
-    ASSERT_TRUE(doc.SetDoc(c.text));
-    ASSERT_TRUE(doc.FindElem(L"r"));
-    ASSERT_TRUE(doc.IntoElem());
-    ASSERT_TRUE(doc.FindElem(L"a"));
+    ASSERT_TRUE(OnFirstA(doc, c.text));
     ASSERT_TRUE(doc.FindChildElem());
     ASSERT_TRUE(doc.IntoElem());
     ASSERT_TRUE(doc.RemoveElem());
@@ -128,10 +131,7 @@ TEST(XmlDocument, RenamingAnElementChangesOnlyItsTagNames) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     OvXmlDocument doc;
-    ASSERT_TRUE(doc.SetDoc(c.text));
-    ASSERT_TRUE(doc.FindElem(L"r"));
-    ASSERT_TRUE(doc.IntoElem());
-    ASSERT_TRUE(doc.FindElem(L"a"));
+    ASSERT_TRUE(OnFirstA(doc, c.text));
     const std::wstring text = doc.GetDoc();
     EXPECT_FALSE(doc.SetElemName(L"")) << "an element needs a name";
     EXPECT_EQ(doc.GetDoc(), text);
