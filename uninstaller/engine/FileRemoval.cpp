@@ -32,27 +32,18 @@ bool IsWindowsVista()
 
 // A count lowered once must not be lowered again when the component runs a second
 // time after a kill before its end (its record section is saved only then): the
-// entry is changed to keep the file, and saved, before the count goes down. A kill
-// between the two leaves the count one too high, which at worst leaves the file
-// behind one day, instead of deleting a file that another product still needs.
-// The INI form rewrites the entry in place; the XML form, which can only add
-// entries there, takes it out. Only the INI form addresses an entry as
-// section '|' key, so only there would a '|' split it into a deeper one.
+// entry is changed in place to keep the file, and saved, before the count goes
+// down. A kill between the two leaves the count one too high, which at worst
+// leaves the file behind one day, instead of deleting a file that another product
+// still needs. The entry stays in its section, so a section that held nothing but
+// shared files is still found, and removed, by the next run.
 void KeepFileInLaterRuns(ComponentJob& job, const std::wstring& path)
 {
     OvUninstallLog* record = job.record;
     if (!record || job.realIdent.empty())
         return;
-    if (record->IsXmlFormat()) {
-        if (record->RemoveEntry(job.realIdent, path))
-            record->Save();
-        return;
-    }
-    if (job.realIdent.find(L'|') != std::wstring::npos || path.find(L'|') != std::wstring::npos)
-        return;
-    record->OpenSection(job.realIdent);
-    record->SetValue(path, L"FileCopy0");
-    record->Save();
+    if (record->SetEntryKind(job.realIdent, path, L"FileCopy0"))
+        record->Save();
 }
 
 bool UserAgreesToRemove(const std::wstring& path)

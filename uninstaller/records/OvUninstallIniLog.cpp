@@ -151,14 +151,16 @@ std::size_t OvUninstallIniLog::GetEntryCount(const std::wstring& section) {
   return found ? found->size() : 0;
 }
 
-bool OvUninstallIniLog::RemoveEntry(const std::wstring& section, const std::wstring& key) {
+bool OvUninstallIniLog::SetEntryKind(const std::wstring& section, const std::wstring& key,
+                                     const std::wstring& kind) {
   Tree::assoc_iterator found = tree_.find(section);
   if (found == tree_.not_found()) return false;
+  // A section's keys are unique (the reader refuses a second one and SetValue
+  // replaces), so the one found is the first.
   Tree& entries = found->second;
   Tree::assoc_iterator entry = entries.find(key);
   if (entry == entries.not_found()) return false;
-  entries.erase(entries.to_iterator(entry));
-  if (entries.empty()) tree_.erase(tree_.to_iterator(found));
+  entry->second.data() = kind;
   bytes_.Forget(section);
   return true;
 }

@@ -36,11 +36,9 @@ class OvUninstallIniLog : public OvUninstallLog {
   std::wstring GetRealIdent(const std::wstring& ident, const std::wstring& caption, bool& is64Bit) override;
   bool IsXmlFormat() override;
   std::size_t GetEntryCount(const std::wstring& section) override;
-  // Section and key are taken by their exact names, so a '|' in either is an
-  // ordinary character here. A section left without entries goes as well: the
-  // file has no form for one (it would come back as a key before the first
-  // section).
-  bool RemoveEntry(const std::wstring& section, const std::wstring& key) override;
+  // Section and key are taken by their exact names, so a '|' or a '.' in either
+  // is an ordinary character here.
+  bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
 
  private:
   typedef boost::property_tree::wptree Tree;

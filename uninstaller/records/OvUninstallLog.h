@@ -35,8 +35,9 @@ class OvUninstallLog {
   virtual bool IsXmlFormat() = 0;
   // Number of entries in the section; 0 when it is absent.
   virtual std::size_t GetEntryCount(const std::wstring& section) = 0;
-  // Takes the first entry whose key (the text before '=') is `key` out of
-  // `section`. False, with the record unchanged, when the section or the key is
-  // absent. Memory only; Save makes it last.
-  virtual bool RemoveEntry(const std::wstring& section, const std::wstring& key) = 0;
+  // Gives the first entry of `section` whose key (the text before '=') is `key`
+  // the value (the text after '=') `kind`, in its place: nothing else moves.
+  // False, with the record unchanged, when the section or the key is absent.
+  // Memory only; Save makes it last.
+  virtual bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) = 0;
 };

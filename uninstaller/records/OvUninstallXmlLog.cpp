@@ -114,17 +114,19 @@ std::size_t OvUninstallXmlLog::GetEntryCount(const std::wstring& section) {
   return count;
 }
 
-bool OvUninstallXmlLog::RemoveEntry(const std::wstring& section, const std::wstring& key) {
+bool OvUninstallXmlLog::SetEntryKind(const std::wstring& section, const std::wstring& key,
+                                     const std::wstring& kind) {
+  if (kind.empty()) return false;
   const std::vector<OvXmlEntryIndex::Item>* items = FindItems(section);
   if (!items) return false;
   const auto found = std::find_if(items->begin(), items->end(),
                                   [&](const OvXmlEntryIndex::Item& item) { return item.text == key; });
   if (found == items->end()) return false;
   // The items are the Entry's child elements in order, and FindItems left the
-  // position on the Entry: walk to the one found and remove it.
+  // position on the Entry: walk to the one found and rename it.
   for (auto it = items->begin(); it <= found; ++it) document_->FindChildElem();
   document_->IntoElem();
-  const bool removed = document_->RemoveElem();
+  const bool renamed = document_->SetElemName(OvXmlDocument::EncodeText(kind));
   document_->OutOfElem();
-  return removed;
+  return renamed;
 }

@@ -3,8 +3,8 @@
 // one <Entry Caption=".." GUID=".."> per component, whose child elements are its
 // entries (element name = kind, text = object, so an entry reads "object=kind").
 // Texts are stored escaped twice: once by the record, once by the XML writer.
-// The system only takes sections and entries out of these records; the adding
-// operations fix the layout.
+// The system only takes sections out of these records and changes entries' kinds;
+// the adding operations fix the layout.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +42,11 @@ class OvUninstallXmlLog : public OvUninstallLog {
   std::wstring GetRealIdent(const std::wstring& ident, const std::wstring& caption, bool& is64Bit) override;
   bool IsXmlFormat() override;
   std::size_t GetEntryCount(const std::wstring& section) override;
-  // Removes the first child element of the section's <Entry> whose text is
-  // `key`; the white space around it stays, as RemoveSection leaves it. Like a
-  // read that finds the section, it leaves the position on that Entry.
-  bool RemoveEntry(const std::wstring& section, const std::wstring& key) override;
+  // Renames the first child element of the section's <Entry> whose text is
+  // `key` to `kind` (encoded as SetValue names it); every other byte of the file
+  // stays. False for an empty `kind`: an element needs a name. Like a read that
+  // finds the section, it leaves the position on that Entry.
+  bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
 
  private:
   // The entries of the document as it stands (built again after a change).

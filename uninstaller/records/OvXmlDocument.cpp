@@ -442,6 +442,14 @@ bool OvXmlDocument::RemoveElem() {
   return true;
 }
 
+bool OvXmlDocument::SetElemName(const std::wstring& name) {
+  Node* current = Current();
+  if (!current || name.empty()) return false;
+  current->name = name;
+  ++revision_;
+  return true;
+}
+
 std::wstring OvXmlDocument::EncodeText(const std::wstring& text) {
   std::wstring out;
   out.reserve(text.size());

@@ -64,6 +64,11 @@ class OvXmlDocument {
   // Removes the current element (the white space around it stays); the element
   // before it becomes current.
   bool RemoveElem();
+  // Gives the current element the name `name` (as written, like AddElem's): its
+  // start and end tags change, its attributes, content and place and the white
+  // space around it stay, and it stays current. False when there is no current
+  // element or `name` is empty.
+  bool SetElemName(const std::wstring& name);
 
   // Replaces '&', '<' and '>' by their references.
   static std::wstring EncodeText(const std::wstring& text);
@@ -82,8 +87,8 @@ class OvXmlDocument {
 
  public:
   // A place in the document to come back to. It holds until the document changes
-  // (a parse, an element added or removed, an attribute set); one made by its
-  // default constructor is never valid.
+  // (a parse, an element added, removed or renamed, an attribute set); one made
+  // by its default constructor is never valid.
   class Position {
    public:
     Position() = default;

@@ -174,7 +174,7 @@ public:
     }
     bool IsXmlFormat() override { return true; }
     std::size_t GetEntryCount(const std::wstring&) override { return entries_.size(); }
-    bool RemoveEntry(const std::wstring&, const std::wstring&) override { return false; }
+    bool SetEntryKind(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
 
 private:
     std::vector<std::wstring> entries_;
@@ -454,9 +454,9 @@ public:
     }
     bool IsXmlFormat() override { return record_.IsXmlFormat(); }
     std::size_t GetEntryCount(const std::wstring& section) override { return record_.GetEntryCount(section); }
-    bool RemoveEntry(const std::wstring& section, const std::wstring& key) override
+    bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override
     {
-        return record_.RemoveEntry(section, key);
+        return record_.SetEntryKind(section, key, kind);
     }
 
 private:
@@ -480,11 +480,16 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
         const char* label;
         bool xml;
         bool dword;
+        bool onlyShared;  // the section holds nothing but the shared file's entry
     } cases[] = {
-        {"INI record, DWORD count", false, true},
-        {"INI record, text count", false, false},
-        {"XML record, DWORD count", true, true},
-        {"XML record, text count", true, false},
+        {"INI record, DWORD count", false, true, false},
+        {"INI record, text count", false, false, false},
+        {"XML record, DWORD count", true, true, false},
+        {"XML record, text count", true, false, false},
+        // Nothing else to remove: the next run must still find the section, and
+        // take it and the record away.
+        {"INI record holding only the shared file", false, true, true},
+        {"XML record holding only the shared file", true, false, true},
     };
     ScratchFolder folder;
     ScriptedController controller({});
@@ -496,20 +501,27 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
         const std::wstring own = folder.Path() + UniqueName(L"own") + L".dat";
         const std::wstring recordPath = folder.Path() + UniqueName(L"Product") + (c.xml ? L".xml" : L".isu");
         MakeFile(shared);
-        MakeFile(own);
+        if (!c.onlyShared)
+            MakeFile(own);
+        const std::wstring ownXml = L"\t\t<FileCopy2>" + XmlRecordText(own) + L"</FileCopy2>\r\n";
         if (c.xml)
             WriteUtf8File(recordPath, L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<ALL>\r\n"
                                       L"\t<Entry Caption=\"C&gt;x0\" GUID=\"C&gt;x0\">\r\n"
-                                      L"\t\t<FileCopy3>" + XmlRecordText(shared) + L"</FileCopy3>\r\n"
-                                      L"\t\t<FileCopy2>" + XmlRecordText(own) + L"</FileCopy2>\r\n"
-                                      L"\t</Entry>\r\n</ALL>\r\n");
+                                      L"\t\t<FileCopy3>" + XmlRecordText(shared) + L"</FileCopy3>\r\n" +
+                                      (c.onlyShared ? std::wstring() : ownXml) + L"\t</Entry>\r\n</ALL>\r\n");
+        else if (c.onlyShared)
+            WriteAnsiLines(recordPath, {L"[C>x0]", shared + L"=FileCopy3"});
         else
-            WriteAnsiLines(recordPath, {L"[C>x0]", L"C=Product>Component", shared + L"=FileCopy3", own + L"=FileCopy2"});
-        // What the killed run saved before it lowered the count: the INI entry keeps
-        // the file, the XML entry is gone.
-        const std::vector<std::wstring> savedBeforeTheKill = c.xml
-            ? std::vector<std::wstring>{own + L"=FileCopy2"}
-            : std::vector<std::wstring>{L"C=Product>Component", shared + L"=FileCopy0", own + L"=FileCopy2"};
+            WriteAnsiLines(recordPath,
+                           {L"[C>x0]", L"C=Product>Component", shared + L"=FileCopy3", own + L"=FileCopy2"});
+        // What the killed run saved before it lowered the count: the entry keeps the
+        // file, in its place.
+        std::vector<std::wstring> savedBeforeTheKill;
+        if (!c.xml && !c.onlyShared)
+            savedBeforeTheKill.push_back(L"C=Product>Component");
+        savedBeforeTheKill.push_back(shared + L"=FileCopy0");
+        if (!c.onlyShared)
+            savedBeforeTheKill.push_back(own + L"=FileCopy2");
         auto readRecord = [&]() -> std::unique_ptr<OvUninstallLog> {
             if (c.xml)
                 return std::unique_ptr<OvUninstallLog>(new OvUninstallXmlLog(recordPath));
@@ -537,10 +549,12 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
             std::vector<std::wstring> keys;
             UninstallComponent(job, &keys);
 
-            EXPECT_EQ(count(), L"1") << "another product still holds the file";
+            EXPECT_EQ(count(), L"1") << "lowered once; another product still holds the file";
             EXPECT_TRUE(Exists(shared));
-            EXPECT_FALSE(Exists(own));
-            EXPECT_EQ(Exists(recordPath), run == 1) << "the killed run never saved its end";
+            if (!c.onlyShared)
+                EXPECT_FALSE(Exists(own));
+            EXPECT_EQ(Exists(recordPath), run == 1)
+                << "the killed run never saved its end; the next one removed the section and the emptied record";
             if (run == 1)
                 EXPECT_EQ(readRecord()->GetSectionEntries(L"C>x0"), savedBeforeTheKill);
         }

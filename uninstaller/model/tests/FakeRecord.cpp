@@ -88,12 +88,12 @@ std::size_t FakeRecord::GetEntryCount(const std::wstring& section)
     return found ? found->entries.size() : 0;
 }
 
-bool FakeRecord::RemoveEntry(const std::wstring& section, const std::wstring& key)
+bool FakeRecord::SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind)
 {
     if (Section* found = Find(section)) {
-        for (auto it = found->entries.begin(); it != found->entries.end(); ++it) {
-            if (it->first == key) {
-                found->entries.erase(it);
+        for (auto& entry : found->entries) {
+            if (entry.first == key) {
+                entry.second = kind;
                 return true;
             }
         }

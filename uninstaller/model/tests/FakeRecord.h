@@ -29,7 +29,7 @@ public:
     std::wstring GetRealIdent(const std::wstring& ident, const std::wstring& caption, bool& is64Bit) override;
     bool IsXmlFormat() override;
     std::size_t GetEntryCount(const std::wstring& section) override;
-    bool RemoveEntry(const std::wstring& section, const std::wstring& key) override;
+    bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
 
 private:
     Section* Find(const std::wstring& name);

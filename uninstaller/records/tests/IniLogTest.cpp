@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -365,7 +366,10 @@ TEST_F(IniRecordFile, EverySaveOfAChangingRecordWritesWhatAWholeSaveWrites) {
           break;
         case 3: what = "add a value"; record.OpenSection(some); record.SetValue(L"k" + std::to_wstring(made++), L"x"); break;
         case 4: what = "add a section"; record.OpenSection(L"N" + std::to_wstring(made++)); record.SetValue(L"a", L"b"); break;
-        case 5: what = "remove an entry"; record.RemoveEntry(some, first.substr(0, first.find(L'='))); break;
+        case 5:
+          what = "change an entry's kind";
+          record.SetEntryKind(some, first.substr(0, first.find(L'=')), L"FileCopy" + std::to_wstring(random() % 12));
+          break;
         default: what = "nothing changed"; break;
       }
       SCOPED_TRACE(what);
@@ -396,57 +400,66 @@ TEST_F(IniRecordFile, AFileChangedByAnotherWriterBetweenSavesIsWrittenWhole) {
   }
 }
 
-TEST_F(IniRecordFile, RemoveEntryTakesOneKeyOutOfItsSectionOnly) {
+TEST_F(IniRecordFile, SetEntryKindChangesOneEntryOfItsSectionOnlyInItsPlace) {
   const std::string original =
       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\nk.v=1\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n[C.D]\r\nx|y=REG\r\n";
   const struct {
     const char* what;
     const wchar_t* section;
     const wchar_t* key;
-    bool removed;
-    std::string saved;  // when removed
+    const wchar_t* kind;
+    bool found;
+    std::string saved;  // when found
   } cases[] = {
-      {"a path, kept in the other section", L"A", L"C:\\a.dll", true,
-       "Top=1\r\n[A]\r\nk.v=1\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n[C.D]\r\nx|y=REG\r\n"},
-      {"a dotted key", L"A", L"k.v", true,
-       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n[C.D]\r\nx|y=REG\r\n"},
-      // Its last entry gone, a section has no form in the file: it goes too.
-      {"the last entry, '|' in the key, '.' in the section", L"C.D", L"x|y", true,
-       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\nk.v=1\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n"},
-      {"the only entry", L"B", L"C:\\a.dll", true,
-       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\nk.v=1\r\n[C.D]\r\nx|y=REG\r\n"},
-      {"unknown key", L"A", L"C:\\b.dll", false, ""},
-      {"unknown section", L"Z", L"C:\\a.dll", false, ""},
-      {"a key of another section", L"B", L"k.v", false, ""},
-      {"keys compare with their letter case", L"A", L"c:\\A.DLL", false, ""},
-      {"a value is no key", L"A", L"FileCopy3", false, ""},
-      {"a key before the first section is no section", L"Top", L"1", false, ""},
-      {"nor is it in the section with the empty name", L"", L"Top", false, ""},
-      {"a section is not reached through a '|' path", L"C.D|x", L"y", false, ""},
+      // Sections and entries stay where they stand: nothing moves to the end.
+      {"a path, left alone in the other section", L"A", L"C:\\a.dll", L"FileCopy0", true,
+       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy0\r\nk.v=1\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n[C.D]\r\nx|y=REG\r\n"},
+      {"a dotted key after another", L"A", L"k.v", L"FileCopy0", true,
+       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\nk.v=FileCopy0\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n[C.D]\r\nx|y=REG\r\n"},
+      {"'|' in the key, '.' in the section", L"C.D", L"x|y", L"FileCopy0", true,
+       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\nk.v=1\r\n[B]\r\nC:\\a.dll=FileCopy3\r\n[C.D]\r\nx|y=FileCopy0\r\n"},
+      {"the only entry", L"B", L"C:\\a.dll", L"FileCopy0", true,
+       "Top=1\r\n[A]\r\nC:\\a.dll=FileCopy3\r\nk.v=1\r\n[B]\r\nC:\\a.dll=FileCopy0\r\n[C.D]\r\nx|y=REG\r\n"},
+      {"the kind it has", L"B", L"C:\\a.dll", L"FileCopy3", true, original},
+      {"unknown key", L"A", L"C:\\b.dll", L"FileCopy0", false, ""},
+      {"unknown section", L"Z", L"C:\\a.dll", L"FileCopy0", false, ""},
+      {"a key of another section", L"B", L"k.v", L"FileCopy0", false, ""},
+      {"keys compare with their letter case", L"A", L"c:\\A.DLL", L"FileCopy0", false, ""},
+      {"a value is no key", L"A", L"FileCopy3", L"FileCopy0", false, ""},
+      {"a key before the first section is no section", L"Top", L"1", L"FileCopy0", false, ""},
+      {"nor is it in the section with the empty name", L"", L"Top", L"FileCopy0", false, ""},
+      {"a section is not reached through a '|' path", L"C.D|x", L"y", L"FileCopy0", false, ""},
+      {"nor a key through a '|' path", L"C.D", L"x", L"FileCopy0", false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Write(original);
     OvUninstallIniLog record(path_);
     const Strings names = record.GetSectionNames();
-    EXPECT_EQ(record.RemoveEntry(c.section, c.key), c.removed);
+    EXPECT_EQ(record.SetEntryKind(c.section, c.key, c.kind), c.found);
     EXPECT_EQ(Bytes(), original) << "memory only until Save";
+    EXPECT_EQ(record.GetSectionNames(), names) << "no section comes, goes or moves";
+    if (c.found) {
+      // GetValue cannot reach a key holding '|'; the entries show every key.
+      const Strings entries = record.GetSectionEntries(c.section);
+      EXPECT_NE(std::find(entries.begin(), entries.end(), std::wstring(c.key) + L"=" + c.kind), entries.end());
+    }
     record.Save();
-    EXPECT_EQ(Bytes(), c.removed ? c.saved : original);
+    EXPECT_EQ(Bytes(), c.found ? c.saved : original);
     OvUninstallIniLog again(path_);
-    EXPECT_EQ(again.GetSectionNames(), record.GetSectionNames()) << "memory and file agree";
-    if (!c.removed) EXPECT_EQ(record.GetSectionNames(), names);
+    EXPECT_EQ(again.GetSectionNames(), names) << "memory and file agree";
   }
+  // After a save the record writes only what changed: a changed kind must be part of it.
   Write(original);
   OvUninstallIniLog record(path_);
-  EXPECT_TRUE(record.RemoveEntry(L"A", L"C:\\a.dll"));
-  EXPECT_FALSE(record.RemoveEntry(L"A", L"C:\\a.dll")) << "once only";
-  EXPECT_EQ(record.GetSectionEntries(L"A"), (Strings{L"k.v=1"}));
-  EXPECT_EQ(record.GetValue(L"A", L"C:\\a.dll", L"-"), L"-");
+  record.Save();
+  EXPECT_TRUE(record.SetEntryKind(L"A", L"C:\\a.dll", L"FileCopy0"));
+  EXPECT_TRUE(record.SetEntryKind(L"A", L"C:\\a.dll", L"FileCopy0")) << "the entry is still there";
+  EXPECT_EQ(record.GetSectionEntries(L"A"), (Strings{L"C:\\a.dll=FileCopy0", L"k.v=1"}));
+  EXPECT_EQ(record.GetEntryCount(L"A"), 2u);
   EXPECT_EQ(record.GetValue(L"B", L"C:\\a.dll", L"-"), L"FileCopy3");
-  EXPECT_TRUE(record.RemoveEntry(L"A", L"k.v"));
-  EXPECT_EQ(record.GetSectionNames(), (Strings{L"Top", L"B", L"C.D"}));
-  EXPECT_EQ(record.GetEntryCount(L"A"), 0u);
+  record.Save();
+  EXPECT_EQ(Bytes(), cases[0].saved);
 }
 
 TEST_F(IniRecordFile, RejectedFileIsRebuiltBySave) {

@@ -25,6 +25,12 @@ class XmlDocumentFile : public ::testing::Test {
   std::wstring folder_;
 };
 
+// Parses `text`, a document <r>...</r>, and leaves the position on the first <a>
+// inside <r>.
+bool OnFirstA(OvXmlDocument& doc, const wchar_t* text) {
+  return doc.SetDoc(text) && doc.FindElem(L"r") && doc.IntoElem() && doc.FindElem(L"a");
+}
+
 }  // namespace
 
 TEST(XmlDocument, WalksLevelsElementsAndChildren) {
@@ -95,10 +101,7 @@ TEST(XmlDocument, RemovingAnElementLeavesItsNeighboursAndItsParentsTagsAsWritten
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     OvXmlDocument doc;
-    ASSERT_TRUE(doc.SetDoc(c.text));
-    ASSERT_TRUE(doc.FindElem(L"r"));
-    ASSERT_TRUE(doc.IntoElem());
-    ASSERT_TRUE(doc.FindElem(L"a"));
+    ASSERT_TRUE(OnFirstA(doc, c.text));
     ASSERT_TRUE(doc.FindChildElem());
     ASSERT_TRUE(doc.IntoElem());
     ASSERT_TRUE(doc.RemoveElem());
@@ -107,6 +110,43 @@ TEST(XmlDocument, RemovingAnElementLeavesItsNeighboursAndItsParentsTagsAsWritten
     EXPECT_EQ(doc.GetTagName(), L"a");
     EXPECT_EQ(doc.GetDoc(), c.after);
   }
+}
+
+TEST(XmlDocument, RenamingAnElementChangesOnlyItsTagNames) {
+  const struct {
+    const char* what;
+    const wchar_t* text;  // <r>...</r>; the first <a> in it is renamed
+    const wchar_t* after;
+  } cases[] = {
+      {"attributes in both quotes, children and text stay", L"<r><a k=\"v\" q='1'><b>x</b>t</a></r>",
+       L"<r><n k=\"v\" q='1'><b>x</b>t</n></r>\r\n"},
+      {"written as <a/>", L"<r><a/></r>", L"<r><n/></r>\r\n"},
+      {"written with an end tag and nothing in it", L"<r><a></a></r>", L"<r><n></n></r>\r\n"},
+      {"white space and neighbours around it stay", L"<r>\r\n\t<b/>\r\n\t<a>x</a>\r\n\t<a/>\r\n</r>",
+       L"<r>\r\n\t<b/>\r\n\t<n>x</n>\r\n\t<a/>\r\n</r>\r\n"},
+      {"a child of the same name keeps its own", L"<r><a><a>x</a></a></r>", L"<r><n><a>x</a></n></r>\r\n"},
+      {"references in the text stay as written", L"<r><a>&amp;amp;&#65;</a></r>",
+       L"<r><n>&amp;amp;&#65;</n></r>\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OvXmlDocument doc;
+    ASSERT_TRUE(OnFirstA(doc, c.text));
+    const std::wstring text = doc.GetDoc();
+    EXPECT_FALSE(doc.SetElemName(L"")) << "an element needs a name";
+    EXPECT_EQ(doc.GetDoc(), text);
+    const unsigned long before = doc.Revision();
+    ASSERT_TRUE(doc.SetElemName(L"n"));
+    EXPECT_NE(doc.Revision(), before);
+    EXPECT_EQ(doc.GetTagName(), L"n") << "it stays the current element";
+    EXPECT_EQ(doc.GetDoc(), c.after);
+    ASSERT_TRUE(doc.OutOfElem());
+    EXPECT_EQ(doc.GetTagName(), L"r");
+  }
+  OvXmlDocument doc;
+  ASSERT_TRUE(doc.SetDoc(L"<r/>"));
+  EXPECT_FALSE(doc.SetElemName(L"n")) << "no current element";
+  EXPECT_EQ(doc.GetDoc(), L"<r/>\r\n");
 }
 
 TEST(XmlDocument, DecodeTextUndoesReferencesAndLeavesTheRestAlone) {
@@ -154,6 +194,7 @@ TEST(XmlDocument, APositionHoldsUntilTheDocumentChanges) {
       {"an element added", [](OvXmlDocument& d) { d.AddElem(L"n"); }},
       {"an element removed", [](OvXmlDocument& d) { d.RemoveElem(); }},
       {"an attribute set", [](OvXmlDocument& d) { d.SetAttrib(L"k", L"v"); }},
+      {"an element renamed", [](OvXmlDocument& d) { d.SetElemName(L"n"); }},
       {"a new document", [](OvXmlDocument& d) { d.SetDoc(L"<r><a/><b/></r>"); }},
   };
   for (const auto& c : cases) {

@@ -1,11 +1,13 @@
 // The XML record in every form a declaration and a byte-order mark can take:
-// each file is loaded, looked up, has a section or entries removed, is saved and
-// reloaded; the saved bytes must be the original minus what was removed, in the
-// file's own encoding, and the Chinese paths must come back unchanged.
+// each file is loaded, looked up, has a section removed or entries' kinds changed,
+// is saved and reloaded; the saved bytes must be the original but for what was
+// changed, in the file's own encoding, and the Chinese paths must come back
+// unchanged.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OvUninstallXmlLog.h"
@@ -111,11 +113,18 @@ const EncodingCase kCases[] = {
      Form::kUtf16Be, L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n"},
 };
 
+// kBody with the first of each given piece of markup replaced.
+std::wstring BodyReplacing(const std::vector<std::pair<std::wstring, std::wstring>>& pieces) {
+  std::wstring text = kBody;
+  for (const auto& piece : pieces) text.replace(text.find(piece.first), piece.first.size(), piece.second);
+  return text;
+}
+
 // kBody without the given pieces of markup.
 std::wstring BodyWithout(const std::vector<std::wstring>& pieces) {
-  std::wstring text = kBody;
-  for (const std::wstring& piece : pieces) text.erase(text.find(piece), piece.size());
-  return text;
+  std::vector<std::pair<std::wstring, std::wstring>> removed;
+  for (const std::wstring& piece : pieces) removed.emplace_back(piece, std::wstring());
+  return BodyReplacing(removed);
 }
 
 class XmlRecordEncoding : public ::testing::Test {
@@ -170,21 +179,25 @@ TEST_F(XmlRecordEncoding, EveryFormReadsSavesAndReadsAgainUnchanged) {
   }
 }
 
-TEST_F(XmlRecordEncoding, RemovedEntriesLeaveTheRestAsWrittenInTheSameEncoding) {
-  // Chinese text, and text escaped twice.
-  const std::wstring body = BodyWithout({L"<FileCopy>C:\\\u6570\u636e\\a.txt</FileCopy>",
-                                         L"<FileCopy>C:\\\u94a2\u7b4b\\R&amp;amp;D &amp;lt;2&amp;gt;</FileCopy>"});
+TEST_F(XmlRecordEncoding, ChangedKindsLeaveTheRestAsWrittenInTheSameEncoding) {
+  // Chinese text, text escaped twice, and a kind the encoding must carry.
+  const std::wstring kept = L"\u4fdd\u7559";  // 保留
+  const std::wstring body = BodyReplacing({
+      {L"<FileCopy>C:\\\u6570\u636e\\a.txt</FileCopy>", L"<FileCopy0>C:\\\u6570\u636e\\a.txt</FileCopy0>"},
+      {L"<FileCopy>C:\\\u94a2\u7b4b\\R&amp;amp;D &amp;lt;2&amp;gt;</FileCopy>",
+       L"<" + kept + L">C:\\\u94a2\u7b4b\\R&amp;amp;D &amp;lt;2&amp;gt;</" + kept + L">"},
+  });
   for (const EncodingCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    ChangeAndSave(c, [](OvUninstallXmlLog& record) {
-      EXPECT_TRUE(record.RemoveEntry(L"\u5e7f\u8054\u8fbe", kData + L"\\a.txt"));
-      EXPECT_TRUE(record.RemoveEntry(kGuid2, kSteel));
+    ChangeAndSave(c, [&](OvUninstallXmlLog& record) {
+      EXPECT_TRUE(record.SetEntryKind(L"\u5e7f\u8054\u8fbe", kData + L"\\a.txt", L"FileCopy0"));
+      EXPECT_TRUE(record.SetEntryKind(kGuid2, kSteel, kept));
     });
     EXPECT_EQ(testfiles::ReadBytes(path_), Bytes(c.savedHead + body, c.form));
     OvUninstallXmlLog again(path_);
     EXPECT_EQ(again.GetSectionNames(), (Strings{kGuid1, kGuid2, kGuid3}));
-    EXPECT_EQ(again.GetSectionEntries(kGuid1), (Strings{kData + L"=CreateFolder"}));
-    EXPECT_EQ(again.GetSectionEntries(kGuid2), Strings{});
+    EXPECT_EQ(again.GetSectionEntries(kGuid1), (Strings{kData + L"\\a.txt=FileCopy0", kData + L"=CreateFolder"}));
+    EXPECT_EQ(again.GetSectionEntries(kGuid2), (Strings{kSteel + L"=" + kept}));
     EXPECT_EQ(again.GetSectionEntries(L"Q&A"), (Strings{L"C:\\\u94a2\u7b4b=CreateFolder"}));
   }
 }

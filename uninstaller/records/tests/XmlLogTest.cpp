@@ -1,6 +1,6 @@
 // The XML record on real files in four encodings: sections, entries, idents,
-// texts escaped twice, and removing a section or an entry written back in the
-// file's own encoding.
+// texts escaped twice, and removing a section or changing an entry's kind written
+// back in the file's own encoding.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -58,17 +58,23 @@ std::string Encoded(const std::string& ascii, bool utf16) {
   return bytes;
 }
 
-// The file at `path` is the fixture without `element` (ASCII), in the fixture's
-// encoding; the white space around the element stays as written.
-void ExpectFixtureWithout(const std::wstring& path, const XmlFixture& f, const std::string& element) {
+// The file at `path` is the fixture with `before` (ASCII) replaced by `after`, in
+// the fixture's encoding; every other byte stays as written.
+void ExpectFixtureChanged(const std::wstring& path, const XmlFixture& f, const std::string& before,
+                          const std::string& after) {
   const std::string bytes = testfiles::ReadBytes(path);
   EXPECT_EQ(bytes.compare(0, f.head.size(), f.head), 0) << "same mark and declaration";
   std::string expected = FixtureBytes(f.file);
-  const std::string removed = Encoded(element, f.utf16);
-  const size_t at = expected.find(removed);
+  const std::string replaced = Encoded(before, f.utf16);
+  const size_t at = expected.find(replaced);
   ASSERT_NE(at, std::string::npos);
-  expected.erase(at, removed.size());
+  expected.replace(at, replaced.size(), Encoded(after, f.utf16));
   EXPECT_EQ(bytes, expected);
+}
+
+// The fixture without `element`; the white space around the element stays.
+void ExpectFixtureWithout(const std::wstring& path, const XmlFixture& f, const std::string& element) {
+  ExpectFixtureChanged(path, f, element, std::string());
 }
 
 class XmlRecordFile : public ::testing::Test {
@@ -208,74 +214,83 @@ TEST_F(XmlRecordFile, RemoveSectionTakesOnlyTheFirstMatch) {
   EXPECT_TRUE(again.GetSectionNames().empty());
 }
 
-TEST_F(XmlRecordFile, RemoveEntryTakesOutExactlyItsElementInTheFilesOwnEncoding) {
+TEST_F(XmlRecordFile, SetEntryKindRenamesExactlyItsElementInTheFilesOwnEncoding) {
   // The first entry of the first section, its text escaped twice in the file.
-  const std::string element = "<FileCopy>C:\\Program Files\\GLD\\R&amp;amp;D &amp;lt;1&amp;gt;.dll</FileCopy>";
+  const std::string text = "C:\\Program Files\\GLD\\R&amp;amp;D &amp;lt;1&amp;gt;.dll";
+  const Strings changed = {kPath1 + L"=FileCopy0", kFolder1 + L"=CreateFolder"};
   for (const XmlFixture& f : kFixtures) {
     SCOPED_TRACE(Narrow(f.file));
     const std::wstring path = Copy(f);
     {
       OvUninstallXmlLog record(path);
-      EXPECT_TRUE(record.RemoveEntry(kCaption1, kPath1));
+      EXPECT_TRUE(record.SetEntryKind(kCaption1, kPath1, L"FileCopy0"));
       EXPECT_EQ(testfiles::ReadBytes(path), FixtureBytes(f.file)) << "memory only until Save";
-      EXPECT_EQ(record.GetSectionEntries(kGuid1), (Strings{kFolder1 + L"=CreateFolder"}));
+      EXPECT_EQ(record.GetSectionEntries(kGuid1), changed);
+      EXPECT_EQ(record.GetValue(kCaption1, kPath1, L"-"), L"FileCopy0");
+      EXPECT_EQ(record.GetEntryCount(kCaption1), 2u);
       EXPECT_EQ(record.GetSectionNames(), (Strings{kGuid1, kGuid2, kGuid3, kGuid4}));
       record.Save();
     }
-    ExpectFixtureWithout(path, f, element);
+    // Only the start and end tags' names change; the text and every other byte stay.
+    ExpectFixtureChanged(path, f, "<FileCopy>" + text + "</FileCopy>", "<FileCopy0>" + text + "</FileCopy0>");
 
     OvUninstallXmlLog again(path);
-    EXPECT_EQ(again.GetSectionEntries(kCaption1), (Strings{kFolder1 + L"=CreateFolder"}));
+    EXPECT_EQ(again.GetSectionEntries(kCaption1), changed);
     EXPECT_EQ(again.GetSectionEntries(L"Tools"), kEntries2);
     EXPECT_EQ(again.GetSectionEntries(kGuid3), kEntries3);
   }
 }
 
-TEST_F(XmlRecordFile, RemoveEntryThatFindsNothingChangesNothing) {
+TEST_F(XmlRecordFile, SetEntryKindThatFindsNothingChangesNothing) {
   const struct {
     const char* what;
-    std::wstring section, key;
+    std::wstring section, key, kind;
   } cases[] = {
-      {"unknown section", L"Absent", kPath1},
-      {"unknown key", kCaption1, L"C:\\Program Files\\GLD\\other.dll"},
-      {"the key as written, still escaped", kCaption1, L"C:\\Program Files\\GLD\\R&amp;D &lt;1&gt;.dll"},
-      {"a kind is no key", kCaption1, L"FileCopy"},
-      {"only the first Entry of a caption is looked at", L"Tools", L"C:\\Tools\\second.txt"},
-      {"sections compare with their letter case", L"tools", L"HKEY_LOCAL_MACHINE\\Software\\GLD\\Tools"},
-      {"keys compare with their letter case", L"Tools", L"hkey_local_machine\\software\\gld\\tools"},
-      {"a section without entries", L"Q&A", L""},
+      {"unknown section", L"Absent", kPath1, L"FileCopy0"},
+      {"unknown key", kCaption1, L"C:\\Program Files\\GLD\\other.dll", L"FileCopy0"},
+      {"the key as written, still escaped", kCaption1, L"C:\\Program Files\\GLD\\R&amp;D &lt;1&gt;.dll", L"FileCopy0"},
+      {"a kind is no key", kCaption1, L"FileCopy", L"FileCopy0"},
+      {"only the first Entry of a caption is looked at", L"Tools", L"C:\\Tools\\second.txt", L"FileCopy0"},
+      {"sections compare with their letter case", L"tools", L"HKEY_LOCAL_MACHINE\\Software\\GLD\\Tools", L"FileCopy0"},
+      {"keys compare with their letter case", L"Tools", L"hkey_local_machine\\software\\gld\\tools", L"FileCopy0"},
+      {"a section without entries", L"Q&A", L"", L"FileCopy0"},
+      {"an empty kind names no element", kCaption1, kPath1, L""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const std::wstring path = Copy(kFixtures[0]);
     OvUninstallXmlLog record(path);
-    EXPECT_FALSE(record.RemoveEntry(c.section, c.key));
+    EXPECT_FALSE(record.SetEntryKind(c.section, c.key, c.kind));
     ExpectFixtureContent(record);
     record.Save();
     EXPECT_EQ(testfiles::ReadBytes(path), FixtureBytes(kFixtures[0].file));
   }
 }
 
-TEST_F(XmlRecordFile, RemoveEntryTakesTheFirstMatchOfItsOwnSectionOnly) {
+TEST_F(XmlRecordFile, SetEntryKindRenamesTheFirstMatchOfItsOwnSectionOnly) {
   const std::wstring path = folder_ + L"twice.xml";
   ASSERT_TRUE(testfiles::WriteBytes(path,
                                     "<ALL>"
-                                    "<Entry GUID=\"g\"><FileCopy0>C:\\a</FileCopy0><FileCopy3>C:\\a</FileCopy3></Entry>"
+                                    "<Entry GUID=\"g\"><FileCopy3>C:\\a</FileCopy3><FileCopy3>C:\\a</FileCopy3></Entry>"
                                     "<Entry GUID=\"h\"><FileCopy3>C:\\a</FileCopy3></Entry>"
                                     "</ALL>"));
   OvUninstallXmlLog record(path);
-  EXPECT_TRUE(record.RemoveEntry(L"g", L"C:\\a"));
-  EXPECT_EQ(record.GetSectionEntries(L"g"), (Strings{L"C:\\a=FileCopy3"}));
-  EXPECT_EQ(record.GetValue(L"g", L"C:\\a", L"-"), L"FileCopy3");
+  EXPECT_TRUE(record.SetEntryKind(L"g", L"C:\\a", L"FileCopy0"));
+  EXPECT_EQ(record.GetSectionEntries(L"g"), (Strings{L"C:\\a=FileCopy0", L"C:\\a=FileCopy3"}));
+  EXPECT_EQ(record.GetValue(L"g", L"C:\\a", L"-"), L"FileCopy0");
   EXPECT_EQ(record.GetSectionEntries(L"h"), (Strings{L"C:\\a=FileCopy3"}));
-  EXPECT_TRUE(record.RemoveEntry(L"g", L"C:\\a"));
-  EXPECT_FALSE(record.RemoveEntry(L"g", L"C:\\a"));
-  EXPECT_EQ(record.GetEntryCount(L"g"), 0u);
-  EXPECT_EQ(record.GetSectionNames(), (Strings{L"g", L"h"})) << "an Entry without entries stays";
+  // Still the first: the entry keeps its place. A kind is encoded as SetValue
+  // names elements, and read back decoded.
+  EXPECT_TRUE(record.SetEntryKind(L"g", L"C:\\a", L"R&D"));
+  EXPECT_EQ(record.GetSectionEntries(L"g"), (Strings{L"C:\\a=R&D", L"C:\\a=FileCopy3"}));
+  EXPECT_EQ(record.GetSectionNames(), (Strings{L"g", L"h"}));
   record.Save();
-  // The emptied Entry keeps its end tag: nothing but the removed elements changes.
   EXPECT_EQ(testfiles::ReadBytes(path),
-            "<ALL><Entry GUID=\"g\"></Entry><Entry GUID=\"h\"><FileCopy3>C:\\a</FileCopy3></Entry></ALL>\r\n");
+            "<ALL><Entry GUID=\"g\"><R&amp;D>C:\\a</R&amp;D><FileCopy3>C:\\a</FileCopy3></Entry>"
+            "<Entry GUID=\"h\"><FileCopy3>C:\\a</FileCopy3></Entry></ALL>\r\n");
+  OvUninstallXmlLog again(path);
+  EXPECT_EQ(again.GetSectionEntries(L"g"), (Strings{L"C:\\a=R&D", L"C:\\a=FileCopy3"}));
+  EXPECT_EQ(again.GetSectionEntries(L"h"), (Strings{L"C:\\a=FileCopy3"}));
 }
 
 TEST_F(XmlRecordFile, OddLayoutsReadAsThePartsThatMatter) {
