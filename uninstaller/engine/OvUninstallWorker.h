@@ -1,15 +1,15 @@
 #pragma once
 
-// Slow work of the component sequence done on a thread of its own while the
-// user-interface thread turns the UI controller's nested message loop, so the
-// windows stay alive. Workers are local objects of the step that needs them and
+// Slow work of the component sequence done on the worker thread (OvWorkerThread)
+// while the user-interface thread turns the UI controller's nested message loop,
+// so the windows stay alive. Workers are local objects of the step that needs them and
 // are never deleted through this class, hence no virtual destructor. Only one
 // worker runs at a time.
 class OvUninstallWorker {
 public:
-    // Starts the thread, runs the controller's loop until the work has finished,
-    // and returns. Without a controller the work is done on the calling thread;
-    // when no thread can be started, too, after an error line.
+    // Hands the work to the worker thread, runs the controller's loop until the
+    // work has finished, and returns. Without a controller the work is done on the
+    // calling thread; when no thread can be started, too, after an error line.
     virtual void Run();
 
 protected:
@@ -21,7 +21,4 @@ protected:
     // The work itself, on the worker thread; it touches only its own copies, the
     // file system and registry, the progress object and the diagnostic log.
     virtual void Work() = 0;
-
-private:
-    static unsigned __stdcall ThreadMain(void* worker);
 };
