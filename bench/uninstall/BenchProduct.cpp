@@ -1,9 +1,11 @@
 #include "BenchProduct.h"
 
+#include "OvNestedMessageLoop.h"
+
 #include <windows.h>
+#include <process.h>
 
 #include <cstdio>
-#include <process.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -155,14 +157,10 @@ int BenchProduct::DeleteBareOnThread() const
         _beginthreadex(nullptr, 0, &DeleteBareThread, const_cast<BenchProduct*>(this), 0, nullptr));
     if (!thread)
         return 1;
-    for (;;) {
-        const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT);
-        if (woke != WAIT_OBJECT_0 + 1)
-            break;
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageW(&message);
-    }
+    OvNestedMessageLoop loop;
+    loop.SetWaitHandle(thread);
+    loop.Run();
+    WaitForSingleObject(thread, INFINITE);
     DWORD failed = 1;
     GetExitCodeThread(thread, &failed);
     CloseHandle(thread);

@@ -8,6 +8,7 @@
 #include "OvUninstallDeleteFileWorker.h"
 #include "OvUninstallDeletePathWorker.h"
 #include "OvUninstallProgress.h"
+#include "PathHelpers.h"
 #include "SharedDllList.h"
 #include "SharedDlls.h"
 
@@ -124,7 +125,7 @@ void doDeletePaths(const std::vector<RecordEntry>& entries, ComponentJob& job)
         // One the file step removed went with the parents it left empty; looking
         // for it again would cost Windows a search of its parent. It is a step all
         // the same.
-        if (job.removedFolders.count(folder.empty() || folder.back() == L'\\' ? folder : folder + L'\\'))
+        if (job.removedFolders.count(AddBackslash(folder)))
             OvUninstallProgress::Instance()->Advance();
         else
             folders.push_back(folder);

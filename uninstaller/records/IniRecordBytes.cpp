@@ -23,5 +23,3 @@ bool IniRecordBytes::Make(const boost::property_tree::wptree& tree, std::string&
 }
 
 void IniRecordBytes::Forget(const std::wstring& section) { sections_.erase(section); }
-
-void IniRecordBytes::ForgetAll() { sections_.clear(); }

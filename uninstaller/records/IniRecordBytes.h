@@ -20,7 +20,6 @@ class IniRecordBytes {
   bool Make(const boost::property_tree::wptree& tree, std::string& bytes);
   // The section's entries (or its name's place) changed since it was last made.
   void Forget(const std::wstring& section);
-  void ForgetAll();
 
  private:
   UINT codePage_;

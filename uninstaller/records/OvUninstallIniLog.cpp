@@ -48,10 +48,8 @@ void OvUninstallIniLog::Read() {
     Tree tree;
     boost::property_tree::read_ini(stream, tree);
     tree_.swap(tree);
-    bytes_.ForgetAll();
   } catch (...) {
     tree_.clear();
-    bytes_.ForgetAll();
     OvInstallLog::Instance()->Warning(L"read isu log Error");
   }
 }
@@ -96,10 +94,9 @@ std::wstring OvUninstallIniLog::GetValue(const std::wstring& section, const std:
 void OvUninstallIniLog::SetValue(const std::wstring& key, const std::wstring& value) {
   // put replaces an existing value in place and appends a new entry (and, first,
   // a new section) at the end.
-  const std::wstring path = currentSection_ + kPathSeparator + key;
-  tree_.put(TreePath(path, kPathSeparator), value);
+  tree_.put(EntryPath(currentSection_, key), value);
   // The top-level node the path reaches is the one whose text changes.
-  bytes_.Forget(path.substr(0, path.find(kPathSeparator)));
+  bytes_.Forget(currentSection_.substr(0, currentSection_.find(kPathSeparator)));
 }
 
 std::vector<std::wstring> OvUninstallIniLog::GetSectionEntries(const std::wstring& section) {
