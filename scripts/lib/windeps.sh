@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Windows export library's dependencies, cross-built for i686 MinGW-w64 from Debian's
 # own source packages (sourced after common.sh). Each package is built once per machine
 # into a cache outside the work tree, one folder per package and version:
@@ -38,70 +39,140 @@ _windeps_tools() {
 # the source tree's folder.
 _windeps_fetch() {
   local pkg=$1 version=$2 work=$3
-  rm -rf "$work"; mkdir -p "$work"
+  rm -rf "$work" && mkdir -p "$work" || return 1
   ( cd "$work" && apt-get -q -o APT::Sandbox::User=root source "$pkg=$version" ) \
       >"$work.fetch.log" 2>&1 || { tail -n 20 "$work.fetch.log" >&2; return 1; }
-  find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1
+  find "$work" -mindepth 1 -maxdepth 1 -type d -print -quit
 }
 
-# Builds package $1 with the function $2 (which gets the source folder and the
-# prefix) unless its cached folder is complete; prints the prefix.
+# One named step of a builder: "windeps step NAME" goes to the build log first.
+# WINDEPS_FAIL_STEP=<package>:<step> makes that step fail instead of running, so
+# that anyone can see a failing step end its build.
+_windeps_step() {
+  local name=$1; shift
+  echo "windeps step: $name"
+  if [ "${WINDEPS_FAIL_STEP:-}" = "${WINDEPS_PKG:-}:$name" ]; then
+    echo "windeps step $name made to fail (WINDEPS_FAIL_STEP)"
+    return 1
+  fi
+  "$@"
+}
+
+# Runs the builder $1 with its arguments in a bash process of its own under -e:
+# bash ignores -e wherever a status is tested (and the callers test ours), so only
+# a separate process makes the first failing step end the build.
+_windeps_run_builder() {
+  TOP=$TOP BUILD=$BUILD DIST=$DIST JOBS=$JOBS WINDEPS_CACHE=$WINDEPS_CACHE \
+  WINDEPS_JOBS=$WINDEPS_JOBS WINDEPS_PKG=$WINDEPS_PKG \
+    bash -euo pipefail -c '. "$TOP/scripts/lib/common.sh"; . "$TOP/scripts/lib/windeps.sh"; "$@"' \
+    windeps-builder "$@"
+}
+
+# Builds package $1 with the function $2 (which gets the source folder, the prefix
+# and the rest of the arguments) unless its cached folder is complete, and checks
+# the result with _windeps_check_<name> (for _windeps_build_<name>) on every build, the cached folder too: a
+# folder an older script made that fails the check is built again. Prints the prefix.
 _windeps_package() {
-  local pkg=$1 builder=$2 version prefix work src log start
+  local pkg=$1 builder=$2 version prefix lockfd rc=0
+  shift 2
   version=$(_windeps_version "$pkg")
   [ -n "$version" ] || { echo "windeps: no source package $pkg (is the deb-src entry there? run scripts/setup)" >&2; return 1; }
   prefix=$WINDEPS_CACHE/$pkg-$version
-  mkdir -p "$WINDEPS_CACHE"
-  exec {lockfd}>"$WINDEPS_CACHE/$pkg.lock"
-  flock "$lockfd"
-  if [ ! -f "$prefix/.complete" ]; then
-    echo "windeps: building $pkg $version into $prefix (once per machine)" >&2
-    start=$(date +%s)
-    rm -rf "$prefix"; mkdir -p "$prefix"
-    work=$WINDEPS_CACHE/build/$pkg-$version
-    log=$prefix/build.log
-    src=$(_windeps_fetch "$pkg" "$version" "$work") || { flock -u "$lockfd"; exec {lockfd}>&-; return 1; }
-    # A subshell of its own, so that the first failing step ends the build.
-    ( set -e; "$builder" "$src" "$prefix" ) >"$log" 2>&1 </dev/null
-    if [ $? -ne 0 ]; then
-      echo "windeps: $pkg failed, see $log" >&2; tail -n 30 "$log" >&2
-      flock -u "$lockfd"; exec {lockfd}>&-; return 1
-    fi
-    rm -rf "$work" "$work.fetch.log"
-    echo "$pkg $version built in $(( $(date +%s) - start )) s with $WINDEPS_JOBS jobs" >"$prefix/.complete"
-    cat "$prefix/.complete" >&2
-  fi
+  mkdir -p "$WINDEPS_CACHE" || return 1
+  exec {lockfd}>"$WINDEPS_CACHE/$pkg.lock" || return 1
+  flock "$lockfd" || rc=1
+  [ "$rc" -ne 0 ] || _windeps_package_locked "$pkg" "$version" "$prefix" "$builder" "$@" || rc=1
   flock -u "$lockfd"; exec {lockfd}>&-
+  [ "$rc" -eq 0 ] || return 1
   echo "$prefix"
+}
+
+_windeps_package_locked() {
+  local pkg=$1 version=$2 prefix=$3 builder=$4 problem work src log start
+  shift 4
+  if [ -f "$prefix/.complete" ]; then
+    problem=$("_windeps_check_${builder#_windeps_build_}" "$prefix" 2>&1) && return 0
+    echo "windeps: the cached $pkg in $prefix fails its check ($problem); building it again" >&2
+    rm -f "$prefix/.complete"
+  fi
+  echo "windeps: building $pkg $version into $prefix (once per machine)" >&2
+  start=$(date +%s)
+  rm -rf "$prefix" && mkdir -p "$prefix" || return 1
+  work=$WINDEPS_CACHE/build/$pkg-$version
+  log=$prefix/build.log
+  src=$(_windeps_fetch "$pkg" "$version" "$work") || return 1
+  [ -n "$src" ] || { echo "windeps: apt-get source $pkg gave no source folder" >&2; return 1; }
+  if ! WINDEPS_PKG=$pkg _windeps_run_builder "$builder" "$src" "$prefix" "$@" >"$log" 2>&1 </dev/null; then
+    echo "windeps: $pkg failed, see $log" >&2; tail -n 30 "$log" >&2
+    return 1
+  fi
+  if ! problem=$("_windeps_check_${builder#_windeps_build_}" "$prefix" 2>&1); then
+    echo "windeps: $pkg was built but fails its check: $problem (see $log)" >&2
+    return 1
+  fi
+  rm -rf "$work" "$work.fetch.log"
+  echo "$pkg $version built in $(( $(date +%s) - start )) s with $WINDEPS_JOBS jobs" >"$prefix/.complete"
+  cat "$prefix/.complete" >&2
+}
+
+# Each check prints what is wrong and fails, or passes silently. The import and
+# export tables are read whole into a variable: a reader that stops at its first
+# match (grep -q) in a pipe would kill the producer with SIGPIPE under pipefail.
+_windeps_require_files() {
+  local f
+  for f in "$@"; do [ -e "$f" ] || { echo "missing ${f##*/}"; return 1; }; done
+}
+_windeps_dll_table() { "$WINDEPS_TRIPLE-objdump" -p "$1" 2>&1; }
+_windeps_require_imports() {
+  local dll=$1 table name; shift
+  table=$(_windeps_dll_table "$dll") || { echo "objdump cannot read ${dll##*/}"; return 1; }
+  for name in "$@"; do
+    grep -qF "DLL Name: $name" <<<"$table" || { echo "${dll##*/} does not import $name"; return 1; }
+  done
+}
+_windeps_require_exports() {
+  local dll=$1 table name; shift
+  table=$(_windeps_dll_table "$dll") || { echo "objdump cannot read ${dll##*/}"; return 1; }
+  for name in "$@"; do
+    grep -qE "[[:space:]]$name\$" <<<"$table" || { echo "${dll##*/} does not export $name"; return 1; }
+  done
 }
 
 _windeps_build_xz() {
   local src=$1 prefix=$2
-  cd "$src"
-  ./configure --host=$WINDEPS_TRIPLE --prefix="$prefix" CC=$WINDEPS_TRIPLE-gcc-posix \
+  cd "$src" || return 1
+  _windeps_step configure ./configure --host="$WINDEPS_TRIPLE" --prefix="$prefix" CC="$WINDEPS_TRIPLE-gcc-posix" \
       --enable-shared --disable-static --disable-xz --disable-xzdec --disable-lzmadec \
       --disable-lzmainfo --disable-lzma-links --disable-scripts --disable-doc --disable-nls
-  make -j "$WINDEPS_JOBS"
-  make install
+  _windeps_step make make -j "$WINDEPS_JOBS"
+  _windeps_step install make install
+}
+_windeps_check_xz() {
+  _windeps_require_files "$1/bin/liblzma-5.dll" "$1/lib/liblzma.dll.a" "$1/include/lzma.h" &&
+    _windeps_require_exports "$1/bin/liblzma-5.dll" lzma_stream_decoder lzma_raw_decoder
 }
 
 _windeps_build_sqlite() {
   local src=$1 prefix=$2
-  cd "$src"
+  cd "$src" || return 1
   # The amalgamation is generated by host tools and is the same for every target.
-  ./configure --disable-tcl
-  make sqlite3.c sqlite3.h
+  _windeps_step configure ./configure --disable-tcl
+  _windeps_step amalgamation make sqlite3.c sqlite3.h
   mkdir -p "$prefix/bin" "$prefix/lib" "$prefix/include"
-  $WINDEPS_TRIPLE-gcc-posix -O2 -shared -o "$prefix/bin/libsqlite3-0.dll" sqlite3.c \
+  _windeps_step compile "$WINDEPS_TRIPLE-gcc-posix" -O2 -shared -o "$prefix/bin/libsqlite3-0.dll" sqlite3.c \
       -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_COLUMN_METADATA=1 \
       "-DSQLITE_API=__declspec(dllexport)" \
       -Wl,--out-implib,"$prefix/lib/libsqlite3.dll.a"
-  cp sqlite3.h sqlite3ext.h "$prefix/include/"
+  _windeps_step install cp sqlite3.h sqlite3ext.h "$prefix/include/"
+}
+_windeps_check_sqlite() {
+  _windeps_require_files "$1/bin/libsqlite3-0.dll" "$1/lib/libsqlite3.dll.a" "$1/include/sqlite3.h" &&
+    _windeps_require_exports "$1/bin/libsqlite3-0.dll" sqlite3_open_v2 sqlite3_prepare_v2 sqlite3_column_table_name
 }
 
 _windeps_build_libarchive() {
   local src=$1 prefix=$2 xz=$3
-  cmake -S "$src" -B "$src/build-mingw" -G Ninja \
+  _windeps_step configure cmake -S "$src" -B "$src/build-mingw" -G Ninja \
       -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/i686-w64-mingw32.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
       -DENABLE_LZMA=ON -DENABLE_ZLIB=ON \
@@ -112,39 +183,44 @@ _windeps_build_libarchive() {
       -DENABLE_CNG=OFF -DENABLE_ICONV=OFF -DENABLE_ACL=OFF -DENABLE_XATTR=OFF \
       -DENABLE_TAR=OFF -DENABLE_CPIO=OFF -DENABLE_CAT=OFF -DENABLE_TEST=OFF \
       -DENABLE_INSTALL=ON
-  cmake --build "$src/build-mingw" -j "$WINDEPS_JOBS"
-  cmake --install "$src/build-mingw"
-  # 7z needs LZMA and zip needs deflate: a library built without either is no use.
-  $WINDEPS_TRIPLE-objdump -p "$prefix"/bin/libarchive*.dll | grep -q 'DLL Name: liblzma' || {
-    echo "libarchive was built without liblzma"; return 1; }
-  $WINDEPS_TRIPLE-objdump -p "$prefix"/bin/libarchive*.dll | grep -q 'DLL Name: zlib1' || {
-    echo "libarchive was built without zlib"; return 1; }
+  _windeps_step compile cmake --build "$src/build-mingw" -j "$WINDEPS_JOBS"
+  _windeps_step install cmake --install "$src/build-mingw"
   # Only the shared form is wanted: the import library then cannot be mistaken.
   rm -f "$prefix/lib/libarchive_static.a"
 }
+# 7z needs LZMA and zip needs deflate: a library built without either is no use.
+_windeps_check_libarchive() {
+  local dll
+  dll=$(find "$1/bin" -maxdepth 1 -name 'libarchive*.dll' -print -quit 2>/dev/null)
+  [ -n "$dll" ] || { echo "missing libarchive*.dll"; return 1; }
+  _windeps_require_files "$1/lib/libarchive.dll.a" "$1/include/archive.h" &&
+    _windeps_require_imports "$dll" liblzma zlib1 &&
+    _windeps_require_exports "$dll" archive_read_support_format_7zip archive_read_support_format_zip
+}
 
 _windeps_build_qt() {
-  local src=$1 prefix=$2 tools
+  local src=$1 prefix=$2 tools tool
   tools=$(_windeps_tools)
-  cd "$src"
+  cd "$src" || return 1
   # Core only, shared; the host tools (qmake, moc, rcc) are built for this machine.
-  ./configure -prefix "$prefix" -opensource -confirm-license -release -shared \
+  _windeps_step configure ./configure -prefix "$prefix" -opensource -confirm-license -release -shared \
       -xplatform win32-g++ -device-option CROSS_COMPILE="$tools/$WINDEPS_TRIPLE-" \
       -no-gui -no-widgets -no-dbus -no-opengl -no-icu -no-openssl -no-glib -no-zstd \
       -system-zlib -I "$WINDEPS_SYSROOT/include" -L "$WINDEPS_SYSROOT/lib" \
       -nomake examples -nomake tests -nomake tools -no-compile-examples
-  make -j "$WINDEPS_JOBS" sub-src-qmake_all
-  make -j "$WINDEPS_JOBS" -C src sub-corelib
-  make -C src/corelib install
-  local tool
-  for tool in moc rcc qlalr tracegen; do
-    if [ -d "src/tools/$tool" ]; then make -C "src/tools/$tool" install || true; fi
-  done
-  make -C src/tools/bootstrap install || true
+  _windeps_step qmake-files make -j "$WINDEPS_JOBS" sub-src-qmake_all
+  _windeps_step corelib make -j "$WINDEPS_JOBS" -C src sub-corelib
+  _windeps_step install make -C src/corelib install
+  # The code generators Qt5CoreConfig.cmake names (it refuses to load without them).
+  for tool in moc rcc; do _windeps_step "install-$tool" make -C "src/tools/$tool" install; done
   mkdir -p "$prefix/bin"
-  cp -a qmake/qmake "$prefix/bin/" 2>/dev/null || cp -a bin/qmake "$prefix/bin/"
-  cp -a mkspecs "$prefix/" 2>/dev/null || true
-  [ -f "$prefix/bin/Qt5Core.dll" ] && [ -x "$prefix/bin/moc" ]
+  if [ -x qmake/qmake ]; then cp -a qmake/qmake "$prefix/bin/"; else cp -a bin/qmake "$prefix/bin/"; fi
+  if [ ! -d "$prefix/mkspecs" ]; then cp -a mkspecs "$prefix/"; fi
+}
+_windeps_check_qt() {
+  _windeps_require_files "$1/bin/Qt5Core.dll" "$1/bin/moc" "$1/bin/rcc" "$1/bin/qmake" "$1/lib/cmake/Qt5Core/Qt5CoreConfig.cmake" \
+      "$1/include/QtCore/QString" &&
+    _windeps_require_imports "$1/bin/Qt5Core.dll" zlib1 libstdc++-6 libwinpthread-1
 }
 
 # Builds (or finds) every dependency; sets WINDEPS_QT, WINDEPS_SQLITE, WINDEPS_XZ and
@@ -152,8 +228,7 @@ _windeps_build_qt() {
 windeps_prepare() {
   WINDEPS_XZ=$(_windeps_package xz-utils _windeps_build_xz) || return 1
   WINDEPS_SQLITE=$(_windeps_package sqlite3 _windeps_build_sqlite) || return 1
-  _windeps_build_libarchive_with_xz() { _windeps_build_libarchive "$1" "$2" "$WINDEPS_XZ"; }
-  WINDEPS_LIBARCHIVE=$(_windeps_package libarchive _windeps_build_libarchive_with_xz) || return 1
+  WINDEPS_LIBARCHIVE=$(_windeps_package libarchive _windeps_build_libarchive "$WINDEPS_XZ") || return 1
   WINDEPS_QT=$(_windeps_package qtbase-opensource-src _windeps_build_qt) || return 1
 }
 
@@ -169,5 +244,5 @@ windeps_runtime_dlls() {
   echo "$gcc/libstdc++-6.dll"
   echo "$gcc/libgcc_s_dw2-1.dll"
   ls "$WINDEPS_SYSROOT"/lib/libwinpthread-1.dll 2>/dev/null || \
-    find /usr/$WINDEPS_TRIPLE -name libwinpthread-1.dll | head -n 1
+    find "/usr/$WINDEPS_TRIPLE" -name libwinpthread-1.dll -print -quit
 }
