@@ -13,6 +13,23 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 logdir="$WINEPREFIX.logs"
 mkdir -p "$logdir"
 
+# A new prefix links the profile's Desktop, Documents, Downloads, Music, Pictures and
+# Videos to the host's home folder: a test that deletes files there would delete the
+# host's. Each becomes a plain folder of the prefix (what the link showed stays on
+# the host, untouched).
+unlink_shell_folders() {
+  local profile name
+  for profile in "$WINEPREFIX"/drive_c/users/*/; do
+    for name in Desktop Documents Downloads Music Pictures Videos Templates; do
+      if [ -L "$profile$name" ]; then
+        if ! { rm -f "$profile$name" && mkdir -p "$profile$name"; }; then
+          echo "wine-run: cannot replace the link $profile$name by a folder" >&2; exit 1
+        fi
+      fi
+    done
+  done
+}
+
 init_prefix() {
   # One creator at a time: CTest may start several tests at once.
   exec 9>"$logdir/init.lock"
@@ -21,8 +38,12 @@ init_prefix() {
     wine wineboot --init >"$logdir/wineboot.log" 2>&1 </dev/null
     wineserver -w >>"$logdir/wineboot.log" 2>&1 </dev/null
     [ -f "$WINEPREFIX/system.reg" ] || { echo "wine-run: prefix creation failed, see $logdir/wineboot.log" >&2; exit 1; }
+    # Wine would update the prefix (and link the shell folders again) whenever its
+    # own files are newer than this mark; "disable" keeps the prefix as made.
+    echo disable >"$WINEPREFIX/.update-timestamp"
     touch "$WINEPREFIX/.ov-ready"
   fi
+  unlink_shell_folders
   # A persistent server keeps later starts fast; it ends 60 s after its last
   # client unless stopped explicitly.
   wineserver -p60 >>"$logdir/wineserver.log" 2>&1 </dev/null
