@@ -19,7 +19,8 @@ if [ ! -s "$state/display" ]; then
   echo "wine-run-on-display: Xvfb did not start" >&2
   kill "$xvfb" 2>/dev/null; rm -rf "$state"; exit 1
 fi
-export DISPLAY=:$(cat "$state/display")
+DISPLAY=:$(cat "$state/display")
+export DISPLAY
 "$here/wine-run.sh" "$@"
 rc=$?
 "$here/wine-run.sh" --stop

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared settings for the build, test and demo scripts (sourced, not run).
 TOP=${TOP:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 BUILD=${BUILD:-$TOP/build}
@@ -7,6 +8,7 @@ mkdir -p "$BUILD" "$DIST"
 # The two deliverables are built and tested independently; each track's script
 # defines build_<track>, test_<track> (prints "<n> passed, <m> failed" as its last
 # line, returns non-zero on failure) and demo_<track>.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 TRACKS=(uninstaller exam_export)
 
 # Sums the GoogleTest XML results of the test programs listed (one name a line) in

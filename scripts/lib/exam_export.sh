@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Export-library track (sourced by scripts/build, scripts/test and scripts/demo after
 # common.sh). Built natively with Qt 5 Core for fast tests, and as the 32-bit Windows
 # DLL it ships as, with its dependencies cross-built from Debian's sources
@@ -13,7 +14,7 @@ build_exam_export() {
         >"$BUILD/exam_export-configure.log" 2>&1 || {
     tail -n 40 "$BUILD/exam_export-configure.log" >&2; return 1; }
   cmake --build "$EXAM_BUILD" -j "$JOBS" >"$BUILD/exam_export-build.log" 2>&1 || {
-    grep -E 'error|Error' "$BUILD/exam_export-build.log" | head -n 40 >&2
+    grep -E 'error|Error' "$BUILD/exam_export-build.log" | sed -n '1,40p' >&2
     tail -n 20 "$BUILD/exam_export-build.log" >&2; return 1; }
   cp "$EXAM_BUILD/libQTXExportExamData.so" "$DIST/"
   cp "$EXAM_BUILD/kdb-tool/kdb-tool" "$DIST/"
@@ -31,7 +32,7 @@ _exam_export_build_windows() {
         -DQTX_RUNTIME_DLLS="$dlls" >"$BUILD/exam_export-windows-configure.log" 2>&1 || {
     tail -n 40 "$BUILD/exam_export-windows-configure.log" >&2; return 1; }
   cmake --build "$EXAM_WIN_BUILD" -j "$JOBS" >"$BUILD/exam_export-windows-build.log" 2>&1 || {
-    grep -E -A3 'error|Error' "$BUILD/exam_export-windows-build.log" | head -n 60 >&2
+    grep -E -A3 'error|Error' "$BUILD/exam_export-windows-build.log" | sed -n '1,60p' >&2
     tail -n 20 "$BUILD/exam_export-windows-build.log" >&2; return 1; }
   rm -rf "$EXAM_WIN_DIST"; mkdir -p "$EXAM_WIN_DIST"
   cp "$EXAM_WIN_BUILD/bin/QTXExportExamData.dll" "$EXAM_WIN_BUILD/bin/exam-host.exe" "$EXAM_WIN_DIST/"
@@ -64,20 +65,18 @@ test_exam_export() {
   fi
   echo "native: $passed passed, $failed failed"
 
-  local wlog=$EXAM_WIN_BUILD/ctest.log counts
+  local wlog=$EXAM_WIN_BUILD/ctest.log p f
   rm -rf "$EXAM_WIN_BUILD/test-results"; mkdir -p "$EXAM_WIN_BUILD/test-results"
   _exam_export_wine "$EXAM_WIN_BUILD/wine-init.log" --init || { cat "$EXAM_WIN_BUILD/wine-init.log"; rc=1; }
   ctest --test-dir "$EXAM_WIN_BUILD" -j "$JOBS" --output-on-failure >"$wlog" 2>&1 </dev/null || rc=1
   cat "$wlog"
-  counts=$(gtest_xml_count "$EXAM_WIN_BUILD/test-results" "$EXAM_WIN_BUILD/wine-tests.txt")
-  set -- $counts
-  echo "windows: $1 passed, $2 failed"
-  passed=$((passed + $1)); failed=$((failed + $2))
+  read -r p f < <(gtest_xml_count "$EXAM_WIN_BUILD/test-results" "$EXAM_WIN_BUILD/wine-tests.txt")
+  echo "windows: $p passed, $f failed"
+  passed=$((passed + p)); failed=$((failed + f))
 
-  counts=$(_exam_export_compare_hosts)
-  set -- $counts
-  echo "native and windows hosts: $1 passed, $2 failed"
-  passed=$((passed + $1)); failed=$((failed + $2))
+  read -r p f < <(_exam_export_compare_hosts)
+  echo "native and windows hosts: $p passed, $f failed"
+  passed=$((passed + p)); failed=$((failed + f))
   # Nothing of Wine may outlive the run and hold the caller's output.
   _exam_export_wine "$EXAM_WIN_BUILD/wine-stop.log" --stop
 
@@ -133,7 +132,7 @@ demo_exam_export() {
   if cmp -s "$out" "$EXAM_BUILD/sample/native.json"; then
     echo "the same $(wc -l <"$out") lines, byte for byte, as dist/exam-host --json"
   else
-    echo "differs from dist/exam-host --json:"; diff "$EXAM_BUILD/sample/native.json" "$out" | head -n 20
+    echo "differs from dist/exam-host --json:"; diff "$EXAM_BUILD/sample/native.json" "$out" | sed -n '1,20p'
   fi
   _exam_export_wine "$EXAM_WIN_BUILD/wine-stop.log" --stop
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Uninstaller track (sourced by scripts/build, scripts/test and scripts/demo after
 # common.sh). The program is cross-built for 32-bit Windows and tested under Wine
 # in a prefix inside the build tree.
@@ -19,7 +20,7 @@ build_uninstaller() {
         -DCMAKE_BUILD_TYPE=Release >"$UNINSTALLER_BUILD/configure.log" 2>&1 || {
     tail -n 40 "$UNINSTALLER_BUILD/configure.log" >&2; return 1; }
   cmake --build "$UNINSTALLER_BUILD" -j "$JOBS" >"$UNINSTALLER_BUILD/build.log" 2>&1 || {
-    grep -E -A3 'error|Error' "$UNINSTALLER_BUILD/build.log" | head -n 60 >&2; return 1; }
+    grep -E -A3 'error|Error' "$UNINSTALLER_BUILD/build.log" | sed -n '1,60p' >&2; return 1; }
   mkdir -p "$UNINSTALLER_DIST"
   cp "$UNINSTALLER_BUILD/bin/Uninstall.exe" "$UNINSTALLER_DIST/"
   # The resource archives (skins, pictures, strings) lie beside the program.
@@ -32,7 +33,7 @@ build_uninstaller() {
 }
 
 test_uninstaller() {
-  local rc=0 counts log=$UNINSTALLER_BUILD/ctest.log
+  local rc=0 passed failed log=$UNINSTALLER_BUILD/ctest.log
   rm -rf "$UNINSTALLER_BUILD/test-results"; mkdir -p "$UNINSTALLER_BUILD/test-results"
   # One prefix, initialised once, and one persistent wineserver for the whole run.
   _uninstaller_wine "$UNINSTALLER_BUILD/wine-init.log" --init || { cat "$UNINSTALLER_BUILD/wine-init.log"; rc=1; }
@@ -40,10 +41,9 @@ test_uninstaller() {
   # Nothing of Wine may outlive the run and hold the caller's output.
   _uninstaller_wine "$UNINSTALLER_BUILD/wine-stop.log" --stop
   cat "$log"
-  counts=$(gtest_xml_count "$UNINSTALLER_BUILD/test-results" "$UNINSTALLER_BUILD/wine-tests.txt")
-  set -- $counts
-  [ "$2" -eq 0 ] || rc=1
-  echo "$1 passed, $2 failed"
+  read -r passed failed < <(gtest_xml_count "$UNINSTALLER_BUILD/test-results" "$UNINSTALLER_BUILD/wine-tests.txt")
+  [ "$failed" -eq 0 ] || rc=1
+  echo "$passed passed, $failed failed"
   return $rc
 }
 
@@ -204,7 +204,9 @@ _uninstaller_demo_developer_view() {
   rc=0; _uninstaller_wine "$UNINSTALLER_BUILD/demo-inuse.out" "$cost\\BrelmontCost2026.exe" /SILENT || rc=$?
   sed -n '/^Confirmation/,$p' "$UNINSTALLER_BUILD/demo-inuse.out" | tr -d '\r'
   echo "(exit code $rc)"
-  logfile=$(ls -t "$prefix"/drive_c/users/*/Temp/Uninstall*.log 2>/dev/null | head -n 1)
+  # The newest diagnostic log (sort and tail read their whole input).
+  logfile=$(find "$prefix/drive_c/users" -path '*/Temp/Uninstall*.log' -printf '%T@ %p\n' 2>/dev/null \
+              | sort -n | tail -n 1 | cut -d' ' -f2-)
   if [ -n "$logfile" ]; then
     echo "diagnostic log, last line: $(tail -n 1 "$logfile" | iconv -f GBK -t UTF-8 | tr -d '\r')"
   fi
