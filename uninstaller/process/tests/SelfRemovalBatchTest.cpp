@@ -8,7 +8,7 @@
 
 #include "BatchRun.h"
 #include "OvSelfRemovalBatch.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 #include "TextHelpers.h"
 
 namespace {

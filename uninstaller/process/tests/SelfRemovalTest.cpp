@@ -9,7 +9,7 @@
 #include "BatchRun.h"
 #include "OvSelfRemoval.h"
 #include "PathHelpers.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 #include "TextHelpers.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "OvUninstallLogFactory.h"
 #include "OvUninstallXmlLog.h"
 #include "RecordTestKit.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 
 using recordtest::LogTail;
 using recordtest::Narrow;

@@ -11,7 +11,7 @@
 
 #include "OvUninstallIniLog.h"
 #include "RecordTestKit.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 
 using recordtest::FixtureBytes;
 using recordtest::LogTail;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "OvInstallLog.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 #include "TextHelpers.h"
 
 namespace recordtest {

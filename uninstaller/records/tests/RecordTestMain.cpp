@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "OvInstallLog.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 
 namespace {
 

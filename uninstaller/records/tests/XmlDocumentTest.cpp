@@ -10,7 +10,7 @@
 #include "OvXmlDocument.h"
 #include "OvXmlFileEncoding.h"
 #include "RecordTestKit.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 #include "TextHelpers.h"
 
 using recordtest::Narrow;

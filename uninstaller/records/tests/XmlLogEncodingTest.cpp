@@ -12,7 +12,7 @@
 
 #include "OvUninstallXmlLog.h"
 #include "RecordTestKit.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 
 using recordtest::LogTail;
 using recordtest::Narrow;

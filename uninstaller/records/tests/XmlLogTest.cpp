@@ -9,7 +9,7 @@
 
 #include "OvUninstallXmlLog.h"
 #include "RecordTestKit.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 
 using recordtest::FixtureBytes;
 using recordtest::LogTail;

@@ -8,7 +8,7 @@
 #include "FileHelpers.h"
 #include "OvInstallLog.h"
 #include "PathHelpers.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 #include "TextHelpers.h"
 
 using testfiles::Exists;

@@ -13,7 +13,7 @@
 #include "CLog.h"
 #include "OvInstallLog.h"
 #include "PathHelpers.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 #include "TextHelpers.h"
 
 namespace {

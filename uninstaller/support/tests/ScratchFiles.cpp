@@ -1,4 +1,4 @@
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 #include "OvInstallException.h"
-#include "TestFiles.h"
+#include "ScratchFiles.h"
 #include "TextHelpers.h"
 
 #include <gtest/gtest.h>
