@@ -24,7 +24,7 @@ double ms(qint64 ns)
 {
     return ns / 1e6;
 }
-}
+} // namespace
 
 BenchWalk::BenchWalk(ExportLibrary& library, QTextStream& out, const QString& answersFile)
     : lib_(library), out_(out), answers_(answersFile)

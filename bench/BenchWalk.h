@@ -12,8 +12,7 @@ class ExportLibrary;
 // services over every type, region and floor the listings name, then unload. Prints one
 // "name value" line per figure, and SHA-256 digests of the answers in walk order so that
 // two builds (or the Python peer) can be compared byte for byte.
-class BenchWalk
-{
+class BenchWalk {
 public:
     // answersFile: when not empty, every answer is also written there, one per line.
     BenchWalk(ExportLibrary& library, QTextStream& out, const QString& answersFile);

@@ -9,10 +9,10 @@
 using kvp::FieldType;
 
 namespace {
-const char* const kTypeNames[] = {"Wall", "Column", "Beam", "Slab", "Door", "Window",
+const char* const kTypeNames[] = {"Wall",  "Column",  "Beam", "Slab",    "Door",   "Window",
                                   "Stair", "Footing", "Ramp", "Parapet", "Lintel", "Screed"};
-const char* const kWorkWords[] = {"C30 concrete", "Brick masonry", "Formwork", "Plastering",
-                                  "Waterproofing", "Tiling", "Painting", "Backfill"};
+const char* const kWorkWords[] = {"C30 concrete",  "Brick masonry", "Formwork", "Plastering",
+                                  "Waterproofing", "Tiling",        "Painting", "Backfill"};
 const char* const kReportCodes[] = {"TJ", "MJ", "TJ", "CD"};
 
 int floorRegion(int floorId, int floors, int regions)
@@ -22,8 +22,7 @@ int floorRegion(int floorId, int floors, int regions)
 }
 
 // One element's place: floors cycle fastest so every floor holds every type.
-struct Place
-{
+struct Place {
     int floorId, regionId, typeIndex;
 };
 
@@ -69,12 +68,18 @@ QByteArray workStream(bool norm, const QString& code, const QString& description
     e.writeReal(quantity).writeBool(true).writeBool(false);
     const QString unit = QStringLiteral("m3");
     if (!norm) {
-        e.writeInt(1).writeText(unit).writeInt(2).writeBool(false).writeInt(3).writeInt(4).writeBool(true)
-            .writeInt(5).writeBool(false);
+        e.writeInt(1)
+            .writeText(unit)
+            .writeInt(2)
+            .writeBool(false)
+            .writeInt(3)
+            .writeInt(4)
+            .writeBool(true)
+            .writeInt(5)
+            .writeBool(false);
         e.writeText(QString()).writeText(unit).writeText(QStringLiteral("L*W*H"));
     } else {
-        e.writeInt(1).writeInt(2).writeText(unit).writeInt(3).writeInt(4).writeInt(5).writeBool(false)
-            .writeBool(true);
+        e.writeInt(1).writeInt(2).writeText(unit).writeInt(3).writeInt(4).writeInt(5).writeBool(false).writeBool(true);
         e.writeText(unit).writeText(QStringLiteral("L*W*H"));
     }
     for (int k = 0; k < 5; ++k)
@@ -92,14 +97,18 @@ QByteArray workStream(bool norm, const QString& code, const QString& description
 QByteArray reportStream(const QString& qtyCode, double quantity)
 {
     StreamEncoder e;
-    e.writeInt(1).writeText(qtyCode).writeText(QStringLiteral("Volume")).writeInt(2)
-        .writeText(QStringLiteral("m3")).writeBool(true);
+    e.writeInt(1)
+        .writeText(qtyCode)
+        .writeText(QStringLiteral("Volume"))
+        .writeInt(2)
+        .writeText(QStringLiteral("m3"))
+        .writeBool(true);
     for (int k = 0; k < 4; ++k)
         e.writeInt(k);
     e.writeBool(false).writeBool(false).writeInt(0).writeReal(quantity);
     return e.bytes();
 }
-}
+} // namespace
 
 CivilBenchProject::CivilBenchProject(const Sizes& sizes) : sizes_(sizes) {}
 
@@ -116,7 +125,7 @@ bool CivilBenchProject::write(const QString& folder)
         || sizes_.workRows < 0 || sizes_.reportRows < 0 || sizes_.workKeys < 1)
         return fail(QStringLiteral("sizes"), QStringLiteral("out of range"));
     return writeProjectDatabase(folder + QStringLiteral("/ProjectData.KDB"))
-        && writeQuantityDatabase(folder + QStringLiteral("/Quantity.KDB"));
+           && writeQuantityDatabase(folder + QStringLiteral("/Quantity.KDB"));
 }
 
 bool CivilBenchProject::writeProjectDatabase(const QString& path)
@@ -184,9 +193,7 @@ bool CivilBenchProject::writeQuantityDatabase(const QString& path)
             const int elementId = j % 997 == 996 ? sizes_.elements + 1 + j : j % sizes_.elements + 1;
             const int k = int((qint64(j) * 7919) % sizes_.workKeys);
             const QString code = QStringLiteral("0%1").arg(10101001 + k);
-            const QString description = QStringLiteral("%1 grade %2")
-                                            .arg(QLatin1String(kWorkWords[k % 8]))
-                                            .arg(k / 8);
+            const QString description = QStringLiteral("%1 grade %2").arg(QLatin1String(kWorkWords[k % 8])).arg(k / 8);
             const double quantity = (j % 1000) * 0.013 + 0.1;
             if (!w.addRecord(kind == 0 ? bq : norm, {elementId, workStream(kind == 1, code, description, quantity)}))
                 return fail(path, w.error());
@@ -197,8 +204,7 @@ bool CivilBenchProject::writeQuantityDatabase(const QString& path)
     // expression and is left out, every 10th is marked "#".
     for (int r = 0; r < sizes_.reportRows; ++r) {
         const int elementId = r / 4 % sizes_.elements + 1;
-        const QString filter = r % 50 == 49 ? QString() : r % 10 == 3 ? QStringLiteral("#")
-                                                                      : QStringLiteral("L*H");
+        const QString filter = r % 50 == 49 ? QString() : r % 10 == 3 ? QStringLiteral("#") : QStringLiteral("L*H");
         const QString code = QLatin1String(kReportCodes[r % 4]);
         if (!w.addRecord(report, {r + 1, elementId, QString(), filter, QString(),
                                   reportStream(code, 0.25 * (r % 17) + 1.0), QString(), QString(), QVariant()}))

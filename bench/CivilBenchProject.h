@@ -6,18 +6,16 @@
 // Writes the databases of a large civil project (ProjectData.KDB and Quantity.KDB) for
 // timing the export library. The content is fixed by the sizes alone, so two runs with the
 // same sizes give the same files.
-class CivilBenchProject
-{
+class CivilBenchProject {
 public:
-    struct Sizes
-    {
+    struct Sizes {
         int elements = 50000;
         int floors = 200;
         int regions = 4;
         int entityTypes = 12;
-        int workRows = 500000;   // split evenly between the bill-of-quantities and norm tables
+        int workRows = 500000; // split evenly between the bill-of-quantities and norm tables
         int reportRows = 200000;
-        int workKeys = 20000;    // distinct description/code pairs per work table
+        int workKeys = 20000; // distinct description/code pairs per work table
     };
 
     explicit CivilBenchProject(const Sizes& sizes);

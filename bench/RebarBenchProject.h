@@ -7,8 +7,7 @@
 // and a "BarInfoData.KDB" with `elements` rebar elements spread over entity types,
 // regions and floors, and `bars` bars over them (some redirected to a second owner,
 // a few owned by no element). The content depends only on the counts.
-class RebarBenchProject
-{
+class RebarBenchProject {
 public:
     RebarBenchProject(int elements, int bars);
 

@@ -24,7 +24,7 @@ bool numbers(const QStringList& args, int from, std::initializer_list<int*> fiel
     }
     return true;
 }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -36,7 +36,8 @@ int main(int argc, char** argv)
 
     if (command == QLatin1String("gen-civil") && (args.size() == 2 || args.size() == 6)) {
         CivilBenchProject::Sizes sizes;
-        if (args.size() == 6 && !numbers(args, 2, {&sizes.elements, &sizes.floors, &sizes.workRows, &sizes.reportRows})) {
+        if (args.size() == 6
+            && !numbers(args, 2, {&sizes.elements, &sizes.floors, &sizes.workRows, &sizes.reportRows})) {
             err << "export-bench: sizes must be positive numbers\n";
             return 64;
         }

@@ -11,22 +11,22 @@
 class RecordBenchContent;
 
 class RecordBenchRunner {
- public:
-  RecordBenchRunner(int rounds, std::vector<int> sizes, int ampersands, std::FILE* out);
-  // 0 when every case loaded the same components from both forms.
-  int Run();
+public:
+    RecordBenchRunner(int rounds, std::vector<int> sizes, int ampersands, std::FILE* out);
+    // 0 when every case loaded the same components from both forms.
+    int Run();
 
- private:
-  struct Times {
-    double iniModel = -1, xmlModel = -1, iniRecord = -1, xmlRecord = -1;
-  };
-  bool RunCase(const std::string& label, const RecordBenchContent& content, Times& best);
-  void Print(const std::string& label, const Times& times);
+private:
+    struct Times {
+        double iniModel = -1, xmlModel = -1, iniRecord = -1, xmlRecord = -1;
+    };
+    bool RunCase(const std::string& label, const RecordBenchContent& content, Times& best);
+    void Print(const std::string& label, const Times& times);
 
-  int rounds_;
-  std::vector<int> sizes_;
-  int ampersands_;
-  std::FILE* out_;
-  std::wstring folder_;
-  int serial_ = 0;
+    int rounds_;
+    std::vector<int> sizes_;
+    int ampersands_;
+    std::FILE* out_;
+    std::wstring folder_;
+    int serial_ = 0;
 };

@@ -16,8 +16,8 @@ const wchar_t kUninstallRoot[] = L"Software\\Microsoft\\Windows\\CurrentVersion\
 
 std::string Encode(const std::wstring& text, UINT codePage)
 {
-    const int size = WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(codePage, 0, text.c_str(), static_cast<int>(text.size()), &bytes[0], size, nullptr, nullptr);
     return bytes;
@@ -68,8 +68,7 @@ unsigned __stdcall DeleteBareThread(void* product)
 
 BenchProduct::BenchProduct(const std::wstring& root, const std::wstring& productKey)
     : root_(root), productKey_(productKey)
-{
-}
+{}
 
 std::wstring BenchProduct::RecordPath() const
 {
@@ -102,7 +101,8 @@ bool BenchProduct::LayDown(const Size& size)
             }
         }
         for (int i = 0; i < size.filesPerComponent; ++i) {
-            const std::wstring file = folders[static_cast<size_t>(i) % folders.size()] + L"file" + Number(i, 3) + L".dat";
+            const std::wstring file =
+                folders[static_cast<size_t>(i) % folders.size()] + L"file" + Number(i, 3) + L".dat";
             if (!WriteFileBytes(file, content.data(), static_cast<DWORD>(content.size()))) {
                 fwprintf(stderr, L"cannot write %ls (%lu)\n", file.c_str(), GetLastError());
                 return false;
@@ -112,8 +112,8 @@ bool BenchProduct::LayDown(const Size& size)
         }
         const std::wstring key = regBase + ident;
         HKEY handle = nullptr;
-        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
-                            nullptr) != ERROR_SUCCESS) {
+        if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle, nullptr)
+            != ERROR_SUCCESS) {
             fwprintf(stderr, L"cannot create HKLM\\%ls\n", key.c_str());
             return false;
         }
@@ -135,14 +135,15 @@ bool BenchProduct::LayDown(const Size& size)
             list += "D " + Utf8(*path) + "\n";
     }
     list += "D " + Utf8(app) + "\n";
-    if (!WriteFileBytes(RecordPath(), record.data(), static_cast<DWORD>(record.size())) ||
-        !WriteFileBytes(ListPath(), list.data(), static_cast<DWORD>(list.size()))) {
+    if (!WriteFileBytes(RecordPath(), record.data(), static_cast<DWORD>(record.size()))
+        || !WriteFileBytes(ListPath(), list.data(), static_cast<DWORD>(list.size()))) {
         fwprintf(stderr, L"cannot write the record or the list\n");
         return false;
     }
     HKEY uninstall = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kUninstallRoot + productKey_).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &uninstall, nullptr) != ERROR_SUCCESS)
+                        nullptr, &uninstall, nullptr)
+        != ERROR_SUCCESS)
         return false;
     const std::wstring name = L"Benchmark product";
     RegSetValueExW(uninstall, L"DisplayName", 0, REG_SZ, reinterpret_cast<const BYTE*>(name.c_str()),
@@ -179,12 +180,8 @@ int BenchProduct::DeleteBare() const
             continue;
         const std::wstring item = Wide(line.substr(2));
         switch (line[0]) {
-        case 'F':
-            failed += !DeleteFileW(item.c_str());
-            break;
-        case 'D':
-            failed += !RemoveDirectoryW(item.c_str());
-            break;
+        case 'F': failed += !DeleteFileW(item.c_str()); break;
+        case 'D': failed += !RemoveDirectoryW(item.c_str()); break;
         case 'V': {
             const size_t tab = item.find(L'\t');
             const std::wstring key = item.substr(0, tab);
@@ -205,8 +202,7 @@ int BenchProduct::DeleteBare() const
             openPath.clear();
             failed += RegDeleteKeyW(HKEY_LOCAL_MACHINE, item.c_str()) != ERROR_SUCCESS;
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (open)

@@ -10,7 +10,7 @@ class BenchProduct {
 public:
     struct Size {
         int components = 200;
-        int foldersPerComponent = 10;  // the component's folder and its subfolders
+        int foldersPerComponent = 10; // the component's folder and its subfolders
         int filesPerComponent = 100;
         int valuesPerComponent = 25;
     };

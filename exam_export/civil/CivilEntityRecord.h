@@ -6,8 +6,7 @@
 class OvDbArchiveImpl;
 
 // One civil element of "ZEPLReportEnt": its place in the hierarchy and its name.
-class CivilEntityRecord
-{
+class CivilEntityRecord {
 public:
     int elementId = 0;
     int entTypeId = 0;

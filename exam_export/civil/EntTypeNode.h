@@ -8,8 +8,7 @@
 #include <memory>
 
 // Top level of a service's element hierarchy: one entity type and its regions.
-struct EntTypeNode
-{
+struct EntTypeNode {
     int id = 0;
     QString name;
     std::map<int, std::unique_ptr<RegionNode>> regions;

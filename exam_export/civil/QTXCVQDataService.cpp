@@ -13,21 +13,18 @@ namespace {
 
 // A work group's key text with its hash kept beside it: buckets are told apart by the hash
 // before any text is compared, and growing the map never hashes a text again.
-struct WorkKey
-{
+struct WorkKey {
     QString text;
     uint hash;
     bool operator==(const WorkKey& other) const { return hash == other.hash && text == other.text; }
 };
-struct WorkKeyHash
-{
+struct WorkKeyHash {
     std::size_t operator()(const WorkKey& key) const noexcept { return key.hash; }
 };
 
 // A report group's key: the element id and the code stand for the text "id=code" (a
 // decimal number holds no '='), so no text is built for a row.
-struct ReportKey
-{
+struct ReportKey {
     int elementId;
     QString code;
     uint hash;
@@ -36,12 +33,11 @@ struct ReportKey
         return hash == other.hash && elementId == other.elementId && code == other.code;
     }
 };
-struct ReportKeyHash
-{
+struct ReportKeyHash {
     std::size_t operator()(const ReportKey& key) const noexcept { return key.hash; }
 };
 
-}
+} // namespace
 
 QTXCVQDataService::QTXCVQDataService(const QString& databasePath, const QString& version, int& status)
     : QTXExportDataService(databasePath, version)
@@ -63,9 +59,8 @@ QTXCVQDataService::QTXCVQDataService(const QString& databasePath, const QString&
         });
         // Compared as text like every version test of the product.
         const bool olderReports = QString::compare(version, QStringLiteral("1195")) < 0;
-        auto reports = BackgroundTask::start([this, olderReports] {
-            return olderReports ? gatherOlderReportQty() : gatherReportQty();
-        });
+        auto reports = BackgroundTask::start(
+            [this, olderReports] { return olderReports ? gatherOlderReportQty() : gatherReportQty(); });
         placeWorkQtyGroups(bq.get(), &FloorNode::bqGroups);
         placeWorkQtyGroups(norm.get(), &FloorNode::normGroups);
         placeReportGroups(reports.get());
@@ -99,7 +94,7 @@ void QTXCVQDataService::loadEntities()
 }
 
 QTXCVQDataService::WorkQtyList QTXCVQDataService::gatherWorkQtyGroups(const QString& tableName,
-                                                                     WorkQtyRecord::Layout layout) const
+                                                                      WorkQtyRecord::Layout layout) const
 {
     const TableRecords records(table(tableName), TableRecords::Order::Insertion);
     // Grouped while reading: nothing reaches a floor before the last row was read, so a
@@ -164,8 +159,7 @@ void QTXCVQDataService::placeWorkQtyGroups(WorkQtyList groups, WorkQtyList Floor
 namespace {
 
 // Report rows summed per element and code, then in ascending order of their key text.
-class ReportSums
-{
+class ReportSums {
 public:
     void add(ReportQtyRecord& row)
     {
@@ -195,7 +189,7 @@ private:
     std::vector<ReportQtyRecord> groups_;
 };
 
-}
+} // namespace
 
 QTXCVQDataService::ReportGroups QTXCVQDataService::gatherReportQty() const
 {
@@ -209,8 +203,8 @@ QTXCVQDataService::ReportGroups QTXCVQDataService::gatherReportQty() const
     {
         const KVPDBRecord first(records.table(), records.address(0));
         billOfQuantities = first.getCString(QStringLiteral("SimExprBQ")).Length() > 0
-            || first.getCString(QStringLiteral("ParExprBQ")).Length() > 0
-            || first.getStream(QStringLiteral("ReportBQ")).Length() > 0;
+                           || first.getCString(QStringLiteral("ParExprBQ")).Length() > 0
+                           || first.getStream(QStringLiteral("ReportBQ")).Length() > 0;
     }
     const int filterColumn = billOfQuantities ? 4 : 7;
     const int streamColumn = billOfQuantities ? 6 : 9;

@@ -12,8 +12,7 @@
 
 // The civil-quantity service over "Quantity.KDB": civil elements from "ZEPLReportEnt"
 // in the hierarchy, and the floors' work and report quantities.
-class QTXCVQDataService : public QTXExportDataService
-{
+class QTXCVQDataService : public QTXExportDataService {
 public:
     // Opens the database and loads everything. status: 0 when the database opened
     // and was read, 3 when opening or reading failed; the service then answers with

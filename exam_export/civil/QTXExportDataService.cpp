@@ -7,8 +7,7 @@
 
 QTXExportDataService::QTXExportDataService(const QString& databasePath, const QString& version)
     : databasePath_(databasePath), version_(version)
-{
-}
+{}
 
 QTXExportDataService::~QTXExportDataService() = default;
 
@@ -62,7 +61,8 @@ const FloorNode* QTXExportDataService::findFloor(int entTypeId, int regionId, in
 
 FloorNode* QTXExportDataService::findFloor(int entTypeId, int regionId, int floorId)
 {
-    return const_cast<FloorNode*>(static_cast<const QTXExportDataService*>(this)->findFloor(entTypeId, regionId, floorId));
+    return const_cast<FloorNode*>(
+        static_cast<const QTXExportDataService*>(this)->findFloor(entTypeId, regionId, floorId));
 }
 
 QString QTXExportDataService::jsonText(const QJsonObject& object)

@@ -16,8 +16,7 @@ class CTable;
 
 // Common part of the civil and rebar services: the service's own database and its
 // elements in the hierarchy entity type > region > floor, with the four listings.
-class QTXExportDataService
-{
+class QTXExportDataService {
 public:
     QTXExportDataService(const QString& databasePath, const QString& version);
     virtual ~QTXExportDataService();
@@ -77,9 +76,15 @@ protected:
 private:
     // Floors hold their items by value or through owning pointers.
     template <typename Item>
-    static const Item& itemOf(const Item& item) { return item; }
+    static const Item& itemOf(const Item& item)
+    {
+        return item;
+    }
     template <typename Item>
-    static const Item& itemOf(const std::unique_ptr<Item>& item) { return *item; }
+    static const Item& itemOf(const std::unique_ptr<Item>& item)
+    {
+        return *item;
+    }
 
     QString databasePath_;
     QString version_;

@@ -8,8 +8,7 @@
 #include <memory>
 
 // One region under one entity type: the same region id under two types is two nodes.
-struct RegionNode
-{
+struct RegionNode {
     int id = 0;
     QString name;
     std::map<int, std::unique_ptr<FloorNode>> floors;

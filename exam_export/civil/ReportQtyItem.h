@@ -7,8 +7,7 @@ class CompactJsonWriter;
 
 // The summed report quantity of one element and quantity code, placed on the
 // element's floor.
-struct ReportQtyItem
-{
+struct ReportQtyItem {
     int entTypeId = 0;
     int regionId = 0;
     int floorId = 0;

@@ -52,7 +52,7 @@ int decimal(int n, char16_t (&out)[12])
         out[at++] = reversed[--count];
     return at;
 }
-}
+} // namespace
 
 bool ReportQtyRecord::keyBefore(const ReportQtyRecord& a, const ReportQtyRecord& b)
 {

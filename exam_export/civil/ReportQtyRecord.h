@@ -7,8 +7,7 @@ class OvDbArchiveImpl;
 
 // One report-quantity row of one element; the first row of an element and code also
 // carries the sum of all of them.
-class ReportQtyRecord
-{
+class ReportQtyRecord {
 public:
     int elementId = 0;
     QString qtyCode;

@@ -7,8 +7,7 @@ class CompactJsonWriter;
 
 // The work-quantity rows of one description and code, summed over the project and
 // placed on the floor of the element whose row came first.
-struct WorkQtyGroup
-{
+struct WorkQtyGroup {
     int elementId = 0;
     int entTypeId = 0;
     int regionId = 0;

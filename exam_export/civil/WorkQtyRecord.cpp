@@ -8,7 +8,7 @@ namespace {
 // Values after code, description, five ints and the quantity.
 const char kBillOfQuantitiesTail[] = "bbitibiibibtttrrrrrttttttiitbiitiibb";
 const char kNormTail[] = "bbiitiiibbttrrrrrttttttiitbiitibbii";
-}
+} // namespace
 
 void WorkQtyRecord::readStream(OvDbArchiveImpl& archive, Layout layout)
 {

@@ -6,8 +6,7 @@
 class OvDbArchiveImpl;
 
 // One row of a work-quantity table: the quantity of one item on one element.
-class WorkQtyRecord
-{
+class WorkQtyRecord {
 public:
     enum class Layout {
         BillOfQuantities, // "BQEntWorkSumQty", 44 values

@@ -7,8 +7,7 @@
 // Starts work on a thread of its own, whose result (or exception) the caller takes with
 // get(). When no thread can be started the work runs at get() instead: slower, the same
 // answers.
-class BackgroundTask
-{
+class BackgroundTask {
 public:
     template <typename Work>
     static auto start(Work work) -> std::future<decltype(work())>

@@ -8,13 +8,12 @@ namespace kvp {
 class CCacheManager;
 class CDatabase;
 class CTable;
-}
+} // namespace kvp
 
 // One database of the project opened the way the data library wants it: a cache manager,
 // a database object on it, and the log beside the database file. The project package and
 // both services open their databases through it.
-class KdbConnection
-{
+class KdbConnection {
 public:
     KdbConnection();
     ~KdbConnection();

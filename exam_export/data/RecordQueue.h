@@ -10,8 +10,7 @@
 
 // Batches of records handed from the thread that reads them to the thread that uses them,
 // in order. Bounded, so the reader never runs far ahead of the user.
-class RecordQueue
-{
+class RecordQueue {
 public:
     using Batch = std::vector<KVPDBRecord>;
 

@@ -17,12 +17,11 @@ class CTable;
 
 // The records of one table in one of the orders the services read them in, walked one by
 // one: every reader of a project table goes through here.
-class TableRecords
-{
+class TableRecords {
 public:
     enum class Order {
-        Insertion,  // the table's own listing
-        Identifier  // the listing through the identifier field (the first field)
+        Insertion, // the table's own listing
+        Identifier // the listing through the identifier field (the first field)
     };
 
     // A null table, or one without fields for the identifier order, has no records.
@@ -91,8 +90,11 @@ public:
     template <typename Visit>
     void forEachStream(int column, Visit&& visit, bool skipNull = false) const
     {
-        forEach([&](const KVPDBRecord& record) { readStream(record.getStream(column), [&](OvDbArchiveImpl& archive) { visit(record, archive); }); },
-                skipNull);
+        forEach(
+            [&](const KVPDBRecord& record) {
+                readStream(record.getStream(column), [&](OvDbArchiveImpl& archive) { visit(record, archive); });
+            },
+            skipNull);
     }
 
     // read(archive) over the values of one stream.

@@ -10,8 +10,7 @@ class QTXRBQDataService;
 
 // The process-wide object behind the exports: owns the open project package and
 // the two data services. Created on the first export call, destroyed by unload.
-class ExamDataExporter
-{
+class ExamDataExporter {
 public:
     static ExamDataExporter& Instance();
     // Destroys the exporter (releasing whatever it holds); the next call of

@@ -39,18 +39,23 @@ bool liesInside(const QString& path, const QString& folder)
 }
 
 // Releases what the archive interfaces hand out, on every way out.
-struct ZipFileGuard
-{
+struct ZipFileGuard {
     ITVNZipFile* zip;
-    ~ZipFileGuard() { if (zip) zip->Release(); }
+    ~ZipFileGuard()
+    {
+        if (zip)
+            zip->Release();
+    }
 };
-struct ZipEntryGuard
-{
+struct ZipEntryGuard {
     ITVNZipEntry* entry;
-    ~ZipEntryGuard() { if (entry) entry->Release(); }
+    ~ZipEntryGuard()
+    {
+        if (entry)
+            entry->Release();
+    }
 };
-struct PathListGuard
-{
+struct PathListGuard {
     std::vector<wchar_t*>& paths;
     ~PathListGuard()
     {
@@ -60,11 +65,9 @@ struct PathListGuard
     }
 };
 
-}
+} // namespace
 
-ProjectPackage::ProjectPackage(const QString& projectFile) : projectFile_(projectFile)
-{
-}
+ProjectPackage::ProjectPackage(const QString& projectFile) : projectFile_(projectFile) {}
 
 ProjectPackage::~ProjectPackage()
 {

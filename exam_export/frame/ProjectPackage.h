@@ -15,8 +15,7 @@ class CDatabase;
 // One project archive extracted into a fresh temporary folder, with its project
 // database open. Destruction closes the database and removes the files it
 // extracted; the folder itself is removed by whoever owns the package's lifetime.
-class ProjectPackage
-{
+class ProjectPackage {
 public:
     explicit ProjectPackage(const QString& projectFile);
     ~ProjectPackage();

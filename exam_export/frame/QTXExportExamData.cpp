@@ -38,7 +38,7 @@ const QTXRBQDataService* rebar()
     return ExamDataExporter::Instance().rebarService();
 }
 
-}
+} // namespace
 
 extern "C" {
 
@@ -128,9 +128,7 @@ QTX_API const char* QTX_CALL getVersionRegionFloorInfo(void)
 {
     return answer([] {
         const ProjectPackage* package = ExamDataExporter::Instance().package();
-        return package && package->projectDatabase() ? versionRegionFloorInfo(package->projectDatabase())
-                                                     : QString();
+        return package && package->projectDatabase() ? versionRegionFloorInfo(package->projectDatabase()) : QString();
     });
 }
-
 }

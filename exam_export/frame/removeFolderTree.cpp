@@ -90,9 +90,8 @@ bool removeFolderTree(const QString& path)
             if ((st.st_mode & S_IRWXU) != S_IRWXU)
                 ::chmod(full.constData(), st.st_mode | S_IRWXU);
             removeFolderTree(QFile::decodeName(full));
-        }
-        else
-            removeFile(full, folder);   // files and links alike: a link goes, its target stays
+        } else
+            removeFile(full, folder); // files and links alike: a link goes, its target stays
     }
     ::closedir(dir);
     ::rmdir(folder.constData());

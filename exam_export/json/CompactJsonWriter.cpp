@@ -27,7 +27,7 @@ bool isLowSurrogate(char16_t c)
 {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
-}
+} // namespace
 
 void CompactJsonWriter::reserve(int characters)
 {
@@ -156,11 +156,26 @@ void CompactJsonWriter::putString(const QString& s)
             *out++ = u'\\';
             *out++ = c;
             break;
-        case u'\b': *out++ = u'\\'; *out++ = u'b'; break;
-        case u'\f': *out++ = u'\\'; *out++ = u'f'; break;
-        case u'\n': *out++ = u'\\'; *out++ = u'n'; break;
-        case u'\r': *out++ = u'\\'; *out++ = u'r'; break;
-        case u'\t': *out++ = u'\\'; *out++ = u't'; break;
+        case u'\b':
+            *out++ = u'\\';
+            *out++ = u'b';
+            break;
+        case u'\f':
+            *out++ = u'\\';
+            *out++ = u'f';
+            break;
+        case u'\n':
+            *out++ = u'\\';
+            *out++ = u'n';
+            break;
+        case u'\r':
+            *out++ = u'\\';
+            *out++ = u'r';
+            break;
+        case u'\t':
+            *out++ = u'\\';
+            *out++ = u't';
+            break;
         default:
             if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(in[i + 1])) {
                 // A whole pair is one character beyond the BMP and stays as it is.

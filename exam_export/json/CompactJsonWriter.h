@@ -15,8 +15,7 @@
 // 2^64, otherwise in fixed or exponent form as Qt chooses ("1e-07", "1e+21"); NaN and
 // infinities become null. A 64-bit integer becomes a double in a QJsonValue, so callers
 // with one pass it as a double.
-class CompactJsonWriter
-{
+class CompactJsonWriter {
 public:
     CompactJsonWriter() = default;
     CompactJsonWriter(const CompactJsonWriter&) = delete;
@@ -65,7 +64,7 @@ private:
     void putString(const QString& s);
     void putDouble(double number);
 
-    QString text_;      // sized to its capacity; the first size_ characters are written
+    QString text_; // sized to its capacity; the first size_ characters are written
     char16_t* buffer_ = nullptr;
     int size_ = 0;
     int capacity_ = 0;

@@ -5,8 +5,7 @@ class OvDbArchiveImpl;
 
 // One bar as "BarTable" stores it: only what attributing, weighing and summing need.
 // Lives while its record is read.
-struct BarRecord
-{
+struct BarRecord {
     bool redirected = false;
     int ownerId = 0;
     int diameterId = 0;

@@ -10,8 +10,7 @@ class CompactJsonWriter;
 
 // The summed bars of one floor, bar level and diameter id. The key joins and orders
 // summaries; diameter and names are those of the first bar summed.
-struct BarSummary
-{
+struct BarSummary {
     BarSummaryKey key;
     double diameter = 0.0;
     double totalWeight = 0.0;

@@ -6,8 +6,7 @@
 // What joins bars into one summary, and the order summaries are handed out in:
 // redirected bars first, then ascending entity type, region, floor, bar level and
 // diameter id.
-struct BarSummaryKey
-{
+struct BarSummaryKey {
     bool redirected = false;
     int entTypeId = 0;
     int regionId = 0;

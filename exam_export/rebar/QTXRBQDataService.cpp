@@ -13,7 +13,7 @@ namespace {
 const QString kElementTable = QStringLiteral("ReportEntTable");
 const QString kBarTable = QStringLiteral("BarTable");
 
-}
+} // namespace
 
 QTXRBQDataService::QTXRBQDataService(const QString& databasePath, const QString& version, int& status)
     : QTXExportDataService(databasePath, version)
@@ -52,8 +52,8 @@ void QTXRBQDataService::loadEntities()
         [&](const KVPDBRecord& record, OvDbArchiveImpl& archive) {
             // Only the low 32 bits name the element, as the bars refer to it. An unreadable
             // stream throws here, before any element reaches the hierarchy.
-            elements_.push_back(std::unique_ptr<RebarEntityRecord>(new RebarEntityRecord(
-                RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
+            elements_.push_back(std::unique_ptr<RebarEntityRecord>(
+                new RebarEntityRecord(RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
         },
         true);
     QHash<const FloorNode*, int> slotOfFloor;
@@ -99,8 +99,8 @@ void QTXRBQDataService::addBar(const BarRecord& bar)
     const RebarEntityRecord* owner = found->element;
     FloorSums& sums = floorSums_[std::size_t(found->floorSlot)];
 
-    const double weight = double(bar.countFactor) * bar.weightFactor * double(owner->elementFactor1)
-        * double(owner->elementFactor2);
+    const double weight =
+        double(bar.countFactor) * bar.weightFactor * double(owner->elementFactor1) * double(owner->elementFactor2);
     const qint64 count = qint64(owner->elementFactor1) * qint64(owner->elementFactor2);
 
     BarSummaryKey key;

@@ -20,8 +20,7 @@ class CTable;
 
 // The rebar service: elements from "ReportEntTable" in the hierarchy, and every bar of
 // "BarTable" weighed and summed per owner floor, bar level and diameter id.
-class QTXRBQDataService : public QTXExportDataService
-{
+class QTXRBQDataService : public QTXExportDataService {
 public:
     // Opens and reads the database completely. status: 0 when the database was read,
     // 4 when it could not be opened or a record could not be read. Loading stops at the
@@ -48,15 +47,13 @@ private:
     void placeSummaries();
 
     // An element as bars find it: the record and the summing table of its floor.
-    struct Owner
-    {
+    struct Owner {
         const RebarEntityRecord* element;
         int floorSlot;
     };
     // The summaries of one floor while bars are summed. Bars of one element meet one small
     // table, which stays in the cache, instead of one big table for the whole project.
-    struct FloorSums
-    {
+    struct FloorSums {
         FloorNode* floor;
         QHash<BarSummaryKey, int> index;
         std::vector<BarSummary> summaries; // in the order first met
@@ -67,7 +64,6 @@ private:
     QSet<int> redirectedBarTypes_;
     std::vector<FloorSums> floorSums_;
     std::future<std::vector<BarRecord>> bars_; // started with the elements
-
 };
 
 #endif

@@ -7,8 +7,7 @@ class OvDbArchiveImpl;
 
 // One rebar element: its place in the hierarchy, what its listing shows and the two
 // factors its bars are multiplied by.
-struct RebarEntityRecord
-{
+struct RebarEntityRecord {
     int elementId = 0;
     int floorId = 0;
     int entTypeId = 0;

@@ -11,19 +11,23 @@ namespace {
 CivilElement el(int id, int type, const char* typeName, int region, const char* regionName, int floor,
                 const char* floorName, const char* name)
 {
-    return {id, type, QString::fromUtf8(typeName), region, QString::fromUtf8(regionName), floor,
-            QString::fromUtf8(floorName), QString::fromUtf8(name)};
+    return {id,
+            type,
+            QString::fromUtf8(typeName),
+            region,
+            QString::fromUtf8(regionName),
+            floor,
+            QString::fromUtf8(floorName),
+            QString::fromUtf8(name)};
 }
 
-struct Query
-{
+struct Query {
     const char* call;
     std::function<const char*(ExportLibrary&)> ask;
     const char* expected;
 };
 
-struct ListingCase
-{
+struct ListingCase {
     const char* name;
     QString version;
     ElementOrder order;
@@ -31,7 +35,10 @@ struct ListingCase
     std::vector<Query> queries;
 };
 
-Query types(const char* expected) { return {"types", [](ExportLibrary& l) { return l.getCVQALLEntType(); }, expected}; }
+Query types(const char* expected)
+{
+    return {"types", [](ExportLibrary& l) { return l.getCVQALLEntType(); }, expected};
+}
 Query regions(int t, const char* expected)
 {
     return {"regions", [=](ExportLibrary& l) { return l.getCVQALLRegion(t); }, expected};
@@ -45,11 +52,9 @@ Query elements(int t, int r, int f, const char* expected)
     return {"elements", [=](ExportLibrary& l) { return l.getCVQAllEnt(t, r, f); }, expected};
 }
 
-class CivilListingTest : public ExportTest
-{
-};
+class CivilListingTest : public ExportTest {};
 
-}
+} // namespace
 
 TEST_F(CivilListingTest, Listings)
 {
@@ -103,29 +108,54 @@ TEST_F(CivilListingTest, Listings)
          ElementOrder::Since1178,
          {el(-5, -1, "Neg", 2147483647, "Max", -2147483647 - 1, "Min", "n")},
          {types("{\"-1\":\"Neg\"}"), regions(-1, "{\"2147483647\":\"Max\"}"),
-          floors(-1, 2147483647, "{\"-2147483648\":\"Min\"}"), elements(-1, 2147483647, -2147483647 - 1, "{\"-5\":\"n\"}")}},
+          floors(-1, 2147483647, "{\"-2147483648\":\"Min\"}"),
+          elements(-1, 2147483647, -2147483647 - 1, "{\"-5\":\"n\"}")}},
         {"names with quotes, backslashes and control characters",
          QStringLiteral("1195"),
          ElementOrder::Since1178,
          {el(1, 1, "A \"quoted\" \\ name\t", 1, "N", 1, "F", "x/y")},
          {types("{\"1\":\"A \\\"quoted\\\" \\\\ name\\t\"}"), elements(1, 1, 1, "{\"1\":\"x/y\"}")}},
         // The version is compared as text with "1178".
-        {"version 1178 reads the newer element order", QStringLiteral("1178"), ElementOrder::Since1178,
-         {el(1, 1, "Wall", 1, "North", 1, "1F", "new")}, {elements(1, 1, 1, "{\"1\":\"new\"}")}},
-        {"version 999 counts as newer as text", QStringLiteral("999"), ElementOrder::Since1178,
-         {el(1, 1, "Wall", 1, "North", 1, "1F", "new")}, {elements(1, 1, 1, "{\"1\":\"new\"}")}},
-        {"version 1177 reads the earlier order", QStringLiteral("1177"), ElementOrder::Earlier,
-         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")}, {elements(1, 1, 1, "{\"1\":\"old\"}")}},
-        {"version 10000 counts as earlier as text", QStringLiteral("10000"), ElementOrder::Earlier,
-         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")}, {elements(1, 1, 1, "{\"1\":\"old\"}")}},
-        {"no version reads the earlier order", QString(), ElementOrder::Earlier,
-         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")}, {elements(1, 1, 1, "{\"1\":\"old\"}")}},
-        {"an empty version text reads the earlier order", QStringLiteral(""), ElementOrder::Earlier,
-         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")}, {elements(1, 1, 1, "{\"1\":\"old\"}")}},
-        {"the earlier order under a newer version is not read", QStringLiteral("1195"), ElementOrder::Earlier,
-         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")}, {types("{}")}},
-        {"the newer order under an earlier version is not read", QStringLiteral("1100"), ElementOrder::Since1178,
-         {el(1, 1, "Wall", 1, "North", 1, "1F", "new")}, {types("{}")}},
+        {"version 1178 reads the newer element order",
+         QStringLiteral("1178"),
+         ElementOrder::Since1178,
+         {el(1, 1, "Wall", 1, "North", 1, "1F", "new")},
+         {elements(1, 1, 1, "{\"1\":\"new\"}")}},
+        {"version 999 counts as newer as text",
+         QStringLiteral("999"),
+         ElementOrder::Since1178,
+         {el(1, 1, "Wall", 1, "North", 1, "1F", "new")},
+         {elements(1, 1, 1, "{\"1\":\"new\"}")}},
+        {"version 1177 reads the earlier order",
+         QStringLiteral("1177"),
+         ElementOrder::Earlier,
+         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")},
+         {elements(1, 1, 1, "{\"1\":\"old\"}")}},
+        {"version 10000 counts as earlier as text",
+         QStringLiteral("10000"),
+         ElementOrder::Earlier,
+         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")},
+         {elements(1, 1, 1, "{\"1\":\"old\"}")}},
+        {"no version reads the earlier order",
+         QString(),
+         ElementOrder::Earlier,
+         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")},
+         {elements(1, 1, 1, "{\"1\":\"old\"}")}},
+        {"an empty version text reads the earlier order",
+         QStringLiteral(""),
+         ElementOrder::Earlier,
+         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")},
+         {elements(1, 1, 1, "{\"1\":\"old\"}")}},
+        {"the earlier order under a newer version is not read",
+         QStringLiteral("1195"),
+         ElementOrder::Earlier,
+         {el(1, 1, "Wall", 1, "North", 1, "1F", "old")},
+         {types("{}")}},
+        {"the newer order under an earlier version is not read",
+         QStringLiteral("1100"),
+         ElementOrder::Since1178,
+         {el(1, 1, "Wall", 1, "North", 1, "1F", "new")},
+         {types("{}")}},
         {"no elements", QStringLiteral("1195"), ElementOrder::Since1178, {}, {types("{}"), regions(1, "")}},
     };
     for (const ListingCase& c : cases) {
@@ -141,7 +171,8 @@ TEST_F(CivilListingTest, Listings)
 // any other.
 TEST_F(CivilListingTest, QuantityGettersFollowTheHierarchy)
 {
-    open(civilProject(QStringLiteral("1195"), ElementOrder::Since1178, {el(10, 1, "Wall", 1, "North", 3, "1F", "Q-1")}));
+    open(
+        civilProject(QStringLiteral("1195"), ElementOrder::Since1178, {el(10, 1, "Wall", 1, "North", 3, "1F", "Q-1")}));
     const std::vector<std::pair<const char*, QtxText3Fn>> getters = {
         {"getCVQBQWorkQty", lib().getCVQBQWorkQty},
         {"getCVQNormWorkQty", lib().getCVQNormWorkQty},
@@ -158,8 +189,7 @@ TEST_F(CivilListingTest, QuantityGettersFollowTheHierarchy)
 // Missing service databases and tables leave an empty service that still answers.
 TEST_F(CivilListingTest, MissingDatabasesAndTables)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         ProjectBuilder project;
     } cases[] = {

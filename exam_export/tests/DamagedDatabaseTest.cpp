@@ -10,12 +10,21 @@ using namespace fixture;
 
 namespace {
 
-QJsonObject i(int v) { return {{QStringLiteral("int"), v}}; }
-QJsonObject t(const QString& v) { return {{QStringLiteral("text"), v}}; }
-QJsonObject r(double v) { return {{QStringLiteral("real"), v}}; }
+QJsonObject i(int v)
+{
+    return {{QStringLiteral("int"), v}};
+}
+QJsonObject t(const QString& v)
+{
+    return {{QStringLiteral("text"), v}};
+}
+QJsonObject r(double v)
+{
+    return {{QStringLiteral("real"), v}};
+}
 
-const CivilElement goodElement{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"),
-                               QStringLiteral("Q-1")};
+const CivilElement goodElement{
+    10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("Q-1")};
 
 QJsonObject elementTable(const QJsonArray& records, const QString& idType = QStringLiteral("int"),
                          const QString& dataType = QStringLiteral("stream"))
@@ -32,8 +41,7 @@ QJsonArray truncatedStream(int keep)
     return full;
 }
 
-struct DamageCase
-{
+struct DamageCase {
     const char* name;
     // Adds the damaged "Quantity.KDB" (or what stands in its place) to the project.
     std::function<void(ProjectBuilder&)> add;
@@ -54,15 +62,18 @@ const std::vector<DamageCase>& damageCases()
          }},
         {"an absent element stream",
          [](ProjectBuilder& p) {
-             p.addDatabase(QStringLiteral("Quantity.KDB"), database({elementTable(rows({QJsonArray{10, QJsonValue()}}))}));
+             p.addDatabase(QStringLiteral("Quantity.KDB"),
+                           database({elementTable(rows({QJsonArray{10, QJsonValue()}}))}));
          }},
         {"an empty element stream",
          [](ProjectBuilder& p) {
-             p.addDatabase(QStringLiteral("Quantity.KDB"), database({elementTable(rows({QJsonArray{10, QJsonArray()}}))}));
+             p.addDatabase(QStringLiteral("Quantity.KDB"),
+                           database({elementTable(rows({QJsonArray{10, QJsonArray()}}))}));
          }},
         {"an element stream one value short",
          [](ProjectBuilder& p) {
-             p.addDatabase(QStringLiteral("Quantity.KDB"), database({elementTable(rows({QJsonArray{10, truncatedStream(13)}}))}));
+             p.addDatabase(QStringLiteral("Quantity.KDB"),
+                           database({elementTable(rows({QJsonArray{10, truncatedStream(13)}}))}));
          }},
         {"an element stream with a text where an int belongs",
          [](ProjectBuilder& p) {
@@ -78,9 +89,10 @@ const std::vector<DamageCase>& damageCases()
          }},
         {"a good element followed by a broken one",
          [](ProjectBuilder& p) {
-             p.addDatabase(QStringLiteral("Quantity.KDB"),
-                           database({elementTable(rows({QJsonArray{10, civilElementStream(goodElement, ElementOrder::Since1178)},
-                                                   QJsonArray{11, truncatedStream(4)}}))}));
+             p.addDatabase(
+                 QStringLiteral("Quantity.KDB"),
+                 database({elementTable(rows({QJsonArray{10, civilElementStream(goodElement, ElementOrder::Since1178)},
+                                              QJsonArray{11, truncatedStream(4)}}))}));
          }},
         {"an element stream in the older order under a newer version",
          [](ProjectBuilder& p) {
@@ -91,11 +103,9 @@ const std::vector<DamageCase>& damageCases()
     return cases;
 }
 
-class DamagedDatabaseTest : public ExportTest
-{
-};
+class DamagedDatabaseTest : public ExportTest {};
 
-}
+} // namespace
 
 // The project opens (0); the civil listing of types is {} and every other civil
 // answer the empty text, since no type exists; the rest of the project is intact.
@@ -120,11 +130,12 @@ TEST_F(DamagedDatabaseTest, DamagedCivilDatabaseAnswersAsEmpty)
 // A truncated database file is refused by the database library, not read.
 TEST_F(DamagedDatabaseTest, TruncatedCivilDatabaseAnswersAsEmpty)
 {
-    const QString built = writeProject(
-        ProjectBuilder()
-            .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
-            .addDatabase(QStringLiteral("Quantity.KDB"), database({civilElementTable({goodElement}, ElementOrder::Since1178)})),
-        QStringLiteral("built.zip"));
+    const QString built =
+        writeProject(ProjectBuilder()
+                         .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
+                         .addDatabase(QStringLiteral("Quantity.KDB"),
+                                      database({civilElementTable({goodElement}, ElementOrder::Since1178)})),
+                     QStringLiteral("built.zip"));
     const QMap<QString, QByteArray> files = readArchiveFiles(built);
     const QByteArray quantity = files.value(QStringLiteral("Quantity.KDB"));
     ASSERT_GT(quantity.size(), 1024);

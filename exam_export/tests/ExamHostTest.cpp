@@ -14,15 +14,13 @@ using namespace fixture;
 
 namespace {
 
-struct HostRun
-{
+struct HostRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-class ExamHostTest : public ExportTest
-{
+class ExamHostTest : public ExportTest {
 protected:
     HostRun runHost(const QStringList& args)
     {
@@ -46,25 +44,26 @@ protected:
             QStringList args;
             for (const QJsonValue& a : o.value(QStringLiteral("args")).toArray())
                 args << (a.isString() ? a.toString() : QString::number(a.toInt()));
-            found << o.value(QStringLiteral("call")).toString() + QLatin1Char('(') + args.join(QLatin1Char(',')) +
-                         QStringLiteral(")=") +
-                         (o.value(QStringLiteral("result")).isDouble()
-                              ? QString::number(o.value(QStringLiteral("result")).toInt())
-                              : o.value(QStringLiteral("result")).toString());
+            found << o.value(QStringLiteral("call")).toString() + QLatin1Char('(') + args.join(QLatin1Char(','))
+                         + QStringLiteral(")=")
+                         + (o.value(QStringLiteral("result")).isDouble()
+                                ? QString::number(o.value(QStringLiteral("result")).toInt())
+                                : o.value(QStringLiteral("result")).toString());
         }
         return found;
     }
 };
 
-}
+} // namespace
 
 TEST_F(ExamHostTest, JsonLinesListEveryCallInWalkOrder)
 {
-    const QString project = writeProject(
-        civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
-                     {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("Q-1")},
-                      {20, 2, QStringLiteral("Slab"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("B-1")}}),
-        QStringLiteral("p.7z"));
+    const QString project = writeProject(civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
+                                                      {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3,
+                                                        QStringLiteral("1F"), QStringLiteral("Q-1")},
+                                                       {20, 2, QStringLiteral("Slab"), 1, QStringLiteral("North"), 3,
+                                                        QStringLiteral("1F"), QStringLiteral("B-1")}}),
+                                         QStringLiteral("p.7z"));
     const HostRun run = runHost({QStringLiteral("--json"), project});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
     const QStringList expected = {
@@ -93,8 +92,7 @@ TEST_F(ExamHostTest, JsonLinesListEveryCallInWalkOrder)
 // Whatever the project, the host ends normally and reports what load answered.
 TEST_F(ExamHostTest, HostSurvivesBadProjects)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         std::function<QString()> make;
         int exitCode;
@@ -103,10 +101,11 @@ TEST_F(ExamHostTest, HostSurvivesBadProjects)
         {"a missing file", [this] { return scratch(QStringLiteral("missing.zip")); }, 2, "load(\""},
         {"a damaged civil database",
          [this] {
-             return writeProject(ProjectBuilder()
-                                     .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
-                                     .addText(QStringLiteral("Quantity.KDB"), QStringLiteral("garbage")),
-                                 QStringLiteral("damaged.zip"));
+             return writeProject(
+                 ProjectBuilder()
+                     .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
+                     .addText(QStringLiteral("Quantity.KDB"), QStringLiteral("garbage")),
+                 QStringLiteral("damaged.zip"));
          },
          0, "load(\""},
         {"a project database that is not one",
@@ -117,9 +116,9 @@ TEST_F(ExamHostTest, HostSurvivesBadProjects)
          6, "load(\""},
         {"a truncated project database",
          [this] {
-             const QString built = writeProject(
-                 ProjectBuilder().addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195"))),
-                 QStringLiteral("built.zip"));
+             const QString built = writeProject(ProjectBuilder().addDatabase(QStringLiteral("ProjectData.KDB"),
+                                                                             projectDatabase(QStringLiteral("1195"))),
+                                                QStringLiteral("built.zip"));
              const QByteArray db = readArchiveFiles(built).value(QStringLiteral("ProjectData.KDB"));
              const QString path = scratch(QStringLiteral("truncated.7z"));
              ArchiveWriter w(path, ArchiveWriter::Format::SevenZip);
@@ -130,7 +129,13 @@ TEST_F(ExamHostTest, HostSurvivesBadProjects)
          6, "load(\""},
         {"civil element streams one value short and with a text for an int",
          [this] {
-             const CivilElement e{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"),
+             const CivilElement e{10,
+                                  1,
+                                  QStringLiteral("Wall"),
+                                  1,
+                                  QStringLiteral("North"),
+                                  3,
+                                  QStringLiteral("1F"),
                                   QStringLiteral("Q-1")};
              QJsonArray shortStream = civilElementStream(e, ElementOrder::Since1178);
              shortStream.removeLast();
@@ -163,12 +168,11 @@ TEST_F(ExamHostTest, HostSurvivesBadProjects)
 // the installed host does; without one there it says so.
 TEST_F(ExamHostTest, LibraryByNameBesideTheProgram)
 {
-    const QString project = writeProject(
-        civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
-                     {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("Q-1")}}),
-        QStringLiteral("p.zip"));
-    const struct
-    {
+    const QString project = writeProject(civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
+                                                      {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3,
+                                                        QStringLiteral("1F"), QStringLiteral("Q-1")}}),
+                                         QStringLiteral("p.zip"));
+    const struct {
         const char* name;
         bool withLibrary;
         int exitCode;
@@ -196,7 +200,8 @@ TEST_F(ExamHostTest, LibraryByNameBesideTheProgram)
         EXPECT_EQ(host.exitCode(), c.exitCode);
         const QString out = QString::fromLocal8Bit(host.readAllStandardOutput());
         if (c.withLibrary) {
-            EXPECT_TRUE(out.contains(QStringLiteral("getVersionRegionFloorInfo: 1195&1+North;&1+3+1F+1;\n"))) << qPrintable(out);
+            EXPECT_TRUE(out.contains(QStringLiteral("getVersionRegionFloorInfo: 1195&1+North;&1+3+1F+1;\n")))
+                << qPrintable(out);
             EXPECT_TRUE(out.contains(QStringLiteral("getCVQAllEnt(1,1,3): {\"10\":\"Q-1\"}\n"))) << qPrintable(out);
             EXPECT_TRUE(out.endsWith(QStringLiteral("unload\n"))) << qPrintable(out);
         } else {
@@ -210,8 +215,8 @@ TEST_F(ExamHostTest, UsageAndMissingLibrary)
 {
     EXPECT_EQ(runHost({}).exitCode, 64);
     QProcess host;
-    host.start(QStringLiteral(EXAM_HOST_PATH),
-               {QStringLiteral("--library"), scratch(QStringLiteral("NoSuchLibrary")), scratch(QStringLiteral("p.zip"))});
+    host.start(QStringLiteral(EXAM_HOST_PATH), {QStringLiteral("--library"), scratch(QStringLiteral("NoSuchLibrary")),
+                                                scratch(QStringLiteral("p.zip"))});
     ASSERT_TRUE(host.waitForFinished(60000));
     EXPECT_EQ(host.exitCode(), 65);
     EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains(QStringLiteral("cannot load")));

@@ -15,9 +15,9 @@ namespace {
 
 ProjectBuilder projectWithElement()
 {
-    return civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
-                        {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"),
-                          QStringLiteral("Q-1")}});
+    return civilProject(
+        QStringLiteral("1195"), ElementOrder::Since1178,
+        {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("Q-1")}});
 }
 
 QByteArray databaseBytes(const QJsonObject& database, const QString& scratchArchive)
@@ -33,29 +33,25 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-struct LoadCase
-{
+struct LoadCase {
     const char* name;
     // Writes the project file at the given path (its suffix names the format).
     std::function<void(const QString&)> make;
     int expected;
 };
 
-class LoadCodeTest : public ExportTest, public ::testing::WithParamInterface<const char*>
-{
-};
+class LoadCodeTest : public ExportTest, public ::testing::WithParamInterface<const char*> {};
 
-class LoadTest : public ExportTest
-{
-};
+class LoadTest : public ExportTest {};
 
-const std::vector<LoadCase>& loadCases()
-{
+const std::vector<LoadCase>& loadCases(){
     static const std::vector<LoadCase> cases = {
         {"a complete project", [](const QString& p) { projectWithElement().write(p); }, 0},
         {"only the project database",
          [](const QString& p) {
-             ProjectBuilder().addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195"))).write(p);
+             ProjectBuilder()
+                 .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
+                 .write(p);
          },
          0},
         {"a file that does not exist", [](const QString&) {}, 2},
@@ -97,7 +93,8 @@ const std::vector<LoadCase>& loadCases()
          [](const QString& p) {
              const QString elsewhere = p + QStringLiteral(".elsewhere.KDB");
              projectWithElement().write(p + QStringLiteral(".src.zip"));
-             writeFile(elsewhere, readArchiveFiles(p + QStringLiteral(".src.zip")).value(QStringLiteral("ProjectData.KDB")));
+             writeFile(elsewhere,
+                       readArchiveFiles(p + QStringLiteral(".src.zip")).value(QStringLiteral("ProjectData.KDB")));
              writeFile(p, "#mtree\nProjectData.KDB type=file contents=" + QFile::encodeName(elsewhere) + "\n");
          },
          2},
@@ -109,9 +106,7 @@ const std::vector<LoadCase>& loadCases()
          },
          5},
         {"no project database, other databases only",
-         [](const QString& p) {
-             ProjectBuilder().addDatabase(QStringLiteral("Quantity.KDB"), database({})).write(p);
-         },
+         [](const QString& p) { ProjectBuilder().addDatabase(QStringLiteral("Quantity.KDB"), database({})).write(p); },
          5},
         {"an archive without entries",
          [](const QString& p) {
@@ -129,10 +124,12 @@ const std::vector<LoadCase>& loadCases()
          5},
         {"the project database under another letter case",
          [](const QString& p) {
-             ProjectBuilder().addDatabase(QStringLiteral("projectdata.kdb"), projectDatabase(QStringLiteral("1195"))).write(p);
+             ProjectBuilder()
+                 .addDatabase(QStringLiteral("projectdata.kdb"), projectDatabase(QStringLiteral("1195")))
+                 .write(p);
          },
 #ifdef _WIN32
-         0},   // Windows file names ignore letter case: the database is at its place
+         0}, // Windows file names ignore letter case: the database is at its place
 #else
          5},
 #endif
@@ -143,7 +140,8 @@ const std::vector<LoadCase>& loadCases()
          6},
         {"a truncated project database",
          [](const QString& p) {
-             const QByteArray db = databaseBytes(projectDatabase(QStringLiteral("1195")), p + QStringLiteral(".src.zip"));
+             const QByteArray db =
+                 databaseBytes(projectDatabase(QStringLiteral("1195")), p + QStringLiteral(".src.zip"));
              ASSERT_GT(db.size(), 0);
              ArchiveWriter w(p, ArchiveWriter::formatFor(p));
              w.addFile(QStringLiteral("ProjectData.KDB"), db.left(db.size() / 2));
@@ -151,9 +149,8 @@ const std::vector<LoadCase>& loadCases()
          },
          6},
     };
-    return cases;
-}
-
+return cases;
+} // namespace
 }
 
 TEST_P(LoadCodeTest, ResultCodes)

@@ -29,8 +29,7 @@ ProjectBuilder projectWithQuantity()
         .addDatabase(QStringLiteral("Quantity.KDB"), quantityDatabase({element(10, QStringLiteral("Q-1"))}));
 }
 
-class PackageLifetimeTest : public ExportTest, public ::testing::WithParamInterface<const char*>
-{
+class PackageLifetimeTest : public ExportTest, public ::testing::WithParamInterface<const char*> {
 protected:
     QString suffix() const { return QString::fromLatin1(GetParam()); }
     QString onlyFolder() const
@@ -40,7 +39,7 @@ protected:
     }
 };
 
-}
+} // namespace
 
 // The folder is the system temporary folder plus a braced UUID, holds the extracted
 // files and the database's log beside the project database, and unload removes all
@@ -119,19 +118,21 @@ TEST_P(PackageLifetimeTest, TemporaryFolderWithNonAsciiPath)
 // whichever name sorts first.
 TEST_P(PackageLifetimeTest, FirstExtractedQuantityDatabaseIsUsed)
 {
-    const struct
-    {
+    const struct {
         const char* first;
         const char* second;
-    } orders[] = {{"a/Quantity.KDB", "b/Quantity.KDB"}, {"z/Quantity.KDB", "a/Quantity.KDB"},
-                  {"Quantity.KDB", "sub/Quantity.KDB"}, {"sub/Quantity.KDB", "Quantity.KDB"}};
+    } orders[] = {{"a/Quantity.KDB", "b/Quantity.KDB"},
+                  {"z/Quantity.KDB", "a/Quantity.KDB"},
+                  {"Quantity.KDB", "sub/Quantity.KDB"},
+                  {"sub/Quantity.KDB", "Quantity.KDB"}};
     for (const auto& order : orders) {
         SCOPED_TRACE(order.first);
         const QString path = writeProject(
             ProjectBuilder()
                 .addDatabase(QStringLiteral("ProjectData.KDB"), projectDatabase(QStringLiteral("1195")))
                 .addDatabase(QString::fromLatin1(order.first), quantityDatabase({element(1, QStringLiteral("first"))}))
-                .addDatabase(QString::fromLatin1(order.second), quantityDatabase({element(2, QStringLiteral("second"))})),
+                .addDatabase(QString::fromLatin1(order.second),
+                             quantityDatabase({element(2, QStringLiteral("second"))})),
             QStringLiteral("two") + suffix());
         ASSERT_EQ(load(path), 0);
         EXPECT_STREQ(lib().getCVQAllEnt(1, 1, 3), "{\"1\":\"first\"}");

@@ -5,23 +5,20 @@ using namespace fixture;
 
 namespace {
 
-struct InfoCase
-{
+struct InfoCase {
     const char* name;
     QJsonObject projectDatabase;
     const char* expected;
 };
 
-class ProjectInfoTest : public ExportTest
-{
-};
+class ProjectInfoTest : public ExportTest {};
 
 QJsonObject onlyTable(const QJsonObject& t)
 {
     return database({t});
 }
 
-}
+} // namespace
 
 TEST_F(ProjectInfoTest, VersionRegionFloorText)
 {
@@ -32,11 +29,12 @@ TEST_F(ProjectInfoTest, VersionRegionFloorText)
          projectDatabase({QStringLiteral("1195")}, {{1, QStringLiteral("North")}},
                          {{1, 3, QStringLiteral("1F"), QStringLiteral("1")}}),
          "1195&1+North;&1+3+1F+1;"},
-        {"the last version record counts",
-         projectDatabase({QStringLiteral("1178"), QStringLiteral("1195")}, {}, {}), "1195&&"},
+        {"the last version record counts", projectDatabase({QStringLiteral("1178"), QStringLiteral("1195")}, {}, {}),
+         "1195&&"},
         {"records in table order, not id order",
-         projectDatabase({QStringLiteral("1195")}, {{2, QStringLiteral("South")}, {1, QStringLiteral("North")}},
-                         {{2, 5, QStringLiteral("B1"), QStringLiteral("-1")}, {1, 3, QStringLiteral("1F"), QStringLiteral("1")}}),
+         projectDatabase(
+             {QStringLiteral("1195")}, {{2, QStringLiteral("South")}, {1, QStringLiteral("North")}},
+             {{2, 5, QStringLiteral("B1"), QStringLiteral("-1")}, {1, 3, QStringLiteral("1F"), QStringLiteral("1")}}),
          "1195&2+South;1+North;&2+5+B1+-1;1+3+1F+1;"},
         {"delimiters inside values are written unchanged",
          projectDatabase({QStringLiteral("1+2")}, {{1, QStringLiteral("A&B;C")}},
@@ -51,20 +49,23 @@ TEST_F(ProjectInfoTest, VersionRegionFloorText)
                          rows({QJsonArray{1, 2, QStringLiteral("2F"), QStringLiteral("2")}}))),
          "&&1+2+2F+2;"},
         {"missing fields and absent values give empty parts",
-         onlyTable(table(QStringLiteral("Region"),
-                         {field(QStringLiteral("ID"), QStringLiteral("int")),
-                          field(QStringLiteral("Name"), QStringLiteral("text"))},
-                         rows({QJsonArray{4, QStringLiteral("ignored")}, QJsonArray{QJsonValue(), QStringLiteral("x")}}))),
+         onlyTable(
+             table(QStringLiteral("Region"),
+                   {field(QStringLiteral("ID"), QStringLiteral("int")),
+                    field(QStringLiteral("Name"), QStringLiteral("text"))},
+                   rows({QJsonArray{4, QStringLiteral("ignored")}, QJsonArray{QJsonValue(), QStringLiteral("x")}}))),
          "&4+;+;&"},
         {"numbers of other stored types are written as text",
          onlyTable(table(QStringLiteral("VersionInfo"),
-                         {field(QStringLiteral("ProjectDataVersion"), QStringLiteral("int"))}, rows({QJsonArray{1195}}))),
+                         {field(QStringLiteral("ProjectDataVersion"), QStringLiteral("int"))},
+                         rows({QJsonArray{1195}}))),
          "1195&&"},
         {"a real is written as text, a stream as the empty text",
-         onlyTable(table(QStringLiteral("Region"),
-                         {field(QStringLiteral("ID"), QStringLiteral("real")),
-                          field(QStringLiteral("Description"), QStringLiteral("stream"))},
-                         rows({QJsonArray{1.5, QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("North")}}}}}))),
+         onlyTable(table(
+             QStringLiteral("Region"),
+             {field(QStringLiteral("ID"), QStringLiteral("real")),
+              field(QStringLiteral("Description"), QStringLiteral("stream"))},
+             rows({QJsonArray{1.5, QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("North")}}}}}))),
          "&1.5+;&"},
     };
     for (const InfoCase& c : cases) {
@@ -87,7 +88,7 @@ TEST_F(ProjectInfoTest, LeadingByteOrderMarkIsKept)
         QStringLiteral("ProjectData.KDB"),
         projectDatabase({bom + QStringLiteral("1195")}, {{1, bom + QStringLiteral("North")}},
                         {{1, 3, bom + bom + QStringLiteral("1F"), QStringLiteral("1")}})));
-    const QString expected = bom + QStringLiteral("1195&1+") + bom + QStringLiteral("North;&1+3+") + bom + bom
-                             + QStringLiteral("1F+1;");
+    const QString expected =
+        bom + QStringLiteral("1195&1+") + bom + QStringLiteral("North;&1+3+") + bom + bom + QStringLiteral("1F+1;");
     EXPECT_EQ(QByteArray(lib().getVersionRegionFloorInfo()), expected.toLocal8Bit());
 }

@@ -9,8 +9,7 @@ using namespace fixture;
 
 namespace {
 
-struct Getter
-{
+struct Getter {
     const char* name;
     std::function<const char*(ExportLibrary&)> call;
 };
@@ -38,16 +37,14 @@ const std::vector<Getter>& allGetters()
 
 ProjectBuilder usualProject()
 {
-    return civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
-                        {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"),
-                          QStringLiteral("Q-1")}});
+    return civilProject(
+        QStringLiteral("1195"), ElementOrder::Since1178,
+        {{10, 1, QStringLiteral("Wall"), 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("Q-1")}});
 }
 
-class ResultTextTest : public ExportTest
-{
-};
+class ResultTextTest : public ExportTest {};
 
-}
+} // namespace
 
 // With no project open every getter answers a single NUL byte: before any load,
 // after a load that failed, and after unload.
@@ -56,11 +53,13 @@ TEST_F(ResultTextTest, EveryGetterAnswersTheEmptyTextWithNoProjectOpen)
     const std::vector<std::pair<const char*, std::function<void()>>> states = {
         {"before any load", [] {}},
         {"after a failed load", [this] { ASSERT_EQ(load(scratch(QStringLiteral("missing.zip"))), 2); }},
-        {"after unload", [this] {
+        {"after unload",
+         [this] {
              open(usualProject());
              lib().unload();
          }},
-        {"after unload twice", [this] {
+        {"after unload twice",
+         [this] {
              open(usualProject());
              lib().unload();
              lib().unload();
@@ -111,7 +110,7 @@ TEST_F(ResultTextTest, ResultsStayValidAfterLaterCallsAndUnload)
 // Texts arrive and leave in the local 8-bit code page.
 TEST_F(ResultTextTest, NonAsciiNamesRoundTripThroughTheLocalCodePage)
 {
-    const QString wall = QString::fromUtf8("\xe5\xa2\x99 Wall");   // a CJK character and ASCII
+    const QString wall = QString::fromUtf8("\xe5\xa2\x99 Wall"); // a CJK character and ASCII
     // The project's own name must be one the code page can write: the host hands
     // load its path in that code page.
     QString name = QString::fromUtf8("\xe9\xa1\xb9\xe7\x9b\xae.zip");

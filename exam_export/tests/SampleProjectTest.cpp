@@ -12,8 +12,7 @@ namespace {
 
 enum class Builder { Fixture, KdbTool };
 
-struct SampleCase
-{
+struct SampleCase {
     const char* name;
     Builder builder;
     const char* suffix;
@@ -24,11 +23,9 @@ void PrintTo(const SampleCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SampleProjectTest : public ExportTest, public ::testing::WithParamInterface<SampleCase>
-{
-};
+class SampleProjectTest : public ExportTest, public ::testing::WithParamInterface<SampleCase> {};
 
-}
+} // namespace
 
 TEST_P(SampleProjectTest, SampleOpensAndLists)
 {

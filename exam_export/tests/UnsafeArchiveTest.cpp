@@ -14,16 +14,14 @@ using namespace fixture;
 
 namespace {
 
-struct UnsafeCase
-{
+struct UnsafeCase {
     const char* name;
     // Adds the unsafe entries; outside is a folder beside the temporary folder that
     // must stay empty.
     std::function<void(ArchiveWriter&, const QString& outside)> add;
 };
 
-class UnsafeArchiveTest : public ExportTest, public ::testing::WithParamInterface<const char*>
-{
+class UnsafeArchiveTest : public ExportTest, public ::testing::WithParamInterface<const char*> {
 protected:
     QByteArray projectDatabaseBytes()
     {
@@ -42,8 +40,8 @@ protected:
         while (it.hasNext()) {
             const QString path = it.next();
             const QString name = QFileInfo(path).fileName();
-            if (name != QLatin1String("outside") && !name.startsWith(QLatin1String("built.")) &&
-                !name.startsWith(QLatin1String("unsafe.")) && name != QLatin1String("tmp"))
+            if (name != QLatin1String("outside") && !name.startsWith(QLatin1String("built."))
+                && !name.startsWith(QLatin1String("unsafe.")) && name != QLatin1String("tmp"))
                 found << path;
         }
         return found;
@@ -61,8 +59,7 @@ const std::vector<UnsafeCase>& unsafeCases()
          [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs\\..\\..\\escaped.txt"), "x"); }},
         {"an absolute name",
          [](ArchiveWriter& w, const QString& outside) { w.addFile(outside + QStringLiteral("/escaped.txt"), "x"); }},
-        {"a drive letter",
-         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("C:/escaped.txt"), "x"); }},
+        {"a drive letter", [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("C:/escaped.txt"), "x"); }},
         {"a drive-relative name",
          [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("C:escaped.txt"), "x"); }},
         {"a link to a folder outside, then a file through it",
@@ -83,7 +80,7 @@ const std::vector<UnsafeCase>& unsafeCases()
     return cases;
 }
 
-}
+} // namespace
 
 TEST_P(UnsafeArchiveTest, UnsafeEntriesAreRefused)
 {
@@ -116,9 +113,7 @@ TEST_P(UnsafeArchiveTest, UnsafeEntriesAreRefused)
 
 INSTANTIATE_TEST_SUITE_P(Formats, UnsafeArchiveTest, ::testing::Values(".zip", ".7z"));
 
-class ArchiveBombTest : public ExportTest
-{
-};
+class ArchiveBombTest : public ExportTest {};
 
 // An entry that inflates past what any project holds (2 GiB of zeros from a few
 // megabytes) stops the extraction, in either format: load answers 2 and the partial

@@ -27,9 +27,9 @@ std::wstring wide(const QString& path)
 
 ProjectBuilder projectNamed(const QString& elementName)
 {
-    return civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
-                        {{10, 1, elementName, 1, QStringLiteral("North"), 3, QStringLiteral("1F"),
-                          QStringLiteral("Q-1")}});
+    return civilProject(
+        QStringLiteral("1195"), ElementOrder::Since1178,
+        {{10, 1, elementName, 1, QStringLiteral("North"), 3, QStringLiteral("1F"), QStringLiteral("Q-1")}});
 }
 
 // Makes link a junction (a mount point) to target, as mklink /J does.
@@ -44,8 +44,7 @@ bool makeJunction(const QString& link, const QString& target)
     const std::wstring substitute = L"\\??\\" + wide(target);
     const std::wstring print = wide(target);
     // The mount-point form of REPARSE_DATA_BUFFER (the DDK's layout).
-    struct MountPoint
-    {
+    struct MountPoint {
         DWORD tag;
         WORD dataLength;
         WORD reserved;
@@ -71,8 +70,7 @@ bool makeJunction(const QString& link, const QString& target)
     return ok != FALSE;
 }
 
-class WindowsPackageTest : public ExportTest
-{
+class WindowsPackageTest : public ExportTest {
 protected:
     QString onlyFolder() const
     {
@@ -84,15 +82,13 @@ protected:
 // Texts cross the exports in the ANSI code page of the host process: under code page
 // 936 a Chinese name arrives as GBK bytes, under 1252 as that code page's replacement,
 // and never as UTF-8. A project path given in the code page's bytes opens.
-class HostCodePageTest : public ExportTest
-{
-};
+class HostCodePageTest : public ExportTest {};
 
-}
+} // namespace
 
 TEST_F(HostCodePageTest, TextsAreInTheHostsAnsiCodePage)
 {
-    const QString wall = QString::fromUtf8("\xe5\xa2\x99");                   // U+5899
+    const QString wall = QString::fromUtf8("\xe5\xa2\x99");                    // U+5899
     const QString projectName = QString::fromUtf8("\xe9\xa1\xb9\xe7\x9b\xae"); // U+9879 U+76EE
     const UINT codePage = GetACP();
     QByteArray pathBytes;
@@ -113,7 +109,7 @@ TEST_F(HostCodePageTest, TextsAreInTheHostsAnsiCodePage)
     ASSERT_EQ(lib().load(pathBytes.constData(), ""), 0);
     const QByteArray listing(lib().getCVQALLEntType());
     EXPECT_EQ(listing, expected);
-    EXPECT_FALSE(listing.contains("\xe5\xa2\x99"));   // never the UTF-8 bytes
+    EXPECT_FALSE(listing.contains("\xe5\xa2\x99")); // never the UTF-8 bytes
 }
 
 // The temporary folder is %TEMP% as Windows reports it (GetTempPathW), plus a fresh braced
@@ -132,8 +128,8 @@ TEST_F(WindowsPackageTest, TemporaryFolderIsTempPlusAFreshUuid)
         const QString folder = onlyFolder();
         ASSERT_FALSE(folder.isEmpty());
         EXPECT_EQ(QFileInfo(folder).absolutePath().compare(reported, Qt::CaseInsensitive), 0);
-        EXPECT_TRUE(QFileInfo(folder).fileName().contains(QRegularExpression(
-            QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"))))
+        EXPECT_TRUE(QFileInfo(folder).fileName().contains(
+            QRegularExpression(QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"))))
             << qPrintable(folder);
         seen << QFileInfo(folder).fileName();
         lib().unload();

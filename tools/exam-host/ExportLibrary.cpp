@@ -11,7 +11,7 @@ bool resolveInto(void* address, const char* name, Fn& fn, QString* missing)
         *missing = QString::fromLatin1(name);
     return fn != nullptr;
 }
-}
+} // namespace
 
 #ifdef _WIN32
 

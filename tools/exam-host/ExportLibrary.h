@@ -15,8 +15,7 @@
 // resolved by its undecorated name (LoadLibrary and GetProcAddress on Windows, as the
 // exam host does). The library stays loaded for the life of the process, since the
 // texts it handed out live in its allocations.
-class ExportLibrary
-{
+class ExportLibrary {
 public:
     ExportLibrary() = default;
     ExportLibrary(const ExportLibrary&) = delete;

@@ -8,10 +8,9 @@
 #include <QList>
 #include <QPair>
 
-struct ProjectWalker::Service
-{
+struct ProjectWalker::Service {
     QString title;
-    QString prefix;   // "CVQ" or "RBQ"
+    QString prefix; // "CVQ" or "RBQ"
     QtxText0Fn types;
     QtxText1Fn regions;
     QtxText2Fn floors;
@@ -45,12 +44,11 @@ QString argText(const QVariantList& args)
         parts << (a.type() == QVariant::String ? QStringLiteral("\"%1\"").arg(a.toString()) : a.toString());
     return parts.join(QLatin1Char(','));
 }
-}
+} // namespace
 
 ProjectWalker::ProjectWalker(ExportLibrary& library, QTextStream& out, Format format)
     : lib_(library), out_(out), format_(format)
-{
-}
+{}
 
 QString ProjectWalker::call(const QString& name, const QVariantList& args, const char* result, int depth)
 {
@@ -83,8 +81,8 @@ void ProjectWalker::walk(const Service& s)
     const QString types = call(QStringLiteral("get%1ALLEntType").arg(s.prefix), {}, s.types(), 1);
     for (const auto& type : listingMembers(types)) {
         heading(QStringLiteral("entity type %1 \"%2\"").arg(type.first).arg(type.second), 1);
-        const QString regions = call(QStringLiteral("get%1ALLRegion").arg(s.prefix), {type.first},
-                                     s.regions(type.first), 2);
+        const QString regions =
+            call(QStringLiteral("get%1ALLRegion").arg(s.prefix), {type.first}, s.regions(type.first), 2);
         for (const auto& region : listingMembers(regions)) {
             heading(QStringLiteral("region %1 \"%2\"").arg(region.first).arg(region.second), 2);
             const QString floors = call(QStringLiteral("get%1AllFloor").arg(s.prefix), {type.first, region.first},
@@ -116,13 +114,21 @@ int ProjectWalker::run(const QString& projectFile)
     }
     if (code == 0) {
         call(QStringLiteral("getVersionRegionFloorInfo"), {}, lib_.getVersionRegionFloorInfo(), 0);
-        walk({QStringLiteral("civil quantities"), QStringLiteral("CVQ"), lib_.getCVQALLEntType,
-              lib_.getCVQALLRegion, lib_.getCVQAllFloor, lib_.getCVQAllEnt,
+        walk({QStringLiteral("civil quantities"),
+              QStringLiteral("CVQ"),
+              lib_.getCVQALLEntType,
+              lib_.getCVQALLRegion,
+              lib_.getCVQAllFloor,
+              lib_.getCVQAllEnt,
               {{QStringLiteral("getCVQBQWorkQty"), lib_.getCVQBQWorkQty},
                {QStringLiteral("getCVQNormWorkQty"), lib_.getCVQNormWorkQty},
                {QStringLiteral("getCVQReportQty"), lib_.getCVQReportQty}}});
-        walk({QStringLiteral("rebar"), QStringLiteral("RBQ"), lib_.getRBQALLEntType, lib_.getRBQALLRegion,
-              lib_.getRBQAllFloor, lib_.getRBQAllEnt,
+        walk({QStringLiteral("rebar"),
+              QStringLiteral("RBQ"),
+              lib_.getRBQALLEntType,
+              lib_.getRBQALLRegion,
+              lib_.getRBQAllFloor,
+              lib_.getRBQAllEnt,
               {{QStringLiteral("getRBQExportQty"), lib_.getRBQExportQty}}});
     }
     lib_.unload();

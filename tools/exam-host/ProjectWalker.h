@@ -11,8 +11,7 @@ class ExportLibrary;
 // entity type, region and floor of both services through the listings, ask every
 // getter of each, then unload. Prints each call with its result, readable or as
 // one JSON object per line.
-class ProjectWalker
-{
+class ProjectWalker {
 public:
     enum class Format { Readable, JsonLines };
 

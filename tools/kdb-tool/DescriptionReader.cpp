@@ -130,11 +130,14 @@ bool DescriptionReader::readEntry(const JsonScanner::Span& span, int index, QSet
     where += QStringLiteral(" (") + parsed.path + QLatin1Char(')');
     parsed.place = where;
     if (!safeEntryPath(parsed.path))
-        return fail(where + QStringLiteral(": the path must be relative, \"/\"-separated, without empty, \".\" or \"..\" parts"));
+        return fail(
+            where
+            + QStringLiteral(": the path must be relative, \"/\"-separated, without empty, \".\" or \"..\" parts"));
     if (paths.contains(parsed.path))
         return fail(where + QStringLiteral(": the path appears twice"));
     paths.insert(parsed.path);
-    const QString extraMember = unknownMember(entry, {QStringLiteral("path"), QStringLiteral("database"), QStringLiteral("text")});
+    const QString extraMember =
+        unknownMember(entry, {QStringLiteral("path"), QStringLiteral("database"), QStringLiteral("text")});
     if (!extraMember.isEmpty())
         return fail(where + QStringLiteral(": unknown member \"") + extraMember + QLatin1Char('"'));
     const bool hasDatabase = entry.contains(QStringLiteral("database"));
@@ -160,7 +163,8 @@ bool DescriptionReader::readEntry(const JsonScanner::Span& span, int index, QSet
     return true;
 }
 
-bool DescriptionReader::readDatabase(const JsonScanner::Span& span, const QString& where, std::vector<TableSpec>& tables)
+bool DescriptionReader::readDatabase(const JsonScanner::Span& span, const QString& where,
+                                     std::vector<TableSpec>& tables)
 {
     QMap<QString, JsonScanner::Span> database;
     if (!membersOf(span, database))
@@ -196,9 +200,10 @@ bool DescriptionReader::readTable(const JsonScanner::Span& span, const QString& 
         || !name.isString() || name.toString().isEmpty())
         return fail(position + QStringLiteral(": needs a non-empty \"name\" text"));
     table.name = name.toString();
-    const QString where = position.left(position.lastIndexOf(QStringLiteral(", table "))) + QStringLiteral(", table ")
-                          + table.name;
-    const QString extra = unknownMember(object, {QStringLiteral("name"), QStringLiteral("fields"), QStringLiteral("records")});
+    const QString where =
+        position.left(position.lastIndexOf(QStringLiteral(", table "))) + QStringLiteral(", table ") + table.name;
+    const QString extra =
+        unknownMember(object, {QStringLiteral("name"), QStringLiteral("fields"), QStringLiteral("records")});
     if (!extra.isEmpty())
         return fail(where + QStringLiteral(": unknown member \"") + extra + QLatin1Char('"'));
     QJsonValue fields;

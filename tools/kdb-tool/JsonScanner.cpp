@@ -95,7 +95,8 @@ bool JsonScanner::valueAt(qint64 pos, Span& span)
     for (;; ++pos) {
         const int c = byteAt(pos);
         if (c == -1)
-            return fail(pos, inString ? QStringLiteral("unterminated string") : QStringLiteral("unterminated container"));
+            return fail(pos,
+                        inString ? QStringLiteral("unterminated string") : QStringLiteral("unterminated container"));
         if (inString) {
             if (c == '\\')
                 ++pos;

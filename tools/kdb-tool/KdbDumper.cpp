@@ -113,7 +113,8 @@ bool KdbDumper::print(const QString& path, QTextStream& out, QString& error)
 {
     // First every record is read and decoded once, printing nothing.
     const auto none = [] {};
-    if (!visit(path, error, [](const QJsonObject&) {}, [](const QJsonArray&) {}, none))
+    if (!visit(
+            path, error, [](const QJsonObject&) {}, [](const QJsonArray&) {}, none))
         return false;
 
     // Then printed as Qt prints the whole object. A table's members come in key order,

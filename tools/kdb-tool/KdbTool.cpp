@@ -13,9 +13,8 @@ namespace kdbtool {
 
 namespace {
 
-const char* const kUsage =
-    "usage: kdb-tool build DESCRIPTION.json OUTPUT.zip|OUTPUT.7z\n"
-    "       kdb-tool dump FILE.KDB\n";
+const char* const kUsage = "usage: kdb-tool build DESCRIPTION.json OUTPUT.zip|OUTPUT.7z\n"
+                           "       kdb-tool dump FILE.KDB\n";
 
 // Writes one described database to a file, its records read from the description one by one.
 bool writeDatabase(DescriptionReader& reader, const EntrySpec& entry, const QString& file, QString& error)

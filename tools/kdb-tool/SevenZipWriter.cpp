@@ -167,8 +167,7 @@ bool SevenZipWriter::compress(const char* data, qint64 size, bool finishing)
 }
 #else
 // Without liblzma the content goes into the archive as it is (the Copy coder).
-struct SevenZipWriter::Encoder {
-};
+struct SevenZipWriter::Encoder {};
 
 SevenZipWriter::SevenZipWriter(QFileDevice& out) : out_(out), encoder_(new Encoder)
 {
@@ -261,7 +260,7 @@ bool SevenZipWriter::finish()
             putByte(header, kUnPackInfo);
             putByte(header, kFolder);
             putNumber(header, 1);
-            putByte(header, 0); // not external
+            putByte(header, 0);   // not external
             putNumber(header, 1); // one coder
             if (properties_.isEmpty()) {
                 putByte(header, 0x01); // a simple coder with a one-byte id
@@ -322,7 +321,7 @@ bool SevenZipWriter::finish()
     }
 
     QByteArray start;
-    putUInt64(start, files_.empty() ? 0 : packed_);  // the header follows the packed data
+    putUInt64(start, files_.empty() ? 0 : packed_); // the header follows the packed data
     putUInt64(start, static_cast<quint64>(header.size()));
     putUInt32(start, crcUpdate(0, header.constData(), header.size()));
     QByteArray signature("7z\xBC\xAF\x27\x1C", 6);

@@ -101,8 +101,8 @@ constexpr int kMaxDepth = 64;
 QJsonArray decodeItems(const QByteArray& bytes, int depth)
 {
     if (depth > kMaxDepth)
-        throw StreamReadError("stream read: embedded streams nested deeper than "
-                              + std::to_string(kMaxDepth) + " levels");
+        throw StreamReadError("stream read: embedded streams nested deeper than " + std::to_string(kMaxDepth)
+                              + " levels");
     OvMemStream stream(false, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     OvDbArchiveImpl archive(stream);
     QJsonArray items;

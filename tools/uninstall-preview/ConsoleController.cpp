@@ -12,16 +12,11 @@ const int kAnswerYes = 1;
 const wchar_t* Meaning(int messageId)
 {
     switch (messageId) {
-    case 44:
-        return L"nothing is selected: leave the uninstaller?";
-    case 45:
-        return L"remove the whole product?";
-    case 47:
-        return L"a program of the product is in use: close it first";
-    case 53:
-        return L"remove the selected components?";
-    default:
-        return L"";
+    case 44: return L"nothing is selected: leave the uninstaller?";
+    case 45: return L"remove the whole product?";
+    case 47: return L"a program of the product is in use: close it first";
+    case 53: return L"remove the selected components?";
+    default: return L"";
     }
 }
 

@@ -6,8 +6,8 @@ namespace {
 
 bool IsSilentSwitch(const std::wstring& argument)
 {
-    return boost::algorithm::iequals(argument, L"-silent") || boost::algorithm::iequals(argument, L"/silent") ||
-           boost::algorithm::iequals(argument, L"/quiet");
+    return boost::algorithm::iequals(argument, L"-silent") || boost::algorithm::iequals(argument, L"/silent")
+           || boost::algorithm::iequals(argument, L"/quiet");
 }
 
 } // namespace

@@ -23,8 +23,8 @@ PreviewOutput::PreviewOutput(const std::wstring& path)
         handle_ = GetStdHandle(STD_OUTPUT_HANDLE);
         return;
     }
-    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                          nullptr);
     ownsHandle_ = true;
 }
 

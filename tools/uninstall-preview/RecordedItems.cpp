@@ -71,8 +71,7 @@ void RecordedItems::Collect(const std::wstring& label, const std::wstring& data,
         items_.push_back({Folder, label, data});
     } else if (entry.Is(L"WRITEINIS")) {
         items_.push_back({File, label, SplitFields(data, L'\x0001')[0]});
-    } else if (entry.Is(L"REG") || entry.Is(L"OLDVERREG") || entry.Is(L"CREATEKEY") ||
-               entry.Is(L"OLDVERCREATEKEY")) {
+    } else if (entry.Is(L"REG") || entry.Is(L"OLDVERREG") || entry.Is(L"CREATEKEY") || entry.Is(L"OLDVERCREATEKEY")) {
         const std::vector<std::wstring> fields = SplitFields(data, L'\x007F');
         const bool value = entry.Is(L"REG") || entry.Is(L"OLDVERREG");
         const HKEY root = fields.size() >= 2 ? KnownRootKey(fields[0]) : nullptr;
@@ -90,10 +89,8 @@ void RecordedItems::Collect(const std::wstring& label, const std::wstring& data,
 bool RecordedItems::IsThere(const Item& item)
 {
     switch (item.kind) {
-    case File:
-        return FileExists(item.path);
-    case Folder:
-        return IsFolder(item.path);
+    case File: return FileExists(item.path);
+    case Folder: return IsFolder(item.path);
     case Value: {
         RegistryKey key(item.root, KEY_READ | item.view, true);
         return key.OpenForRead(item.path) && key.QueryValue(item.valueName, nullptr, nullptr);
@@ -164,7 +161,7 @@ void RecordedItems::Write(PreviewOutput& output) const
             after = item.after ? L"there " : L"absent";
         std::wstring label = item.label;
         label.resize(std::max<size_t>(label.size(), 15), L' ');
-        output.Line(std::wstring(L"  ") + before + (item.before ? L"  -> " : L" -> ") + after + L"  " + label + L" " +
-                    Describe(item));
+        output.Line(std::wstring(L"  ") + before + (item.before ? L"  -> " : L" -> ") + after + L"  " + label + L" "
+                    + Describe(item));
     }
 }

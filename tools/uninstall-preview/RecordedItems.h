@@ -29,8 +29,8 @@ private:
     enum Kind { File, Folder, Value, Key };
     struct Item {
         Kind kind;
-        std::wstring label;  // the record's kind, or what the product trace is
-        std::wstring path;   // file or folder; for the registry the subkey
+        std::wstring label; // the record's kind, or what the product trace is
+        std::wstring path;  // file or folder; for the registry the subkey
         HKEY root = nullptr;
         REGSAM view = 0;
         std::wstring valueName;

@@ -8,8 +8,8 @@
 class OvAdministratorCheck;
 
 class OvUninstallApp {
- public:
-  // Returns the exit code of a normal end (0); other ends leave the process from
-  // inside. `administrator` decides whether the process may uninstall.
-  static int Run(HINSTANCE instance, const wchar_t* commandLine, const OvAdministratorCheck& administrator);
+public:
+    // Returns the exit code of a normal end (0); other ends leave the process from
+    // inside. `administrator` decides whether the process may uninstall.
+    static int Run(HINSTANCE instance, const wchar_t* commandLine, const OvAdministratorCheck& administrator);
 };

@@ -4,6 +4,7 @@
 #include "OvAdministratorCheck.h"
 #include "OvUninstallApp.h"
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
-  return OvUninstallApp::Run(instance, commandLine, OvAdministratorCheck());
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
+{
+    return OvUninstallApp::Run(instance, commandLine, OvAdministratorCheck());
 }

@@ -39,8 +39,7 @@ bool MoveLockedFileAside(const std::wstring& path)
     if (path.empty())
         return false;
     const std::wstring temp = TempFolder();
-    const std::wstring base =
-        !temp.empty() && temp[0] == path[0] ? temp : ParentOf(ParentOf(path)) + L"\\";
+    const std::wstring base = !temp.empty() && temp[0] == path[0] ? temp : ParentOf(ParentOf(path)) + L"\\";
     const std::wstring folder = base + LockedFilesFolderName() + L"\\";
     bool createdHere = false;
     {

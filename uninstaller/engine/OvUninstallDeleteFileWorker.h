@@ -15,8 +15,7 @@ class OvUninstallDeleteFileWorker : public OvUninstallWorker {
 public:
     OvUninstallDeleteFileWorker(std::vector<std::wstring> files, std::unordered_set<std::wstring>& removedFolders)
         : files_(std::move(files)), removedFolders_(removedFolders)
-    {
-    }
+    {}
 
 protected:
     void Work() override;

@@ -9,8 +9,7 @@ class OvUninstallDoExecuteWorker : public OvUninstallWorker {
 public:
     OvUninstallDoExecuteWorker(std::wstring file, std::wstring parameters, int showCommand)
         : file_(std::move(file)), parameters_(std::move(parameters)), showCommand_(showCommand)
-    {
-    }
+    {}
 
 protected:
     void Work() override;

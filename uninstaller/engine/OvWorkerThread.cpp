@@ -22,9 +22,9 @@ bool OvWorkerThread::Launch()
     go_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     done_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     // A Win32 thread: a posix thread's native handle is no Windows handle.
-    HANDLE thread = go_ && done_ ? reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &OvWorkerThread::Main, this, 0,
-                                                                          nullptr))
-                                 : nullptr;
+    HANDLE thread = go_ && done_
+                        ? reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &OvWorkerThread::Main, this, 0, nullptr))
+                        : nullptr;
     if (thread) {
         CloseHandle(thread);
         return true;

@@ -94,8 +94,8 @@ unsigned long RunAndWait(const std::wstring& file, const std::wstring& parameter
     startup.dwFlags = STARTF_USESHOWWINDOW | STARTF_FORCEONFEEDBACK;
     startup.wShowWindow = static_cast<WORD>(showCommand);
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, &commandLine[0], &processAttributes, &threadAttributes, FALSE,
-                        NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(nullptr, &commandLine[0], &processAttributes, &threadAttributes, FALSE, NORMAL_PRIORITY_CLASS,
+                        nullptr, nullptr, &startup, &process))
         return 0;
     while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
     }

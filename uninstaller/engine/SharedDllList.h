@@ -18,7 +18,6 @@ public:
     bool Names(const std::wstring& path) const;
 
 private:
-
     // Upper-cased: value names are compared ignoring case.
     std::unordered_set<std::wstring> names_;
 };

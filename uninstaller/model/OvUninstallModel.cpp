@@ -120,8 +120,7 @@ std::vector<std::wstring> OvUninstallModel::ReadSharedComponentNames() const
     boost::algorithm::erase_all(value, L"[");
     boost::algorithm::erase_all(value, L"]");
     std::vector<std::wstring> pieces;
-    boost::algorithm::split(pieces, value, boost::algorithm::is_any_of(L"\r\n"),
-                            boost::algorithm::token_compress_off);
+    boost::algorithm::split(pieces, value, boost::algorithm::is_any_of(L"\r\n"), boost::algorithm::token_compress_off);
 
     const std::vector<std::wstring> sections =
         sharedRecord_ ? sharedRecord_->GetSectionNames() : std::vector<std::wstring>();
@@ -214,8 +213,7 @@ bool OvUninstallModel::ConfirmUninstall()
         // Without a controller nobody can be asked, and a removal is never started
         // unasked.
         if (removeAll_) {
-            if (!controller ||
-                controller->ShowConfirm(kMsgRemoveEverything, {GetDisplayName()}) == kResultCancel) {
+            if (!controller || controller->ShowConfirm(kMsgRemoveEverything, {GetDisplayName()}) == kResultCancel) {
                 removeAll_ = false;
                 return false;
             }
@@ -373,8 +371,7 @@ namespace {
 // only a plain file name is taken: no path can lead the deletion out of the folder.
 void DeleteFileBeside(const std::wstring& folder, const std::wstring& name)
 {
-    if (name.empty() || name == L"." || name == L".." ||
-        name.find_first_of(L"\\/:") != std::wstring::npos) {
+    if (name.empty() || name == L"." || name == L".." || name.find_first_of(L"\\/:") != std::wstring::npos) {
         if (!name.empty())
             OvInstallLog::Instance()->Warning(L"not a file name beside the program:" + name);
         return;

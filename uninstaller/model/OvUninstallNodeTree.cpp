@@ -62,8 +62,7 @@ OvUninstallNode* OvUninstallNodeTree::FindOrCreate(const std::wstring& path)
     std::wstring lines = path;
     boost::algorithm::replace_all(lines, L">", L"\n");
     std::vector<std::wstring> parts;
-    boost::algorithm::split(parts, lines, boost::algorithm::is_any_of(L"\r\n"),
-                            boost::algorithm::token_compress_on);
+    boost::algorithm::split(parts, lines, boost::algorithm::is_any_of(L"\r\n"), boost::algorithm::token_compress_on);
 
     OvUninstallNode* current = nullptr;
     std::wstring nodeKey;
@@ -83,8 +82,8 @@ OvUninstallNode* OvUninstallNodeTree::FindOrCreate(const std::wstring& path)
     return current;
 }
 
-void OvUninstallNodeTree::AddSections(const std::vector<std::wstring>& sectionNames,
-                                      OvUninstallLog* record, const std::wstring& recordPath)
+void OvUninstallNodeTree::AddSections(const std::vector<std::wstring>& sectionNames, OvUninstallLog* record,
+                                      const std::wstring& recordPath)
 {
     for (const std::wstring& section : sectionNames) {
         const size_t last = section.rfind(L'>');

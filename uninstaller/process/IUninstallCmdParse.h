@@ -3,9 +3,9 @@
 #include <string>
 
 class IUninstallCmdParse {
- public:
-  virtual bool IsSilent() const = 0;
-  // commandLine is the tail handed to the entry point, without the program name.
-  virtual void Parse(const std::wstring& commandLine) = 0;
-  virtual ~IUninstallCmdParse() = default;
+public:
+    virtual bool IsSilent() const = 0;
+    // commandLine is the tail handed to the entry point, without the program name.
+    virtual void Parse(const std::wstring& commandLine) = 0;
+    virtual ~IUninstallCmdParse() = default;
 };

@@ -8,24 +8,24 @@
 #include <vector>
 
 class OvAdministratorCheck {
- public:
-  // The token's group list as TOKEN_GROUPS bytes; empty when it cannot be read.
-  using GroupsSource = std::function<std::vector<BYTE>()>;
+public:
+    // The token's group list as TOKEN_GROUPS bytes; empty when it cannot be read.
+    using GroupsSource = std::function<std::vector<BYTE>()>;
 
-  // Reads the groups of the process token.
-  OvAdministratorCheck();
-  // Reads the groups from `source` instead (tests, and programs that must run as
-  // someone else than Wine lets a process be).
-  explicit OvAdministratorCheck(GroupsSource source);
+    // Reads the groups of the process token.
+    OvAdministratorCheck();
+    // Reads the groups from `source` instead (tests, and programs that must run as
+    // someone else than Wine lets a process be).
+    explicit OvAdministratorCheck(GroupsSource source);
 
-  // False also when the token, the group list or the SID cannot be had.
-  bool IsProcessElevated() const;
+    // False also when the token, the group list or the SID cannot be had.
+    bool IsProcessElevated() const;
 
-  // The process token's groups (TOKEN_GROUPS), sized by a first query.
-  static std::vector<BYTE> ProcessTokenGroups();
-  // True when `groups` (TOKEN_GROUPS bytes) lists the Administrators SID.
-  static bool ListsAdministrators(const std::vector<BYTE>& groups);
+    // The process token's groups (TOKEN_GROUPS), sized by a first query.
+    static std::vector<BYTE> ProcessTokenGroups();
+    // True when `groups` (TOKEN_GROUPS bytes) lists the Administrators SID.
+    static bool ListsAdministrators(const std::vector<BYTE>& groups);
 
- private:
-  GroupsSource source_;
+private:
+    GroupsSource source_;
 };

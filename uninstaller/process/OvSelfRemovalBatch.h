@@ -13,32 +13,32 @@
 #include <string>
 
 class OvSelfRemovalBatch {
- public:
-  // How often the executable's deletion is tried (about a second apart) before the
-  // batch gives up on it and goes on with the folder.
-  static const int kDefaultTries = 300;
+public:
+    // How often the executable's deletion is tried (about a second apart) before the
+    // batch gives up on it and goes on with the folder.
+    static const int kDefaultTries = 300;
 
-  enum class ShortNames { kUse, kIgnore };
+    enum class ShortNames { kUse, kIgnore };
 
-  // `folder` ends in a backslash and is written only when it exists as a folder.
-  // At least one try is made.
-  OvSelfRemovalBatch(const std::wstring& executable, const std::wstring& folder, int tries = kDefaultTries,
-                     ShortNames shortNames = ShortNames::kUse);
+    // `folder` ends in a backslash and is written only when it exists as a folder.
+    // At least one try is made.
+    OvSelfRemovalBatch(const std::wstring& executable, const std::wstring& folder, int tries = kDefaultTries,
+                       ShortNames shortNames = ShortNames::kUse);
 
-  // The batch's bytes, lines ending in CR LF; empty when a path cannot be named
-  // safely for the interpreter.
-  std::string Text() const;
-  // Writes Text() to `batchPath` (created or truncated). False, and nothing
-  // written, when Text() is empty or the file cannot be written.
-  bool Write(const std::wstring& batchPath) const;
+    // The batch's bytes, lines ending in CR LF; empty when a path cannot be named
+    // safely for the interpreter.
+    std::string Text() const;
+    // Writes Text() to `batchPath` (created or truncated). False, and nothing
+    // written, when Text() is empty or the file cannot be written.
+    bool Write(const std::wstring& batchPath) const;
 
-  // `path` as the interpreter must read it inside double quotes, or none.
-  static std::optional<std::string> PathForInterpreter(const std::wstring& path,
-                                                       ShortNames shortNames = ShortNames::kUse);
+    // `path` as the interpreter must read it inside double quotes, or none.
+    static std::optional<std::string> PathForInterpreter(const std::wstring& path,
+                                                         ShortNames shortNames = ShortNames::kUse);
 
- private:
-  std::wstring executable_;
-  std::wstring folder_;
-  int tries_;
-  ShortNames shortNames_;
+private:
+    std::wstring executable_;
+    std::wstring folder_;
+    int tries_;
+    ShortNames shortNames_;
 };

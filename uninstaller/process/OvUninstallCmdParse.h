@@ -7,12 +7,12 @@
 #include "IUninstallCmdParse.h"
 
 class OvUninstallCmdParse : public IUninstallCmdParse {
- public:
-  static std::shared_ptr<IUninstallCmdParse> Instance();
+public:
+    static std::shared_ptr<IUninstallCmdParse> Instance();
 
-  bool IsSilent() const override;
-  void Parse(const std::wstring& commandLine) override;
+    bool IsSilent() const override;
+    void Parse(const std::wstring& commandLine) override;
 
- private:
-  bool silent_ = false;
+private:
+    bool silent_ = false;
 };

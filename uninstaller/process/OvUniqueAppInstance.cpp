@@ -6,52 +6,63 @@
 
 const wchar_t* const OvUniqueAppInstance::kFixedName = L"{7F8C83BE-79C4-802C-E49D-025CC312AE5B}";
 
-std::shared_ptr<OvUniqueAppInstance> OvUniqueAppInstance::Instance() {
-  static std::shared_ptr<OvUniqueAppInstance> instance = std::make_shared<OvUniqueAppInstance>();
-  return instance;
+std::shared_ptr<OvUniqueAppInstance> OvUniqueAppInstance::Instance()
+{
+    static std::shared_ptr<OvUniqueAppInstance> instance = std::make_shared<OvUniqueAppInstance>();
+    return instance;
 }
 
-OvUniqueAppInstance::~OvUniqueAppInstance() {
-  while (!held_.empty()) Release();
+OvUniqueAppInstance::~OvUniqueAppInstance()
+{
+    while (!held_.empty())
+        Release();
 }
 
-bool OvUniqueAppInstance::TryAcquire(const std::wstring& name) {
-  try {
-    const std::wstring objectName = L"Global\\" + name;
-    // No access list at all: processes of every user can open and detect it.
-    SECURITY_DESCRIPTOR descriptor;
-    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
-    SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);
-    SECURITY_ATTRIBUTES attributes = {sizeof attributes, &descriptor, FALSE};
-    HANDLE mutex = CreateMutexW(&attributes, TRUE, objectName.c_str());
-    if (!mutex) return false;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-      // A handle to someone else's mutex, not owned: keeping it would only hold
-      // their object open.
-      CloseHandle(mutex);
-      return false;
+bool OvUniqueAppInstance::TryAcquire(const std::wstring& name)
+{
+    try {
+        const std::wstring objectName = L"Global\\" + name;
+        // No access list at all: processes of every user can open and detect it.
+        SECURITY_DESCRIPTOR descriptor;
+        InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+        SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);
+        SECURITY_ATTRIBUTES attributes = {sizeof attributes, &descriptor, FALSE};
+        HANDLE mutex = CreateMutexW(&attributes, TRUE, objectName.c_str());
+        if (!mutex)
+            return false;
+        if (GetLastError() == ERROR_ALREADY_EXISTS) {
+            // A handle to someone else's mutex, not owned: keeping it would only hold
+            // their object open.
+            CloseHandle(mutex);
+            return false;
+        }
+        held_.push_back(mutex);
+        return true;
+    } catch (...) {
+        return false;
     }
-    held_.push_back(mutex);
-    return true;
-  } catch (...) {
-    return false;
-  }
 }
 
-void OvUniqueAppInstance::Release() {
-  if (held_.empty()) return;
-  HANDLE mutex = held_.back();
-  held_.pop_back();
-  ReleaseMutex(mutex);
-  CloseHandle(mutex);
+void OvUniqueAppInstance::Release()
+{
+    if (held_.empty())
+        return;
+    HANDLE mutex = held_.back();
+    held_.pop_back();
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
 }
 
-bool OvUniqueAppInstance::AcquireForProduct(const std::wstring& productKey) {
-  if (!TryAcquire(kFixedName)) return false;
-  Release();
-  return TryAcquire(productKey);
+bool OvUniqueAppInstance::AcquireForProduct(const std::wstring& productKey)
+{
+    if (!TryAcquire(kFixedName))
+        return false;
+    Release();
+    return TryAcquire(productKey);
 }
 
-void OvUniqueAppInstance::AcquireForProductOrExit(const std::wstring& productKey) {
-  if (!AcquireForProduct(productKey)) std::exit(exitcode::kAnotherInstance);
+void OvUniqueAppInstance::AcquireForProductOrExit(const std::wstring& productKey)
+{
+    if (!AcquireForProduct(productKey))
+        std::exit(exitcode::kAnotherInstance);
 }

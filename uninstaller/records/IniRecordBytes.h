@@ -11,19 +11,19 @@
 #include <boost/property_tree/ptree.hpp>
 
 class IniRecordBytes {
- public:
-  explicit IniRecordBytes(UINT codePage) : codePage_(codePage) {}
+public:
+    explicit IniRecordBytes(UINT codePage) : codePage_(codePage) {}
 
-  // The bytes of IniRecordText's text for `tree`, converted strictly; false, with
-  // no bytes, when the tree has no INI form or a character has no form in the
-  // code page. `bytes` keeps its capacity.
-  bool Make(const boost::property_tree::wptree& tree, std::string& bytes);
-  // The section's entries (or its name's place) changed since it was last made.
-  void Forget(const std::wstring& section);
+    // The bytes of IniRecordText's text for `tree`, converted strictly; false, with
+    // no bytes, when the tree has no INI form or a character has no form in the
+    // code page. `bytes` keeps its capacity.
+    bool Make(const boost::property_tree::wptree& tree, std::string& bytes);
+    // The section's entries (or its name's place) changed since it was last made.
+    void Forget(const std::wstring& section);
 
- private:
-  UINT codePage_;
-  std::unordered_map<std::wstring, std::string> sections_;
-  std::wstring text_;
-  std::string piece_;
+private:
+    UINT codePage_;
+    std::unordered_map<std::wstring, std::string> sections_;
+    std::wstring text_;
+    std::string piece_;
 };

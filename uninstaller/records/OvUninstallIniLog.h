@@ -13,46 +13,46 @@
 #include "RecordFileText.h"
 
 class OvUninstallIniLog : public OvUninstallLog {
- public:
-  // Reads the file when one exists at `path`; a file that cannot be read or
-  // parsed gives an empty record and the warning "read isu log Error".
-  explicit OvUninstallIniLog(const std::wstring& path);
-  ~OvUninstallIniLog() override;
+public:
+    // Reads the file when one exists at `path`; a file that cannot be read or
+    // parsed gives an empty record and the warning "read isu log Error".
+    explicit OvUninstallIniLog(const std::wstring& path);
+    ~OvUninstallIniLog() override;
 
-  // An existing section is moved to the end of the record and saved at once.
-  void OpenSection(const std::wstring& section) override;
-  std::wstring GetValue(const std::wstring& section, const std::wstring& key,
-                        const std::wstring& defaultValue) override;
-  // Before any OpenSection this writes into the section with the empty name.
-  void SetValue(const std::wstring& key, const std::wstring& value) override;
-  std::vector<std::wstring> GetSectionEntries(const std::wstring& section) override;
-  // Sections and keys that stand before the first section, in order.
-  std::vector<std::wstring> GetSectionNames() override;
-  bool IsEmpty() override;
-  // Failure leaves the file untouched and writes "write isu log error".
-  void Save() override;
-  void RemoveSection(const std::wstring& section) override;
-  // Returns `ident`; sets `is64Bit` from the component's tree-path entry.
-  std::wstring GetRealIdent(const std::wstring& ident, const std::wstring& caption, bool& is64Bit) override;
-  bool IsXmlFormat() override;
-  std::size_t GetEntryCount(const std::wstring& section) override;
-  // Section and key are taken by their exact names, so a '|' or a '.' in either
-  // is an ordinary character here.
-  bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
+    // An existing section is moved to the end of the record and saved at once.
+    void OpenSection(const std::wstring& section) override;
+    std::wstring GetValue(const std::wstring& section, const std::wstring& key,
+                          const std::wstring& defaultValue) override;
+    // Before any OpenSection this writes into the section with the empty name.
+    void SetValue(const std::wstring& key, const std::wstring& value) override;
+    std::vector<std::wstring> GetSectionEntries(const std::wstring& section) override;
+    // Sections and keys that stand before the first section, in order.
+    std::vector<std::wstring> GetSectionNames() override;
+    bool IsEmpty() override;
+    // Failure leaves the file untouched and writes "write isu log error".
+    void Save() override;
+    void RemoveSection(const std::wstring& section) override;
+    // Returns `ident`; sets `is64Bit` from the component's tree-path entry.
+    std::wstring GetRealIdent(const std::wstring& ident, const std::wstring& caption, bool& is64Bit) override;
+    bool IsXmlFormat() override;
+    std::size_t GetEntryCount(const std::wstring& section) override;
+    // Section and key are taken by their exact names, so a '|' or a '.' in either
+    // is an ordinary character here.
+    bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
 
- private:
-  typedef boost::property_tree::wptree Tree;
+private:
+    typedef boost::property_tree::wptree Tree;
 
-  void Read();
-  const Tree* FindSection(const std::wstring& section) const;
+    void Read();
+    const Tree* FindSection(const std::wstring& section) const;
 
-  std::wstring path_;
-  std::wstring currentSection_;
-  Tree tree_;
-  // Kept between saves: a large record is saved after every component, and a
-  // save then converts and writes only what changed since the last one.
-  IniRecordBytes bytes_;
-  std::string saveBytes_;
-  std::string savedBytes_;
-  WrittenFile saved_;
+    std::wstring path_;
+    std::wstring currentSection_;
+    Tree tree_;
+    // Kept between saves: a large record is saved after every component, and a
+    // save then converts and writes only what changed since the last one.
+    IniRecordBytes bytes_;
+    std::string saveBytes_;
+    std::string savedBytes_;
+    WrittenFile saved_;
 };

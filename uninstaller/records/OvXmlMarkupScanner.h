@@ -14,38 +14,38 @@
 
 template <class Ch>
 class OvXmlMarkupScanner {
- public:
-  typedef std::basic_string<Ch> Text;
-  struct Attribute {
-    Text name;
-    Text value;  // as written, between its quotes
-  };
+public:
+    typedef std::basic_string<Ch> Text;
+    struct Attribute {
+        Text name;
+        Text value; // as written, between its quotes
+    };
 
-  // Scans `size` characters from `text`; like the parser, it stops at a NUL.
-  OvXmlMarkupScanner(const Ch* text, std::size_t size);
+    // Scans `size` characters from `text`; like the parser, it stops at a NUL.
+    OvXmlMarkupScanner(const Ch* text, std::size_t size);
 
-  // False when an element would nest deeper than `maxDepth`, and where the parser
-  // would stop with an error before getting that deep.
-  bool DepthWithin(std::size_t maxDepth) const;
+    // False when an element would nest deeper than `maxDepth`, and where the parser
+    // would stop with an error before getting that deep.
+    bool DepthWithin(std::size_t maxDepth) const;
 
-  // The declaration that opens the document: "<?xml" in any letter case and a
-  // blank, reached past white space, comments and processing instructions only
-  // (the parser takes a later one too, but by then the text has been read in
-  // some encoding already). False when there is none or it is malformed.
-  bool LeadingDeclaration(std::vector<Attribute>& attributes) const;
+    // The declaration that opens the document: "<?xml" in any letter case and a
+    // blank, reached past white space, comments and processing instructions only
+    // (the parser takes a later one too, but by then the text has been read in
+    // some encoding already). False when there is none or it is malformed.
+    bool LeadingDeclaration(std::vector<Attribute>& attributes) const;
 
- private:
-  Ch At(std::size_t i) const { return i < size_ ? text_[i] : Ch(0); }
-  void SkipBlanks(std::size_t& i) const;
-  void SkipName(std::size_t& i) const;
-  // Past the next `end` from `i`; false when it never comes.
-  bool SkipPast(std::size_t& i, const char* end) const;
-  bool StartsWith(std::size_t i, const char* word) const;
-  // "<?xml " at `i` (pointing at '<')?
-  bool IsDeclarationAt(std::size_t i) const;
-  // Attributes as the parser reads them, from `i`; appended to `attributes` when given.
-  bool ReadAttributes(std::size_t& i, std::vector<Attribute>* attributes) const;
+private:
+    Ch At(std::size_t i) const { return i < size_ ? text_[i] : Ch(0); }
+    void SkipBlanks(std::size_t& i) const;
+    void SkipName(std::size_t& i) const;
+    // Past the next `end` from `i`; false when it never comes.
+    bool SkipPast(std::size_t& i, const char* end) const;
+    bool StartsWith(std::size_t i, const char* word) const;
+    // "<?xml " at `i` (pointing at '<')?
+    bool IsDeclarationAt(std::size_t i) const;
+    // Attributes as the parser reads them, from `i`; appended to `attributes` when given.
+    bool ReadAttributes(std::size_t& i, std::vector<Attribute>* attributes) const;
 
-  const Ch* text_;
-  std::size_t size_;
+    const Ch* text_;
+    std::size_t size_;
 };

@@ -5,131 +5,156 @@
 
 namespace {
 
-bool WriteAll(HANDLE file, const char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    DWORD chunk = static_cast<DWORD>(size - done > 0x100000 ? 0x100000 : size - done);
-    DWORD written = 0;
-    if (!WriteFile(file, data + done, chunk, &written, nullptr) || written != chunk) return false;
-    done += written;
-  }
-  return true;
-}
-
-bool Describe(HANDLE file, WrittenFile& written) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(file, &info)) return false;
-  written.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  written.lastWrite = info.ftLastWriteTime;
-  return true;
-}
-
-}  // namespace
-
-bool ReadFileBytes(const std::wstring& path, std::string& bytes) {
-  bytes.clear();
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  char buffer[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
-      ok = false;
-      break;
+bool WriteAll(HANDLE file, const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        DWORD chunk = static_cast<DWORD>(size - done > 0x100000 ? 0x100000 : size - done);
+        DWORD written = 0;
+        if (!WriteFile(file, data + done, chunk, &written, nullptr) || written != chunk)
+            return false;
+        done += written;
     }
-    if (got == 0) break;
-    bytes.append(buffer, got);
-  }
-  CloseHandle(file);
-  if (!ok) bytes.clear();
-  return ok;
+    return true;
 }
 
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = WriteAll(file, bytes.data(), bytes.size());
-  if (!CloseHandle(file)) ok = false;
-  return ok;
+bool Describe(HANDLE file, WrittenFile& written)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(file, &info))
+        return false;
+    written.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    written.lastWrite = info.ftLastWriteTime;
+    return true;
+}
+
+} // namespace
+
+bool ReadFileBytes(const std::wstring& path, std::string& bytes)
+{
+    bytes.clear();
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+    }
+    CloseHandle(file);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = WriteAll(file, bytes.data(), bytes.size());
+    if (!CloseHandle(file))
+        ok = false;
+    return ok;
 }
 
 bool WriteFileChanges(const std::wstring& path, const std::string& before, const std::string& bytes,
-                      WrittenFile& written) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    written.known = false;
-    return false;
-  }
-  size_t from = 0;
-  WrittenFile now;
-  if (written.known && Describe(file, now) && now.size == written.size && now.size == before.size() &&
-      CompareFileTime(&now.lastWrite, &written.lastWrite) == 0) {
-    const size_t common = before.size() < bytes.size() ? before.size() : bytes.size();
-    const size_t block = 4096;
-    while (from + block <= common && memcmp(before.data() + from, bytes.data() + from, block) == 0) from += block;
-    while (from < common && before[from] == bytes[from]) ++from;
-  }
-  LARGE_INTEGER at;
-  at.QuadPart = static_cast<LONGLONG>(from);
-  bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && WriteAll(file, bytes.data() + from, bytes.size() - from) &&
-            SetEndOfFile(file);
-  written.known = ok && Describe(file, written);
-  if (!CloseHandle(file)) ok = false;
-  return ok;
-}
-
-bool BytesToWide(const std::string& bytes, UINT codePage, bool strict, std::wstring& text) {
-  text.clear();
-  if (bytes.empty()) return true;
-  if (bytes.size() > static_cast<size_t>(INT_MAX)) return false;
-  const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
-  const int length = static_cast<int>(bytes.size());
-  int needed = MultiByteToWideChar(codePage, flags, bytes.data(), length, nullptr, 0);
-  if (needed <= 0) return false;
-  text.resize(static_cast<size_t>(needed));
-  int made = MultiByteToWideChar(codePage, flags, bytes.data(), length, &text[0], needed);
-  if (made <= 0) {
-    text.clear();
-    return false;
-  }
-  text.resize(static_cast<size_t>(made));
-  return true;
-}
-
-bool WideToBytes(const std::wstring& text, UINT codePage, bool strict, std::string& bytes) {
-  bytes.clear();
-  if (text.empty()) return true;
-  if (text.size() > static_cast<size_t>(INT_MAX / 4)) return false;
-  const int length = static_cast<int>(text.size());
-  // UTF-8 takes neither a default character nor best-fit flags; it only knows
-  // lone surrogates as invalid.
-  const bool utf = codePage == CP_UTF8 || codePage == CP_UTF7;
-  DWORD flags = 0;
-  if (strict) flags = utf ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-  BOOL usedDefault = FALSE;
-  BOOL* usedDefaultOut = (strict && !utf) ? &usedDefault : nullptr;
-  // One pass into room for the code page's longest character per unit; the
-  // counting pass costs as much as the conversion itself on a large record.
-  CPINFO info = {};
-  const int most = GetCPInfo(codePage, &info) && info.MaxCharSize > 0 ? static_cast<int>(info.MaxCharSize) : 4;
-  bytes.resize(static_cast<size_t>(length) * static_cast<size_t>(most < 4 ? most : 4));
-  int made = WideCharToMultiByte(codePage, flags, text.data(), length, &bytes[0], static_cast<int>(bytes.size()),
-                                 nullptr, usedDefaultOut);
-  if (made <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
-    const int needed = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, usedDefaultOut);
-    if (needed > 0 && !usedDefault) {
-      bytes.resize(static_cast<size_t>(needed));
-      made = WideCharToMultiByte(codePage, flags, text.data(), length, &bytes[0], needed, nullptr, usedDefaultOut);
+                      WrittenFile& written)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        written.known = false;
+        return false;
     }
-  }
-  if (made <= 0 || usedDefault) {
+    size_t from = 0;
+    WrittenFile now;
+    if (written.known && Describe(file, now) && now.size == written.size && now.size == before.size()
+        && CompareFileTime(&now.lastWrite, &written.lastWrite) == 0) {
+        const size_t common = before.size() < bytes.size() ? before.size() : bytes.size();
+        const size_t block = 4096;
+        while (from + block <= common && memcmp(before.data() + from, bytes.data() + from, block) == 0)
+            from += block;
+        while (from < common && before[from] == bytes[from])
+            ++from;
+    }
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(from);
+    bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN)
+              && WriteAll(file, bytes.data() + from, bytes.size() - from) && SetEndOfFile(file);
+    written.known = ok && Describe(file, written);
+    if (!CloseHandle(file))
+        ok = false;
+    return ok;
+}
+
+bool BytesToWide(const std::string& bytes, UINT codePage, bool strict, std::wstring& text)
+{
+    text.clear();
+    if (bytes.empty())
+        return true;
+    if (bytes.size() > static_cast<size_t>(INT_MAX))
+        return false;
+    const DWORD flags = strict ? MB_ERR_INVALID_CHARS : 0;
+    const int length = static_cast<int>(bytes.size());
+    int needed = MultiByteToWideChar(codePage, flags, bytes.data(), length, nullptr, 0);
+    if (needed <= 0)
+        return false;
+    text.resize(static_cast<size_t>(needed));
+    int made = MultiByteToWideChar(codePage, flags, bytes.data(), length, &text[0], needed);
+    if (made <= 0) {
+        text.clear();
+        return false;
+    }
+    text.resize(static_cast<size_t>(made));
+    return true;
+}
+
+bool WideToBytes(const std::wstring& text, UINT codePage, bool strict, std::string& bytes)
+{
     bytes.clear();
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(made));
-  return true;
+    if (text.empty())
+        return true;
+    if (text.size() > static_cast<size_t>(INT_MAX / 4))
+        return false;
+    const int length = static_cast<int>(text.size());
+    // UTF-8 takes neither a default character nor best-fit flags; it only knows
+    // lone surrogates as invalid.
+    const bool utf = codePage == CP_UTF8 || codePage == CP_UTF7;
+    DWORD flags = 0;
+    if (strict)
+        flags = utf ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* usedDefaultOut = (strict && !utf) ? &usedDefault : nullptr;
+    // One pass into room for the code page's longest character per unit; the
+    // counting pass costs as much as the conversion itself on a large record.
+    CPINFO info = {};
+    const int most = GetCPInfo(codePage, &info) && info.MaxCharSize > 0 ? static_cast<int>(info.MaxCharSize) : 4;
+    bytes.resize(static_cast<size_t>(length) * static_cast<size_t>(most < 4 ? most : 4));
+    int made = WideCharToMultiByte(codePage, flags, text.data(), length, &bytes[0], static_cast<int>(bytes.size()),
+                                   nullptr, usedDefaultOut);
+    if (made <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+        const int needed =
+            WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, nullptr, usedDefaultOut);
+        if (needed > 0 && !usedDefault) {
+            bytes.resize(static_cast<size_t>(needed));
+            made =
+                WideCharToMultiByte(codePage, flags, text.data(), length, &bytes[0], needed, nullptr, usedDefaultOut);
+        }
+    }
+    if (made <= 0 || usedDefault) {
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(made));
+    return true;
 }

@@ -13,9 +13,9 @@ bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 // A file as this process left it when it last wrote it.
 struct WrittenFile {
-  bool known = false;
-  ULONGLONG size = 0;
-  FILETIME lastWrite = {};
+    bool known = false;
+    ULONGLONG size = 0;
+    FILETIME lastWrite = {};
 };
 // Writes `bytes` as the whole content of the file, creating it when needed. When
 // the file is still as `written` says and held `before`, only what follows the

@@ -5,13 +5,13 @@
 #include <string>
 
 class CLog : public std::wofstream {
- public:
-  CLog();
-  // Opens fileName for appending (other processes may read and write it too) and
-  // writes the "[YYYY-MM-DD]" header with the local date.
-  void Open(const std::wstring& fileName);
-  const std::wstring& FileName() const { return fileName_; }
+public:
+    CLog();
+    // Opens fileName for appending (other processes may read and write it too) and
+    // writes the "[YYYY-MM-DD]" header with the local date.
+    void Open(const std::wstring& fileName);
+    const std::wstring& FileName() const { return fileName_; }
 
- private:
-  std::wstring fileName_;
+private:
+    std::wstring fileName_;
 };

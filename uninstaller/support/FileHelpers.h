@@ -3,9 +3,9 @@
 // one error line in the diagnostic log where a file or folder could not be changed.
 #include <string>
 
-bool FileExists(const std::wstring& path);       // an entry that is not a folder
-bool IsFolderEmpty(const std::wstring& folder);  // names starting with '.' do not count
-bool IsFileLocked(const std::wstring& path);     // exists but cannot be opened exclusively
+bool FileExists(const std::wstring& path);      // an entry that is not a folder
+bool IsFolderEmpty(const std::wstring& folder); // names starting with '.' do not count
+bool IsFileLocked(const std::wstring& path);    // exists but cannot be opened exclusively
 // Deletes the file when it exists. False only when deleting an existing file failed
 // (logged "deleteFileError:"); `deleted`, when given, tells whether it was deleted now.
 bool DeleteExistingFile(const std::wstring& path, bool* deleted = nullptr);

@@ -10,5 +10,4 @@
 typedef boost::error_info<struct tag_err_msg_, std::wstring> tag_err_msg;
 typedef boost::error_info<struct tag_err_no_, int> tag_err_no;
 
-class OvInstallException : public virtual std::exception, public virtual boost::exception {
-};
+class OvInstallException : public virtual std::exception, public virtual boost::exception {};

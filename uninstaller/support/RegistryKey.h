@@ -10,61 +10,61 @@
 #include <vector>
 
 class RegistryKey {
- public:
-  enum Kind { KindOther = 0, KindString = 1, KindExpandString = 2, KindDword = 3, KindBinary = 4 };
+public:
+    enum Kind { KindOther = 0, KindString = 1, KindExpandString = 2, KindDword = 3, KindBinary = 4 };
 
-  explicit RegistryKey(HKEY root = HKEY_LOCAL_MACHINE, REGSAM access = KEY_ALL_ACCESS, bool noFlush = true);
-  ~RegistryKey();
-  RegistryKey(const RegistryKey&) = delete;
-  RegistryKey& operator=(const RegistryKey&) = delete;
+    explicit RegistryKey(HKEY root = HKEY_LOCAL_MACHINE, REGSAM access = KEY_ALL_ACCESS, bool noFlush = true);
+    ~RegistryKey();
+    RegistryKey(const RegistryKey&) = delete;
+    RegistryKey& operator=(const RegistryKey&) = delete;
 
-  bool Open(const std::wstring& path, bool create);
-  // Opens for reading with the most the key allows: KEY_READ, else read-control with
-  // query and enumerate, else query only; a lesser mask becomes the access.
-  bool OpenForRead(const std::wstring& path);
-  // A handle with read-control, query and enumerate rights; the caller closes it.
-  HKEY OpenHandle(const std::wstring& path);
-  void Close();
+    bool Open(const std::wstring& path, bool create);
+    // Opens for reading with the most the key allows: KEY_READ, else read-control with
+    // query and enumerate, else query only; a lesser mask becomes the access.
+    bool OpenForRead(const std::wstring& path);
+    // A handle with read-control, query and enumerate rights; the caller closes it.
+    HKEY OpenHandle(const std::wstring& path);
+    void Close();
 
-  bool QueryValue(const std::wstring& name, int* kind, DWORD* size) const;  // true when it exists
-  std::wstring ReadString(const std::wstring& name) const;
-  std::wstring ReadExpandString(const std::wstring& name) const;  // not expanded
-  DWORD ReadDword(const std::wstring& name) const;                // 0xFFFFFFFF unless a REG_DWORD
-  LONG WriteString(const std::wstring& name, const std::wstring& text);
-  LONG WriteExpandString(const std::wstring& name, const std::wstring& text);
-  LONG WriteDword(const std::wstring& name, DWORD value);
-  std::vector<std::wstring> EnumSubkeyNames() const;
-  std::vector<std::wstring> EnumValueNames() const;  // the default value is an empty name
+    bool QueryValue(const std::wstring& name, int* kind, DWORD* size) const; // true when it exists
+    std::wstring ReadString(const std::wstring& name) const;
+    std::wstring ReadExpandString(const std::wstring& name) const; // not expanded
+    DWORD ReadDword(const std::wstring& name) const;               // 0xFFFFFFFF unless a REG_DWORD
+    LONG WriteString(const std::wstring& name, const std::wstring& text);
+    LONG WriteExpandString(const std::wstring& name, const std::wstring& text);
+    LONG WriteDword(const std::wstring& name, DWORD value);
+    std::vector<std::wstring> EnumSubkeyNames() const;
+    std::vector<std::wstring> EnumValueNames() const; // the default value is an empty name
 
-  // Deletes the key and everything below it, deepest first, in this object's
-  // registry view. True when the key itself was deleted. An empty path is refused.
-  bool DeleteTree(const std::wstring& path);
+    // Deletes the key and everything below it, deepest first, in this object's
+    // registry view. True when the key itself was deleted. An empty path is refused.
+    bool DeleteTree(const std::wstring& path);
 
-  HKEY Root() const { return root_; }
-  HKEY Key() const { return key_; }
-  const std::wstring& Path() const { return path_; }
-  REGSAM Access() const { return access_; }
-  bool NoFlush() const { return noFlush_; }
+    HKEY Root() const { return root_; }
+    HKEY Key() const { return key_; }
+    const std::wstring& Path() const { return path_; }
+    REGSAM Access() const { return access_; }
+    bool NoFlush() const { return noFlush_; }
 
- private:
-  struct Target {
-    HKEY base;            // where the relative name starts
-    std::wstring name;    // relative to base
-    std::wstring path;    // path field after a successful open
-  };
-  Target Resolve(const std::wstring& path) const;
-  REGSAM ViewBits() const { return access_ & (KEY_WOW64_64KEY | KEY_WOW64_32KEY); }
-  void Adopt(HKEY key, const std::wstring& path);
-  std::wstring ReadText(const std::wstring& name, DWORD wantedType) const;
-  LONG WriteText(const std::wstring& name, const std::wstring& text, DWORD type);
-  bool DeleteTreeBelow(HKEY base, const std::wstring& name);
-  LONG DeleteKeyIn(HKEY base, const std::wstring& name) const;
+private:
+    struct Target {
+        HKEY base;         // where the relative name starts
+        std::wstring name; // relative to base
+        std::wstring path; // path field after a successful open
+    };
+    Target Resolve(const std::wstring& path) const;
+    REGSAM ViewBits() const { return access_ & (KEY_WOW64_64KEY | KEY_WOW64_32KEY); }
+    void Adopt(HKEY key, const std::wstring& path);
+    std::wstring ReadText(const std::wstring& name, DWORD wantedType) const;
+    LONG WriteText(const std::wstring& name, const std::wstring& text, DWORD type);
+    bool DeleteTreeBelow(HKEY base, const std::wstring& name);
+    LONG DeleteKeyIn(HKEY base, const std::wstring& name) const;
 
-  HKEY root_;
-  HKEY key_ = nullptr;
-  std::wstring path_;
-  REGSAM access_;
-  bool noFlush_;
+    HKEY root_;
+    HKEY key_ = nullptr;
+    std::wstring path_;
+    REGSAM access_;
+    bool noFlush_;
 };
 
 // Predefined key for its exact (case-sensitive) name; HKEY_CLASSES_ROOT otherwise.

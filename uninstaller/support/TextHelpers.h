@@ -3,9 +3,9 @@
 // in Coordinated Universal Time.
 #include <string>
 
-std::wstring DateText();           // "YYYY-MM-DD"
-std::wstring TimeStampText();      // "YYYY-MM-DD HHMMSS"
-std::wstring NewGuidText();        // "{XXXXXXXX-XXXX-xxxx-XXXX-XXXXXXXXXXXX}", empty on failure
+std::wstring DateText();      // "YYYY-MM-DD"
+std::wstring TimeStampText(); // "YYYY-MM-DD HHMMSS"
+std::wstring NewGuidText();   // "{XXXXXXXX-XXXX-xxxx-XXXX-XXXXXXXXXXXX}", empty on failure
 std::wstring UnsignedText(unsigned long number);
 std::wstring IntText(int number);
 // Decimal like wcstol; throws std::invalid_argument("invalid stoi argument") when no

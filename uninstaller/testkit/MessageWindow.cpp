@@ -19,8 +19,8 @@ MessageWindow::MessageWindow()
     }();
     if (!registered)
         throw std::runtime_error("cannot register the test window class");
-    window_ = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
-                              this);
+    window_ =
+        CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
     if (!window_)
         throw std::runtime_error("cannot create the test window");
 }

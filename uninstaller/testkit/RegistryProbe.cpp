@@ -17,8 +17,8 @@ HKEY OpenKey(HKEY root, const std::wstring& path, REGSAM access)
 HKEY CreateKey(HKEY root, const std::wstring& path, REGSAM view)
 {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
         return nullptr;
     return key;
 }

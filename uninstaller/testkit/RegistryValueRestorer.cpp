@@ -4,11 +4,13 @@ RegistryValueRestorer::RegistryValueRestorer(const std::wstring& keyPath, const 
     : keyPath_(keyPath), valueName_(valueName)
 {
     DWORD size = 0;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, keyPath.c_str(), valueName.c_str(), RRF_RT_ANY | RRF_NOEXPAND,
-                     &type_, nullptr, &size) == ERROR_SUCCESS) {
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, keyPath.c_str(), valueName.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &type_, nullptr,
+                     &size)
+        == ERROR_SUCCESS) {
         data_.resize(size);
-        existed_ = RegGetValueW(HKEY_LOCAL_MACHINE, keyPath.c_str(), valueName.c_str(),
-                                RRF_RT_ANY | RRF_NOEXPAND, &type_, data_.data(), &size) == ERROR_SUCCESS;
+        existed_ = RegGetValueW(HKEY_LOCAL_MACHINE, keyPath.c_str(), valueName.c_str(), RRF_RT_ANY | RRF_NOEXPAND,
+                                &type_, data_.data(), &size)
+                   == ERROR_SUCCESS;
         data_.resize(size);
     }
 }

@@ -5,7 +5,8 @@
 ScratchKey::ScratchKey(const std::wstring& path, REGSAM view) : path_(path), view_(view)
 {
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view_, nullptr, &key_,
-                        nullptr) != ERROR_SUCCESS)
+                        nullptr)
+        != ERROR_SUCCESS)
         throw std::runtime_error("cannot create the scratch registry key");
 }
 
@@ -41,8 +42,8 @@ void ScratchKey::SetDword(const std::wstring& name, DWORD value)
 std::wstring ScratchKey::AddSubkey(const std::wstring& relative)
 {
     HKEY sub = nullptr;
-    if (RegCreateKeyExW(key_, relative.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view_, nullptr, &sub, nullptr) !=
-        ERROR_SUCCESS)
+    if (RegCreateKeyExW(key_, relative.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view_, nullptr, &sub, nullptr)
+        != ERROR_SUCCESS)
         throw std::runtime_error("cannot create a scratch subkey");
     RegCloseKey(sub);
     return path_ + L"\\" + relative;

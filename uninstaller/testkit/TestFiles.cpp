@@ -13,11 +13,10 @@ std::string Encode(const std::wstring& text, unsigned codePage)
 {
     if (text.empty())
         return std::string();
-    const int size = WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr,
-                        nullptr);
+    WideCharToMultiByte(codePage, 0, text.data(), static_cast<int>(text.size()), &bytes[0], size, nullptr, nullptr);
     return bytes;
 }
 
@@ -50,8 +49,8 @@ std::string ReadBytes(const std::wstring& path)
 std::wstring UniqueName(const std::wstring& prefix)
 {
     static unsigned counter = 0;
-    return prefix + L"_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter) + L"_" +
-           std::to_wstring(GetTickCount());
+    return prefix + L"_" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(++counter) + L"_"
+           + std::to_wstring(GetTickCount());
 }
 
 void WriteAnsiLines(const std::wstring& path, const std::vector<std::wstring>& lines)

@@ -114,8 +114,9 @@ void OvUninstallMessageBoxWnd::SetMessage(int messageId, const std::vector<std::
         return;
     }
     labelContent_->SetText(LanguageString(kMsgMismatch));
-    OvInstallLog::Instance()->Info(L"id: " + IntText(messageId) + L", Message Box Content" + messageTemplate +
-                                   L", Parameter num: " + UnsignedText(static_cast<unsigned long>(parameters.size())));
+    OvInstallLog::Instance()->Info(L"id: " + IntText(messageId) + L", Message Box Content" + messageTemplate
+                                   + L", Parameter num: "
+                                   + UnsignedText(static_cast<unsigned long>(parameters.size())));
 }
 
 void OvUninstallMessageBoxWnd::Notify(TNotifyUI& msg)

@@ -74,8 +74,8 @@ void OvNestedMessageLoop::Run()
         if (quitMessage || ShouldStop())
             break;
         const DWORD count = waitHandle_ ? 1 : 0;
-        const DWORD woke = MsgWaitForMultipleObjects(count, waitHandle_ ? &waitHandle_ : nullptr, FALSE,
-                                                     INFINITE, QS_ALLINPUT);
+        const DWORD woke =
+            MsgWaitForMultipleObjects(count, waitHandle_ ? &waitHandle_ : nullptr, FALSE, INFINITE, QS_ALLINPUT);
         if (woke == WAIT_FAILED) {
             OvInstallLog::Instance()->Error(L"waitForSingleObject Failure");
             // Without the handle the loop still wakes for every message.

@@ -5,10 +5,22 @@
 namespace fixture {
 
 namespace {
-QJsonObject i(int v) { return {{QStringLiteral("int"), v}}; }
-QJsonObject b(bool v) { return {{QStringLiteral("bool"), v}}; }
-QJsonObject t(const QString& v) { return {{QStringLiteral("text"), v}}; }
-QJsonObject r(double v) { return {{QStringLiteral("real"), v}}; }
+QJsonObject i(int v)
+{
+    return {{QStringLiteral("int"), v}};
+}
+QJsonObject b(bool v)
+{
+    return {{QStringLiteral("bool"), v}};
+}
+QJsonObject t(const QString& v)
+{
+    return {{QStringLiteral("text"), v}};
+}
+QJsonObject r(double v)
+{
+    return {{QStringLiteral("real"), v}};
+}
 
 // Appends values of the given types ('i', 'r', 'b', 't'), each one different, so a
 // reader that takes the wrong position reads a visible wrong value or fails on the type.
@@ -33,9 +45,10 @@ QString workTableName(WorkTable kind)
 
 QJsonArray idAndStreamFields()
 {
-    return {field(QStringLiteral("EntID"), QStringLiteral("int")), field(QStringLiteral("Data"), QStringLiteral("stream"))};
+    return {field(QStringLiteral("EntID"), QStringLiteral("int")),
+            field(QStringLiteral("Data"), QStringLiteral("stream"))};
 }
-}
+} // namespace
 
 QJsonArray workStream(WorkTable kind, const WorkRow& row)
 {
@@ -82,7 +95,8 @@ QJsonObject reportQtyTable(const QList<ReportRow>& rows)
         records.append(QJsonArray{row.id, row.elementId, QStringLiteral("remark"), row.simExprBQ, row.parExprBQ,
                                   row.reportBQ, row.simExprNorm, row.parExprNorm, row.reportNorm});
     return table(QStringLiteral("ReportQty"),
-                 {field(QStringLiteral("ID"), QStringLiteral("int")), field(QStringLiteral("EntID"), QStringLiteral("int")),
+                 {field(QStringLiteral("ID"), QStringLiteral("int")),
+                  field(QStringLiteral("EntID"), QStringLiteral("int")),
                   field(QStringLiteral("Remark"), QStringLiteral("text")),
                   field(QStringLiteral("SimExprBQ"), QStringLiteral("text")),
                   field(QStringLiteral("ParExprBQ"), QStringLiteral("text")),
@@ -110,8 +124,10 @@ QJsonObject olderReportTable(const QString& name, const QList<OlderReportRow>& r
     for (const OlderReportRow& row : rows)
         // Column 1 deliberately differs from the element id the stream names.
         records.append(QJsonArray{row.id, olderReportStream(row)});
-    return table(name, {field(QStringLiteral("ID"), QStringLiteral("int")), field(QStringLiteral("Data"), QStringLiteral("stream"))},
-                 records);
+    return table(
+        name,
+        {field(QStringLiteral("ID"), QStringLiteral("int")), field(QStringLiteral("Data"), QStringLiteral("stream"))},
+        records);
 }
 
-}
+} // namespace fixture

@@ -13,8 +13,7 @@ namespace fixture {
 
 enum class WorkTable { BillOfQuantities, Norm };
 
-struct WorkRow
-{
+struct WorkRow {
     int elementId;
     QString code;
     QString description;
@@ -32,8 +31,7 @@ QJsonObject workTableOfStreams(WorkTable kind, const QList<QPair<int, QJsonArray
 QJsonArray reportStream(const QString& qtyCode, const QString& unit, double quantity);
 
 // One "ReportQty" record; a null stream value leaves the column absent.
-struct ReportRow
-{
+struct ReportRow {
     int id;
     int elementId;
     QString simExprBQ;
@@ -46,8 +44,7 @@ struct ReportRow
 QJsonObject reportQtyTable(const QList<ReportRow>& rows);
 
 // One row of "BQReportQty" or "NormReportQty": the 18-value stream names the element.
-struct OlderReportRow
-{
+struct OlderReportRow {
     int id;
     int elementId;
     QString qtyCode;
@@ -57,6 +54,6 @@ struct OlderReportRow
 QJsonArray olderReportStream(const OlderReportRow& row);
 QJsonObject olderReportTable(const QString& name, const QList<OlderReportRow>& rows);
 
-}
+} // namespace fixture
 
 #endif

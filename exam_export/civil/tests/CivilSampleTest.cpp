@@ -7,10 +7,8 @@
 using namespace fixture;
 
 namespace {
-class CivilSampleTest : public ExportTest
-{
-};
-}
+class CivilSampleTest : public ExportTest {};
+} // namespace
 
 TEST_F(CivilSampleTest, SampleQuantities)
 {
@@ -22,8 +20,7 @@ TEST_F(CivilSampleTest, SampleQuantities)
     ProjectBuilder::fromDescription(doc.object()).write(archive);
     ASSERT_EQ(load(archive), 0);
 
-    struct Case
-    {
+    struct Case {
         const char* what;
         const char* answer;
         const char* expected;

@@ -20,8 +20,8 @@ namespace {
 // differently.
 QString randomText(std::mt19937_64& rng)
 {
-    static const char16_t pieces[] = {u'a', u'Z', u'0', u'-', u'%', u'1', u'"', u'\\', u'/', u'\n', u'\t', 0x01, 0x1f,
-                                      0x7f, 0xe9, 0x4e00, 0x5c42, 0xff21, 0xd83d, 0xde00, 0xfffe};
+    static const char16_t pieces[] = {u'a', u'Z', u'0', u'-', u'%',   u'1',   u'"',   u'\\',  u'/',   u'\n', u'\t',
+                                      0x01, 0x1f, 0x7f, 0xe9, 0x4e00, 0x5c42, 0xff21, 0xd83d, 0xde00, 0xfffe};
     const int length = static_cast<int>(rng() % 9);
     QString s;
     for (int i = 0; i < length; ++i)
@@ -141,13 +141,18 @@ TEST(CompactJsonWriterTest, LargeAnswerGrowsWithoutLosingText)
     for (int i = 0; i < 5000; ++i) {
         items[i].qtyCode = QString::number(i) + QString::fromUtf8("\xe4\xb8\x80");
         items[i].quantity = i / 8.0;
-        expected.append(QJsonObject{{QStringLiteral("EntTypeID"), 0}, {QStringLiteral("RegionID"), 0},
-                                    {QStringLiteral("FloorID"), 0}, {QStringLiteral("EntTypeName"), QString()},
-                                    {QStringLiteral("RegionName"), QString()}, {QStringLiteral("FloorName"), QString()},
-                                    {QStringLiteral("nEdoCount"), 1}, {QStringLiteral("QtyCode"), items[i].qtyCode},
-                                    {QStringLiteral("dQuantity"), items[i].quantity}, {QStringLiteral("sUnit"), QString()}});
+        expected.append(QJsonObject{{QStringLiteral("EntTypeID"), 0},
+                                    {QStringLiteral("RegionID"), 0},
+                                    {QStringLiteral("FloorID"), 0},
+                                    {QStringLiteral("EntTypeName"), QString()},
+                                    {QStringLiteral("RegionName"), QString()},
+                                    {QStringLiteral("FloorName"), QString()},
+                                    {QStringLiteral("nEdoCount"), 1},
+                                    {QStringLiteral("QtyCode"), items[i].qtyCode},
+                                    {QStringLiteral("dQuantity"), items[i].quantity},
+                                    {QStringLiteral("sUnit"), QString()}});
     }
     expectSame(qtText(QJsonObject{{QStringLiteral("value"), expected}}), writtenAnswer(items));
 }
 
-}
+} // namespace

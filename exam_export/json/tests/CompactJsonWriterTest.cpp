@@ -40,8 +40,7 @@ void expectDouble(double d)
 
 TEST(CompactJsonWriterTest, TextsAsKeysAndValuesAreEscapedAsQtEscapesThem)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         QString value;
     } cases[] = {
@@ -100,13 +99,54 @@ TEST(CompactJsonWriterTest, NumbersAreWrittenAsQtWritesThem)
         expectSame(qtText(QJsonObject{{QStringLiteral("n"), i}}), w.take());
     }
     const double max = std::numeric_limits<double>::max();
-    const double reals[] = {0.0, -0.0, 1.0, -1.0, 4.0, 21.312, 0.1 + 0.2, 1.0 / 3, 2.5, -2.5, 1e-4, 1.5e-4, 1e-5, 1e-7,
-                            -1.5e-5, 1e15, 1e16, 1e17, 1e21, 1e22, 1e100, 1e300, 5e-324, 2.2250738585072014e-308, max,
-                            -max, 9007199254740992.0, 9007199254740993.0, 9007199254740994.0, 123456789012345678.0,
-                            9.2233720368547758e18, -9.2233720368547758e18, 1e19, 18446744073709551616.0, 1.85e19,
-                            2e19, 23456789012345678e4, 2345678901234567e5, 2345678901234567e6, 1e20, 12345678.9,
-                            0.000123, 1234000.0, 2147483648.0, -2147483649.0, 1.25e-310,
-                            std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    const double reals[] = {0.0,
+                            -0.0,
+                            1.0,
+                            -1.0,
+                            4.0,
+                            21.312,
+                            0.1 + 0.2,
+                            1.0 / 3,
+                            2.5,
+                            -2.5,
+                            1e-4,
+                            1.5e-4,
+                            1e-5,
+                            1e-7,
+                            -1.5e-5,
+                            1e15,
+                            1e16,
+                            1e17,
+                            1e21,
+                            1e22,
+                            1e100,
+                            1e300,
+                            5e-324,
+                            2.2250738585072014e-308,
+                            max,
+                            -max,
+                            9007199254740992.0,
+                            9007199254740993.0,
+                            9007199254740994.0,
+                            123456789012345678.0,
+                            9.2233720368547758e18,
+                            -9.2233720368547758e18,
+                            1e19,
+                            18446744073709551616.0,
+                            1.85e19,
+                            2e19,
+                            23456789012345678e4,
+                            2345678901234567e5,
+                            2345678901234567e6,
+                            1e20,
+                            12345678.9,
+                            0.000123,
+                            1234000.0,
+                            2147483648.0,
+                            -2147483649.0,
+                            1.25e-310,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity(),
                             -std::numeric_limits<double>::infinity()};
     for (double d : reals)
         expectDouble(d);
@@ -185,11 +225,12 @@ TEST(CompactJsonWriterTest, ContainersAreSeparatedAsQtSeparatesThem)
         w.key(QLatin1String("b"));
         w.value(2.5);
         w.endObject();
-        const QJsonObject expected{{QStringLiteral("b"), 2.5},
-                                   {QStringLiteral("a"),
-                                    QJsonArray{QJsonObject(), 1, QJsonArray(), QJsonObject{{QStringLiteral("x"), QStringLiteral("y")}}}}};
+        const QJsonObject expected{
+            {QStringLiteral("b"), 2.5},
+            {QStringLiteral("a"),
+             QJsonArray{QJsonObject(), 1, QJsonArray(), QJsonObject{{QStringLiteral("x"), QStringLiteral("y")}}}}};
         expectSame(qtText(expected), w.take());
     }
 }
 
-}
+} // namespace

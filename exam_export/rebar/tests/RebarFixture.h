@@ -10,8 +10,7 @@
 // Rebar elements and bars as "BarInfoData.KDB" stores them, for kdb-tool projects.
 namespace fixture {
 
-struct RebarElement
-{
+struct RebarElement {
     qint64 id;
     int entTypeId;
     QString entTypeName;
@@ -25,8 +24,7 @@ struct RebarElement
     int factor2;
 };
 
-struct Bar
-{
+struct Bar {
     bool redirected;
     int elementType;
     int owner;
@@ -43,8 +41,7 @@ QJsonArray rebarElementStream(const RebarElement& e);
 QJsonArray barStream(const Bar& b);
 
 // A record of an id and a stream, for streams that are not what an element or bar writes.
-struct StreamRecord
-{
+struct StreamRecord {
     qint64 id;
     QJsonArray stream;
 };
@@ -59,6 +56,6 @@ QJsonObject barTable(const QList<Bar>& bars);
 ProjectBuilder rebarProject(const QList<QJsonObject>& barInfoTables);
 ProjectBuilder rebarProject(const QList<RebarElement>& elements, const QList<Bar>& bars);
 
-}
+} // namespace fixture
 
 #endif

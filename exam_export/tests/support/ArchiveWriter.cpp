@@ -11,7 +11,7 @@ void check(archive* a, int rc, const char* what)
     if (rc < ARCHIVE_WARN)
         throw std::runtime_error(std::string(what) + ": " + (archive_error_string(a) ? archive_error_string(a) : "?"));
 }
-}
+} // namespace
 
 ArchiveWriter::Format ArchiveWriter::formatFor(const QString& path)
 {

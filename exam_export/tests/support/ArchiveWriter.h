@@ -9,8 +9,7 @@ struct archive;
 
 // Writes zip or 7z archives entry by entry, with any entry name at all, so that
 // tests can hand the library archives that no honest tool would write.
-class ArchiveWriter
-{
+class ArchiveWriter {
 public:
     enum class Format { Zip, SevenZip };
     // Fastest: the quickest compression the format offers (for huge entries).

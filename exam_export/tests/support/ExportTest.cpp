@@ -17,7 +17,7 @@ const char* const kTemporaryVariables[] = {"TMP", "TEMP"};
 #else
 const char* const kTemporaryVariables[] = {"TMPDIR"};
 #endif
-}
+} // namespace
 
 ExportLibrary& ExportTest::lib()
 {

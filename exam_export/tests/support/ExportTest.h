@@ -15,8 +15,7 @@
 // Base of every export test: the library loaded by path once for the whole run,
 // as a host loads it, and a private system temporary folder per test, so that a
 // test sees exactly the folders that load created.
-class ExportTest : public ::testing::Test
-{
+class ExportTest : public ::testing::Test {
 protected:
     static ExportLibrary& lib();
 
@@ -40,12 +39,14 @@ protected:
     // Writes and loads the project, expecting it to open.
     void open(const fixture::ProjectBuilder& project, const QString& name = QStringLiteral("project.zip"));
 
-    static QString text(const char* result) { return result ? QString::fromLocal8Bit(result) : QStringLiteral("<null>"); }
+    static QString text(const char* result)
+    {
+        return result ? QString::fromLocal8Bit(result) : QStringLiteral("<null>");
+    }
 
 private:
     std::unique_ptr<QTemporaryDir> work_;
-    struct SavedVariable
-    {
+    struct SavedVariable {
         const char* name;
         bool set;
         QByteArray value;

@@ -16,8 +16,8 @@ QJsonObject field(const QString& name, const QString& type)
 
 QJsonObject table(const QString& name, const QJsonArray& fields, const QJsonArray& records)
 {
-    return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("fields"), fields},
-                       {QStringLiteral("records"), records}};
+    return QJsonObject{
+        {QStringLiteral("name"), name}, {QStringLiteral("fields"), fields}, {QStringLiteral("records"), records}};
 }
 
 QJsonArray rows(std::initializer_list<QJsonArray> records)
@@ -58,7 +58,8 @@ QJsonObject projectDatabase(const QStringList& versions, const QList<Region>& re
                field(QStringLiteral("Description"), QStringLiteral("text"))},
               regionRecords),
         table(QStringLiteral("Floor"),
-              {field(QStringLiteral("RegionID"), QStringLiteral("int")), field(QStringLiteral("ID"), QStringLiteral("int")),
+              {field(QStringLiteral("RegionID"), QStringLiteral("int")),
+               field(QStringLiteral("ID"), QStringLiteral("int")),
                field(QStringLiteral("Description"), QStringLiteral("text")),
                field(QStringLiteral("Code"), QStringLiteral("text"))},
               floorRecords),
@@ -72,19 +73,55 @@ QJsonObject projectDatabase(const QString& version)
 }
 
 namespace {
-QJsonObject i(int v) { return {{QStringLiteral("int"), v}}; }
-QJsonObject b(bool v) { return {{QStringLiteral("bool"), v}}; }
-QJsonObject t(const QString& v) { return {{QStringLiteral("text"), v}}; }
-QJsonObject r(double v) { return {{QStringLiteral("real"), v}}; }
+QJsonObject i(int v)
+{
+    return {{QStringLiteral("int"), v}};
 }
+QJsonObject b(bool v)
+{
+    return {{QStringLiteral("bool"), v}};
+}
+QJsonObject t(const QString& v)
+{
+    return {{QStringLiteral("text"), v}};
+}
+QJsonObject r(double v)
+{
+    return {{QStringLiteral("real"), v}};
+}
+} // namespace
 
 QJsonArray civilElementStream(const CivilElement& e, ElementOrder order)
 {
     if (order == ElementOrder::Since1178)
-        return {i(e.floorId), b(true), t(e.elementName), t(QStringLiteral("unused")), i(7), t(e.floorName), r(2.5),
-                i(e.regionId), t(e.regionName), i(e.entTypeId), t(e.entTypeName), b(false), i(8), i(9)};
-    return {i(e.floorId), t(e.elementName), t(QStringLiteral("unused")), i(7), t(e.floorName), r(2.5), i(e.regionId),
-            t(e.regionName), i(e.entTypeId), t(e.entTypeName), b(true), b(false), i(8), i(9)};
+        return {i(e.floorId),
+                b(true),
+                t(e.elementName),
+                t(QStringLiteral("unused")),
+                i(7),
+                t(e.floorName),
+                r(2.5),
+                i(e.regionId),
+                t(e.regionName),
+                i(e.entTypeId),
+                t(e.entTypeName),
+                b(false),
+                i(8),
+                i(9)};
+    return {i(e.floorId),
+            t(e.elementName),
+            t(QStringLiteral("unused")),
+            i(7),
+            t(e.floorName),
+            r(2.5),
+            i(e.regionId),
+            t(e.regionName),
+            i(e.entTypeId),
+            t(e.entTypeName),
+            b(true),
+            b(false),
+            i(8),
+            i(9)};
 }
 
 QJsonObject civilElementTable(const QList<CivilElement>& elements, ElementOrder order)
@@ -92,9 +129,10 @@ QJsonObject civilElementTable(const QList<CivilElement>& elements, ElementOrder 
     QJsonArray records;
     for (const CivilElement& e : elements)
         records.append(QJsonArray{e.elementId, civilElementStream(e, order)});
-    return table(QStringLiteral("ZEPLReportEnt"),
-                 {field(QStringLiteral("ID"), QStringLiteral("int")), field(QStringLiteral("Data"), QStringLiteral("stream"))},
-                 records);
+    return table(
+        QStringLiteral("ZEPLReportEnt"),
+        {field(QStringLiteral("ID"), QStringLiteral("int")), field(QStringLiteral("Data"), QStringLiteral("stream"))},
+        records);
 }
 
 ProjectBuilder& ProjectBuilder::addDatabase(const QString& path, const QJsonObject& database)
@@ -144,4 +182,4 @@ ProjectBuilder civilProject(const QString& version, ElementOrder order, const QL
     return p;
 }
 
-}
+} // namespace fixture

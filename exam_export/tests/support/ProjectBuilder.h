@@ -16,8 +16,16 @@ QJsonObject table(const QString& name, const QJsonArray& fields, const QJsonArra
 // instead of wrapping it, so records are always gathered here.)
 QJsonArray rows(std::initializer_list<QJsonArray> records);
 
-struct Region { int id; QString description; };
-struct Floor { int regionId; int id; QString description; QString code; };
+struct Region {
+    int id;
+    QString description;
+};
+struct Floor {
+    int regionId;
+    int id;
+    QString description;
+    QString code;
+};
 
 // "ProjectData.KDB": "VersionInfo" with one record per version text given (none for
 // an empty list), "Region" and "Floor".
@@ -25,8 +33,7 @@ QJsonObject projectDatabase(const QStringList& versions, const QList<Region>& re
 QJsonObject projectDatabase(const QString& version);
 
 // One civil element as "ZEPLReportEnt" stores it.
-struct CivilElement
-{
+struct CivilElement {
     int elementId;
     int entTypeId;
     QString entTypeName;
@@ -45,8 +52,7 @@ QJsonObject civilElementTable(const QList<CivilElement>& elements, ElementOrder 
 QJsonObject database(const QList<QJsonObject>& tables);
 
 // The entries of one project archive.
-class ProjectBuilder
-{
+class ProjectBuilder {
 public:
     ProjectBuilder& addDatabase(const QString& path, const QJsonObject& database);
     ProjectBuilder& addText(const QString& path, const QString& text);
@@ -65,6 +71,6 @@ private:
 // The usual small project: version, one region, one floor and the given civil elements.
 ProjectBuilder civilProject(const QString& version, ElementOrder order, const QList<CivilElement>& elements);
 
-}
+} // namespace fixture
 
 #endif

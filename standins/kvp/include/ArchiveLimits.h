@@ -9,8 +9,8 @@ namespace kvp {
 // checked before anything is written. Exceeding one makes the extraction fail with an error
 // naming the limit.
 struct ArchiveLimits {
-    qint64 maxEntryBytes = qint64(2) * 1024 * 1024 * 1024;  // one entry
-    qint64 maxTotalBytes = qint64(4) * 1024 * 1024 * 1024;  // one archive, all entries
+    qint64 maxEntryBytes = qint64(2) * 1024 * 1024 * 1024; // one entry
+    qint64 maxTotalBytes = qint64(4) * 1024 * 1024 * 1024; // one archive, all entries
     // What one archive's entries must leave free on the destination's disk, whatever the
     // fixed total allows.
     qint64 keepFreeBytes = qint64(256) * 1024 * 1024;
@@ -19,7 +19,7 @@ struct ArchiveLimits {
     // bomb (an honest 7z of databases rarely passes 20).
     int maxExpansionRatio = 200;
     qint64 expansionCheckedFrom = qint64(64) * 1024 * 1024;
-    int maxEntries = 100000;                                 // entries in one archive
+    int maxEntries = 100000; // entries in one archive
 
     // Limits used by every extraction from now on (process-wide; tests lower them).
     static ArchiveLimits current();

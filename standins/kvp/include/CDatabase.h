@@ -28,8 +28,8 @@ public:
     // When path is an existing file, one line per open is appended to logPath (when not empty
     // and writable); otherwise no log is written. The other
     // arguments are accepted for call compatibility and change nothing.
-    bool Open(const QString& path, const QString& logPath, int mode, bool create, bool readOnly,
-              const void* key, bool repair, bool exclusiveAccess, void* progress);
+    bool Open(const QString& path, const QString& logPath, int mode, bool create, bool readOnly, const void* key,
+              bool repair, bool exclusiveAccess, void* progress);
     // Closes the file and destroys every table (table and field pointers taken before
     // dangle; records keep the values they read at construction). Safe to call twice.
     void Close();

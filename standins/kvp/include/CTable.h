@@ -58,7 +58,7 @@ private:
     QString m_name;
     std::vector<std::unique_ptr<CField>> m_fields;
     mutable std::unique_ptr<Connection> m_connection; // opened at the first read
-    mutable std::unique_ptr<RowCursor> m_rows; // made at the first record read
+    mutable std::unique_ptr<RowCursor> m_rows;        // made at the first record read
 };
 
 } // namespace kvp

@@ -72,7 +72,10 @@ private:
         return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16)
                | (std::uint32_t(b[3]) << 24);
     }
-    static std::uint64_t u64(const unsigned char* b) { return std::uint64_t(u32(b)) | (std::uint64_t(u32(b + 4)) << 32); }
+    static std::uint64_t u64(const unsigned char* b)
+    {
+        return std::uint64_t(u32(b)) | (std::uint64_t(u32(b + 4)) << 32);
+    }
 
     // The next value (its tag byte first) when it has the tag and payload bytes follow it;
     // otherwise raises the error that says why. Does not advance.

@@ -28,17 +28,15 @@ QString ArchiveEntryGuard::refusal(const ArchiveEntryInfo& entry)
         return QStringLiteral("unsafe entry name ") + quoted + QStringLiteral(" (outside the destination)");
     switch (entry.kind) {
     case ArchiveEntryInfo::Kind::File:
-    case ArchiveEntryInfo::Kind::Directory:
-        return QString();
+    case ArchiveEntryInfo::Kind::Directory: return QString();
     case ArchiveEntryInfo::Kind::SymbolicLink:
     case ArchiveEntryInfo::Kind::HardLink: {
         QString target = entry.linkTarget;
         target.replace(QLatin1Char('\\'), QLatin1Char('/'));
         // A relative target counts from the link's own folder.
         const int slash = entry.name.lastIndexOf(QLatin1Char('/'));
-        const QString base = entry.kind == ArchiveEntryInfo::Kind::SymbolicLink && slash >= 0
-                                 ? entry.name.left(slash + 1)
-                                 : QString();
+        const QString base =
+            entry.kind == ArchiveEntryInfo::Kind::SymbolicLink && slash >= 0 ? entry.name.left(slash + 1) : QString();
         QStringList stack;
         bool outside = target.startsWith(QLatin1Char('/'))
                        || (target.size() >= 2 && target[1] == QLatin1Char(':') && target[0].isLetter());
@@ -59,8 +57,7 @@ QString ArchiveEntryGuard::refusal(const ArchiveEntryInfo& entry)
                + (outside ? QStringLiteral("\" points outside the destination")
                           : QStringLiteral("\" is not extracted (links are not supported)"));
     }
-    case ArchiveEntryInfo::Kind::Other:
-        break;
+    case ArchiveEntryInfo::Kind::Other: break;
     }
     return QStringLiteral("special entry ") + quoted + QStringLiteral(" is not extracted");
 }

@@ -13,9 +13,7 @@
 
 namespace kvp {
 
-ArchiveReader::ArchiveReader(Formats formats) : m_formats(formats)
-{
-}
+ArchiveReader::ArchiveReader(Formats formats) : m_formats(formats) {}
 
 ArchiveReader::~ArchiveReader()
 {
@@ -100,18 +98,21 @@ ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
         return Next::Failed;
     }
     info = ArchiveEntryInfo();
-    info.name = entryText(KVP_ENTRY_WIDE(archive_entry_pathname_w(entry)), archive_entry_pathname_utf8(entry), archive_entry_pathname(entry));
+    info.name = entryText(KVP_ENTRY_WIDE(archive_entry_pathname_w(entry)), archive_entry_pathname_utf8(entry),
+                          archive_entry_pathname(entry));
     info.declaredSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
     if (archive_entry_hardlink(entry)) {
         info.kind = ArchiveEntryInfo::Kind::HardLink;
-        info.linkTarget = entryText(KVP_ENTRY_WIDE(archive_entry_hardlink_w(entry)), archive_entry_hardlink_utf8(entry), archive_entry_hardlink(entry));
+        info.linkTarget = entryText(KVP_ENTRY_WIDE(archive_entry_hardlink_w(entry)), archive_entry_hardlink_utf8(entry),
+                                    archive_entry_hardlink(entry));
     } else {
         switch (archive_entry_filetype(entry)) {
         case AE_IFREG: info.kind = ArchiveEntryInfo::Kind::File; break;
         case AE_IFDIR: info.kind = ArchiveEntryInfo::Kind::Directory; break;
         case AE_IFLNK:
             info.kind = ArchiveEntryInfo::Kind::SymbolicLink;
-            info.linkTarget = entryText(KVP_ENTRY_WIDE(archive_entry_symlink_w(entry)), archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
+            info.linkTarget = entryText(KVP_ENTRY_WIDE(archive_entry_symlink_w(entry)),
+                                        archive_entry_symlink_utf8(entry), archive_entry_symlink(entry));
             break;
         case 0: info.kind = ArchiveEntryInfo::Kind::File; break; // no type recorded: plain data
         default: info.kind = ArchiveEntryInfo::Kind::Other; break;

@@ -33,8 +33,7 @@ bool failWith(const QString& why)
 
 } // namespace
 
-bool C7zManager::ExtractFiles7z(const QString& archive, const QString& folder, void*,
-                                std::vector<wchar_t*>& files)
+bool C7zManager::ExtractFiles7z(const QString& archive, const QString& folder, void*, std::vector<wchar_t*>& files)
 {
     lastError().clear();
     if (folder.isEmpty())
@@ -59,8 +58,8 @@ bool C7zManager::ExtractFiles7z(const QString& archive, const QString& folder, v
         if (next == kvp::ArchiveReader::Next::Failed)
             return failWith(reader.error());
         if (++count > limits.maxEntries)
-            return failWith(QStringLiteral("archive holds more than the limit of ")
-                            + QString::number(limits.maxEntries) + QStringLiteral(" entries: ") + archive);
+            return failWith(QStringLiteral("archive holds more than the limit of ") + QString::number(limits.maxEntries)
+                            + QStringLiteral(" entries: ") + archive);
         const QString refusal = kvp::ArchiveEntryGuard::refusal(entry);
         if (!refusal.isEmpty())
             return failWith(refusal);

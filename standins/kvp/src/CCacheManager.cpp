@@ -4,8 +4,7 @@ namespace kvp {
 
 CCacheManager::CCacheManager(int blockSize, int blockCount, int pageSize, int maxFiles)
     : m_blockSize(blockSize), m_blockCount(blockCount), m_pageSize(pageSize), m_maxFiles(maxFiles)
-{
-}
+{}
 
 CCacheManager::~CCacheManager() = default;
 

@@ -11,9 +11,7 @@
 
 namespace kvp {
 
-CDatabase::CDatabase(CCacheManager* cache, bool, bool) : m_cache(cache)
-{
-}
+CDatabase::CDatabase(CCacheManager* cache, bool, bool) : m_cache(cache) {}
 
 CDatabase::~CDatabase()
 {
@@ -40,14 +38,13 @@ void appendLog(const QString& logPath, const QString& line)
         return;
     QFile log(logPath);
     if (log.open(QIODevice::WriteOnly | QIODevice::Append))
-        log.write((QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + line
-                   + QLatin1Char('\n')).toUtf8());
+        log.write((QDateTime::currentDateTimeUtc().toString(Qt::ISODate) + QLatin1Char(' ') + line + QLatin1Char('\n'))
+                      .toUtf8());
 }
 
 } // namespace
 
-bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, bool, const void*, bool,
-                     bool, void*)
+bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, bool, const void*, bool, bool, void*)
 {
     Close();
     m_lastError.clear();
@@ -59,8 +56,8 @@ bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, boo
     } else {
         const QByteArray utf8 = path.toUtf8();
         m_path = path;
-        if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK) {
             m_lastError = QStringLiteral("cannot open: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_close(m_db);
             m_db = nullptr;
@@ -110,8 +107,8 @@ bool CDatabase::loadMetadata(qint64 fileSize)
     }
     const qint64 declaredBytes = declared[0] * declared[1];
     if (declaredBytes > fileSize)
-        return fail(QStringLiteral("damaged database: cut off at ") + QString::number(fileSize)
-                    + QStringLiteral(" of ") + QString::number(declaredBytes) + QStringLiteral(" bytes"));
+        return fail(QStringLiteral("damaged database: cut off at ") + QString::number(fileSize) + QStringLiteral(" of ")
+                    + QString::number(declaredBytes) + QStringLiteral(" bytes"));
     {
         SqliteStatement marker(m_db, "SELECT value FROM kvp_meta WHERE key = 'format'");
         const bool found = marker.step();

@@ -12,8 +12,7 @@ namespace kvp {
 
 CField::CField(CTable* table, int column, const QString& name, FieldType type)
     : m_table(table), m_column(column), m_name(name), m_type(type)
-{
-}
+{}
 
 namespace {
 
@@ -24,12 +23,9 @@ int kindRank(const QVariant& v)
         return 0;
     switch (static_cast<QMetaType::Type>(v.type())) {
     case QMetaType::LongLong:
-    case QMetaType::Double:
-        return 1;
-    case QMetaType::QString:
-        return 2;
-    default:
-        return 3;
+    case QMetaType::Double: return 1;
+    case QMetaType::QString: return 2;
+    default: return 3;
     }
 }
 
@@ -58,8 +54,7 @@ int compareValues(const QVariant& a, const QVariant& b)
         const QByteArray x = a.toByteArray(), y = b.toByteArray();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -69,9 +64,8 @@ bool CField::GetAllRecords(CFileAddressList& list, bool descending) const
 {
     list.Clear();
     std::vector<std::pair<QVariant, FileAddress>> rows;
-    SqliteStatement read(m_table->handle(), "SELECT rid, " + storeColumnName(m_column)
-                                                               + " FROM " + storeTableName(m_table->storeId())
-                                                               + " ORDER BY rid");
+    SqliteStatement read(m_table->handle(), "SELECT rid, " + storeColumnName(m_column) + " FROM "
+                                                + storeTableName(m_table->storeId()) + " ORDER BY rid");
     while (read.step())
         rows.emplace_back(read.valueAt(1), static_cast<FileAddress>(read.int64At(0)));
     if (read.failed() || !read.ok())

@@ -30,8 +30,7 @@ struct CTable::Connection {
 
 CTable::CTable(CDatabase* database, int storeId, const QString& name)
     : m_database(database), m_storeId(storeId), m_name(name)
-{
-}
+{}
 
 CTable::~CTable()
 {

@@ -89,15 +89,12 @@ QString KVPDBRecord::getGString(int column) const
     if (!v)
         return QString();
     switch (v->kind) {
-    case Kind::Integer:
-        return QString::number(v->integer);
-    case Kind::Real:
-        return QString::number(v->real, 'g', QLocale::FloatingPointShortest);
+    case Kind::Integer: return QString::number(v->integer);
+    case Kind::Real: return QString::number(v->real, 'g', QLocale::FloatingPointShortest);
     case Kind::Text:
         // A stored empty text is a value: empty, but not the null text of an absent one.
         return v->text.isEmpty() ? QString(QLatin1String("")) : kvp::storedText(v->text.constData(), v->text.size());
-    default:
-        return QString();
+    default: return QString();
     }
 }
 

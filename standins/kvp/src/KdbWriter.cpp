@@ -44,8 +44,7 @@ bool KdbWriter::create(const QString& path)
     if (QFile::exists(path) && !QFile::remove(path))
         return fail(QStringLiteral("cannot replace ") + path);
     const QByteArray utf8 = path.toUtf8();
-    if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const QString why = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -67,8 +66,7 @@ bool KdbWriter::create(const QString& path)
     return true;
 }
 
-bool KdbWriter::addTable(const QString& name, const std::vector<std::pair<QString, FieldType>>& fields,
-                         int* tableIndex)
+bool KdbWriter::addTable(const QString& name, const std::vector<std::pair<QString, FieldType>>& fields, int* tableIndex)
 {
     if (!m_db)
         return fail(QStringLiteral("no database is being written"));
@@ -127,10 +125,8 @@ bool isIntegerVariant(const QVariant& v)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
+    case QMetaType::UShort: return true;
+    default: return false;
     }
 }
 
@@ -200,8 +196,8 @@ bool KdbWriter::addRecord(int tableIndex, const std::vector<QVariant>& values)
         QVariant stored;
         const QString why = checkValue(table.types[i], values[i], stored);
         if (!why.isEmpty())
-            return fail(QStringLiteral("table ") + table.name + QStringLiteral(", value ")
-                        + QString::number(i + 1) + QStringLiteral(": ") + why);
+            return fail(QStringLiteral("table ") + table.name + QStringLiteral(", value ") + QString::number(i + 1)
+                        + QStringLiteral(": ") + why);
         if (!insert.bind(static_cast<int>(i + 1), stored))
             return fail(insert.errorText());
     }

@@ -28,13 +28,9 @@ OvMemStream& emptyStream()
 
 } // namespace
 
-OvDbArchiveImpl::OvDbArchiveImpl(OvMemStream* stream) : m_stream(stream ? stream : &emptyStream())
-{
-}
+OvDbArchiveImpl::OvDbArchiveImpl(OvMemStream* stream) : m_stream(stream ? stream : &emptyStream()) {}
 
-OvDbArchiveImpl::OvDbArchiveImpl(OvMemStream& stream) : m_stream(&stream)
-{
-}
+OvDbArchiveImpl::OvDbArchiveImpl(OvMemStream& stream) : m_stream(&stream) {}
 
 bool OvDbArchiveImpl::AtEnd() const
 {
@@ -150,17 +146,13 @@ QByteArray OvDbArchiveImpl::ReadStream()
 void OvDbArchiveImpl::SkipValue(StreamItemType type)
 {
     switch (type) {
-    case StreamItemType::Int:
-        ReadInt();
-        return;
+    case StreamItemType::Int: ReadInt(); return;
     case StreamItemType::Int64:
     case StreamItemType::Real:
         next(type, 8);
         m_stream->Skip(9);
         return;
-    case StreamItemType::Bool:
-        ReadBool();
-        return;
+    case StreamItemType::Bool: ReadBool(); return;
     case StreamItemType::Text:
     case StreamItemType::Stream: {
         std::size_t bytes = 0;

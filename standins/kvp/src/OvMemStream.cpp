@@ -30,4 +30,3 @@ bool OvMemStream::Peek(void* out, std::size_t n) const
         std::memcpy(out, p, n);
     return true;
 }
-

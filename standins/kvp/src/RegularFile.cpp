@@ -26,7 +26,8 @@ bool RegularFile::open(const QString& path)
     // Pipes and devices by their own names (\\.\pipe\..., \\.\COM1) are refused before
     // anything connects to them.
     const QString native = QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
-    if (native.startsWith(QLatin1String("\\\\.\\")) || native.startsWith(QLatin1String("\\\\?\\pipe\\"), Qt::CaseInsensitive))
+    if (native.startsWith(QLatin1String("\\\\.\\"))
+        || native.startsWith(QLatin1String("\\\\?\\pipe\\"), Qt::CaseInsensitive))
         return false;
     const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(native.utf16()));
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -50,7 +51,8 @@ QByteArray RegularFile::read(int n)
 {
     QByteArray bytes(n, '\0');
     DWORD got = 0;
-    if (!m_handle || n <= 0 || !ReadFile(static_cast<HANDLE>(m_handle), bytes.data(), static_cast<DWORD>(n), &got, nullptr))
+    if (!m_handle || n <= 0
+        || !ReadFile(static_cast<HANDLE>(m_handle), bytes.data(), static_cast<DWORD>(n), &got, nullptr))
         return QByteArray();
     bytes.resize(static_cast<int>(got));
     return bytes;

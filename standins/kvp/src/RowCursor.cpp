@@ -10,12 +10,11 @@ namespace {
 // Steps tried before a search: covers the gaps a few deleted rows leave, and no more, so a
 // jump far ahead costs one search rather than a walk over the rows in between.
 constexpr int kForwardSteps = 8;
-}
+} // namespace
 
 RowCursor::RowCursor(sqlite3* db, int storeId)
     : m_statement(db, "SELECT * FROM " + storeTableName(storeId) + " WHERE rid >= ? ORDER BY rid")
-{
-}
+{}
 
 void RowCursor::advance()
 {

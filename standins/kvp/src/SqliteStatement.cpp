@@ -31,16 +31,10 @@ bool SqliteStatement::bind(int index, const QVariant& value)
         switch (static_cast<QMetaType::Type>(value.type())) {
         case QMetaType::Int:
         case QMetaType::UInt:
-        case QMetaType::LongLong:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0);
-            break;
+        case QMetaType::LongLong: rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong()); break;
+        case QMetaType::Bool: rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0); break;
         case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
+        case QMetaType::Float: rc = sqlite3_bind_double(m_stmt, index, value.toDouble()); break;
         case QMetaType::QString: {
             const QByteArray utf8 = value.toString().toUtf8();
             rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
@@ -50,12 +44,10 @@ bool SqliteStatement::bind(int index, const QVariant& value)
             const QByteArray bytes = value.toByteArray();
             // An empty blob must stay a blob (not NULL): bind a zero-length blob explicitly.
             rc = bytes.isEmpty() ? sqlite3_bind_zeroblob(m_stmt, index, 0)
-                                 : sqlite3_bind_blob(m_stmt, index, bytes.constData(), bytes.size(),
-                                                     SQLITE_TRANSIENT);
+                                 : sqlite3_bind_blob(m_stmt, index, bytes.constData(), bytes.size(), SQLITE_TRANSIENT);
             break;
         }
-        default:
-            return false;
+        default: return false;
         }
     }
     if (rc != SQLITE_OK) {
@@ -105,19 +97,15 @@ QString SqliteStatement::textAt(int column) const
 QVariant SqliteStatement::valueAt(int column) const
 {
     switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(m_stmt, column));
-    case SQLITE_TEXT:
-        return QVariant(textAt(column));
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT: return QVariant(textAt(column));
     case SQLITE_BLOB: {
         const void* data = sqlite3_column_blob(m_stmt, column);
         const int size = sqlite3_column_bytes(m_stmt, column);
         return QVariant(data ? QByteArray(static_cast<const char*>(data), size) : QByteArray(""));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
@@ -147,9 +135,7 @@ void SqliteStatement::readValue(int column, RecordValue& value) const
         value.blob = CStream(data && size > 0 ? QByteArray(static_cast<const char*>(data), size) : QByteArray(""));
         break;
     }
-    default:
-        value.kind = RecordValue::Kind::Absent;
-        break;
+    default: value.kind = RecordValue::Kind::Absent; break;
     }
 }
 

@@ -17,8 +17,8 @@ QString streamItemTypeName(StreamItemType type)
 
 bool streamItemTypeFromName(const QString& name, StreamItemType& type)
 {
-    for (StreamItemType t : {StreamItemType::Int, StreamItemType::Int64, StreamItemType::Real,
-                             StreamItemType::Bool, StreamItemType::Text, StreamItemType::Stream}) {
+    for (StreamItemType t : {StreamItemType::Int, StreamItemType::Int64, StreamItemType::Real, StreamItemType::Bool,
+                             StreamItemType::Text, StreamItemType::Stream}) {
         if (name == streamItemTypeName(t)) {
             type = t;
             return true;

@@ -4,9 +4,7 @@
 
 namespace kvp {
 
-TVNZipEntry::TVNZipEntry(TVNZipFile* file, int index) : m_file(file), m_index(index)
-{
-}
+TVNZipEntry::TVNZipEntry(TVNZipFile* file, int index) : m_file(file), m_index(index) {}
 
 QString TVNZipEntry::GetName() const
 {

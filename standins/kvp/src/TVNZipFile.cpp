@@ -10,9 +10,7 @@
 
 namespace kvp {
 
-TVNZipFile::TVNZipFile(const QString& name) : m_name(name)
-{
-}
+TVNZipFile::TVNZipFile(const QString& name) : m_name(name) {}
 
 TVNZipFile::~TVNZipFile() = default;
 
@@ -42,8 +40,8 @@ void TVNZipFile::Open(const QString& path)
         if (next == ArchiveReader::Next::Failed)
             throw new TVNException(reader.error());
         if (static_cast<int>(m_entries.size()) >= maxEntries)
-            throw new TVNException(QStringLiteral("archive holds more than the limit of ")
-                                   + QString::number(maxEntries) + QStringLiteral(" entries: ") + path);
+            throw new TVNException(QStringLiteral("archive holds more than the limit of ") + QString::number(maxEntries)
+                                   + QStringLiteral(" entries: ") + path);
         m_entries.push_back(info);
     }
     m_path = path;

@@ -143,16 +143,17 @@ void PrintTo(const UnsafeCase& c, std::ostream* os)
     *os << c.title;
 }
 
-class UnsafeEntryTest : public ArchiveTest, public ::testing::WithParamInterface<std::tuple<UnsafeCase, const char*>> {};
+class UnsafeEntryTest : public ArchiveTest,
+                        public ::testing::WithParamInterface<std::tuple<UnsafeCase, const char*>> {};
 
 TEST_P(UnsafeEntryTest, IsRefusedAndNothingLandsOutsideTheDestination)
 {
     const UnsafeCase& c = std::get<0>(GetParam());
     const QString format = QString::fromLatin1(std::get<1>(GetParam()));
     const QString archive = archivePath(format);
-    ASSERT_TRUE(testfiles::writeArchive(archive, format,
-                                        {{QStringLiteral("first.txt"), QByteArray("ok")}, c.item,
-                                         {QStringLiteral("after.txt"), QByteArray("after")}}));
+    ASSERT_TRUE(testfiles::writeArchive(
+        archive, format,
+        {{QStringLiteral("first.txt"), QByteArray("ok")}, c.item, {QStringLiteral("after.txt"), QByteArray("after")}}));
     QString error;
     if (format == QLatin1String("zip")) {
         const ZipRun run = extractZip(archive, destination());
@@ -175,18 +176,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(
             UnsafeCase{"parent part", {QStringLiteral("../evil.txt"), QByteArray("x")}, "unsafe entry name"},
-            UnsafeCase{"parent part deeper", {QStringLiteral("a/../../evil.txt"), QByteArray("x")}, "unsafe entry name"},
-            UnsafeCase{"parent part with backslashes", {QStringLiteral("a\\..\\..\\evil.txt"), QByteArray("x")},
+            UnsafeCase{
+                "parent part deeper", {QStringLiteral("a/../../evil.txt"), QByteArray("x")}, "unsafe entry name"},
+            UnsafeCase{"parent part with backslashes",
+                       {QStringLiteral("a\\..\\..\\evil.txt"), QByteArray("x")},
                        "unsafe entry name"},
             UnsafeCase{"absolute path", {QStringLiteral("/tmp/kvp-escape.txt"), QByteArray("x")}, "unsafe entry name"},
             UnsafeCase{"drive letter", {QStringLiteral("C:/evil.txt"), QByteArray("x")}, "unsafe entry name"},
             UnsafeCase{"drive-relative", {QStringLiteral("c:evil.txt"), QByteArray("x")}, "unsafe entry name"},
-            UnsafeCase{"link to an absolute folder", {QStringLiteral("link"), QByteArray("/tmp"), ArchiveItem::Kind::SymbolicLink},
+            UnsafeCase{"link to an absolute folder",
+                       {QStringLiteral("link"), QByteArray("/tmp"), ArchiveItem::Kind::SymbolicLink},
                        "points outside the destination"},
-            UnsafeCase{"link climbing out", {QStringLiteral("sub/link"), QByteArray("../../.."), ArchiveItem::Kind::SymbolicLink},
+            UnsafeCase{"link climbing out",
+                       {QStringLiteral("sub/link"), QByteArray("../../.."), ArchiveItem::Kind::SymbolicLink},
                        "points outside the destination"},
-            UnsafeCase{"link inside is not created either", {QStringLiteral("link"), QByteArray("first.txt"),
-                                                            ArchiveItem::Kind::SymbolicLink},
+            UnsafeCase{"link inside is not created either",
+                       {QStringLiteral("link"), QByteArray("first.txt"), ArchiveItem::Kind::SymbolicLink},
                        "links are not supported"}),
         ::testing::Values("zip", "7z")),
     [](const ::testing::TestParamInfo<std::tuple<UnsafeCase, const char*>>& info) {
@@ -259,20 +264,34 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LimitTest,
     ::testing::Combine(
         ::testing::Values(
-            LimitCase{"one entry too large", limitsOf(64 * 1024, 1 << 30, 100),
+            LimitCase{"one entry too large",
+                      limitsOf(64 * 1024, 1 << 30, 100),
                       {{QStringLiteral("small"), QByteArray("s")}, {QStringLiteral("bomb"), zeros}},
-                      "entry exceeds the size limit of 65536 bytes", {QStringLiteral("small")}, std::nullopt},
-            LimitCase{"all entries together too large", limitsOf(1 << 30, 2 * (1 << 20) + 10, 100),
+                      "entry exceeds the size limit of 65536 bytes",
+                      {QStringLiteral("small")},
+                      std::nullopt},
+            LimitCase{"all entries together too large",
+                      limitsOf(1 << 30, 2 * (1 << 20) + 10, 100),
                       {{QStringLiteral("a"), zeros}, {QStringLiteral("b"), zeros}, {QStringLiteral("c"), zeros}},
                       // zip's directory declares every size: nothing is written at all
-                      "total size limit", {}, QStringList{QStringLiteral("a"), QStringLiteral("b")}},
-            LimitCase{"an entry that expands like no database", expanding(),
-                      {{QStringLiteral("small"), QByteArray("s")}, {QStringLiteral("bomb"), QByteArray(32 << 20, '\0')}},
-                      "expands more than 200 times its size", {QStringLiteral("small")}, std::nullopt},
-            LimitCase{"too many entries", limitsOf(1 << 30, 1 << 30, 3),
-                      {{QStringLiteral("1"), QByteArray()}, {QStringLiteral("2"), QByteArray()},
-                       {QStringLiteral("3"), QByteArray()}, {QStringLiteral("4"), QByteArray()}},
-                      "more than the limit of 3 entries", {},
+                      "total size limit",
+                      {},
+                      QStringList{QStringLiteral("a"), QStringLiteral("b")}},
+            LimitCase{
+                "an entry that expands like no database",
+                expanding(),
+                {{QStringLiteral("small"), QByteArray("s")}, {QStringLiteral("bomb"), QByteArray(32 << 20, '\0')}},
+                "expands more than 200 times its size",
+                {QStringLiteral("small")},
+                std::nullopt},
+            LimitCase{"too many entries",
+                      limitsOf(1 << 30, 1 << 30, 3),
+                      {{QStringLiteral("1"), QByteArray()},
+                       {QStringLiteral("2"), QByteArray()},
+                       {QStringLiteral("3"), QByteArray()},
+                       {QStringLiteral("4"), QByteArray()}},
+                      "more than the limit of 3 entries",
+                      {},
                       QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}}),
         ::testing::Values("zip", "7z")),
     [](const ::testing::TestParamInfo<std::tuple<LimitCase, const char*>>& info) {
@@ -350,7 +369,8 @@ TEST_F(ArchiveTest, SevenZipRouteTakesProjectFormatsOnly)
     } cases[] = {
         {"10 KiB of zero bytes", QByteArray(10 * 1024, '\0')},
         {"gzip data", QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03\x0b\x28\xca\xcf\x4a\x4d\x2e\x71"
-                                 "\x49\x2c\x49\xd4\xf3\x76\x71\xe2\x02\x00\x5d\xd4\xe5\xc1\x10\x00\x00\x00", 36)},
+                                 "\x49\x2c\x49\xd4\xf3\x76\x71\xe2\x02\x00\x5d\xd4\xe5\xc1\x10\x00\x00\x00",
+                                 36)},
         {"an mtree text naming a file elsewhere",
          "#mtree\nProjectData.KDB type=file contents=" + QFile::encodeName(secret) + "\n"},
         {"a tar archive", testfiles::readBytes(tar)},
@@ -420,15 +440,15 @@ QByteArray damaged(QByteArray b)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenArchiveTest,
-    ::testing::Values(BrokenCase{"missing file", [](const QByteArray&, const QByteArray&) { return QByteArray(); }},
-                      BrokenCase{"empty file", [](const QByteArray&, const QByteArray&) { return QByteArray(""); }},
-                      BrokenCase{"random bytes", [](const QByteArray&, const QByteArray&) {
-                                     return QByteArray("not an archive at all").repeated(50);
-                                 }},
-                      BrokenCase{"damaged zip data", [](const QByteArray& z, const QByteArray&) { return damaged(z); }},
-                      BrokenCase{"truncated zip", [](const QByteArray& z, const QByteArray&) { return z.left(z.size() / 2); }},
-                      BrokenCase{"damaged 7z data", [](const QByteArray&, const QByteArray& s) { return damaged(s); }},
-                      BrokenCase{"truncated 7z", [](const QByteArray&, const QByteArray& s) { return s.left(s.size() / 2); }}),
+    ::testing::Values(
+        BrokenCase{"missing file", [](const QByteArray&, const QByteArray&) { return QByteArray(); }},
+        BrokenCase{"empty file", [](const QByteArray&, const QByteArray&) { return QByteArray(""); }},
+        BrokenCase{"random bytes", [](const QByteArray&,
+                                      const QByteArray&) { return QByteArray("not an archive at all").repeated(50); }},
+        BrokenCase{"damaged zip data", [](const QByteArray& z, const QByteArray&) { return damaged(z); }},
+        BrokenCase{"truncated zip", [](const QByteArray& z, const QByteArray&) { return z.left(z.size() / 2); }},
+        BrokenCase{"damaged 7z data", [](const QByteArray&, const QByteArray& s) { return damaged(s); }},
+        BrokenCase{"truncated 7z", [](const QByteArray&, const QByteArray& s) { return s.left(s.size() / 2); }}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return testfiles::caseName(info.param.title); });
 
 TEST_F(ArchiveTest, ZipCallsOutOfOrderThrowPointers)

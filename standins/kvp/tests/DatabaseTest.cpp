@@ -82,11 +82,12 @@ protected:
 
 TEST_F(DatabaseTest, RecordsListInInsertionOrderAndCount)
 {
-    kvp::CTable* t = openSingle(QStringLiteral("Region"),
-                                {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Description"), FieldType::Text}},
-                                {{QVariant(5), QVariant(QStringLiteral("North"))},
-                                 {QVariant(1), QVariant(QStringLiteral("South"))},
-                                 {QVariant(3), QVariant(QStringLiteral("East"))}});
+    kvp::CTable* t =
+        openSingle(QStringLiteral("Region"),
+                   {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Description"), FieldType::Text}},
+                   {{QVariant(5), QVariant(QStringLiteral("North"))},
+                    {QVariant(1), QVariant(QStringLiteral("South"))},
+                    {QVariant(3), QVariant(QStringLiteral("East"))}});
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->RecordCount(), 3);
     kvp::CFileAddressList list;
@@ -107,7 +108,7 @@ TEST_F(DatabaseTest, RecordsListInInsertionOrderAndCount)
 struct OrderCase {
     const char* title;
     FieldType type;
-    std::vector<QVariant> keys; // first field; the second field numbers the records 1, 2, ...
+    std::vector<QVariant> keys;    // first field; the second field numbers the records 1, 2, ...
     std::vector<QString> expected; // "key/number" in listing order
 };
 
@@ -133,27 +134,33 @@ TEST_P(FieldOrderTest, IdentifierFieldListIsOrderedByValue)
     EXPECT_EQ(byFirstField(t, true), reversed);
 }
 
-const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, surrogates D83D DE00
+const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, surrogates D83D DE00
 const QString halfwidth = QString::fromUtf8("\xEF\xBD\xA1"); // U+FF61
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldOrderTest,
     ::testing::Values(
-        OrderCase{"ints numerically, absent first, ties in insertion order", FieldType::Int,
+        OrderCase{"ints numerically, absent first, ties in insertion order",
+                  FieldType::Int,
                   {QVariant(10), QVariant(2), QVariant(), QVariant(-3), QVariant(2)},
                   {QStringLiteral("/3"), QStringLiteral("-3/4"), QStringLiteral("2/2"), QStringLiteral("2/5"),
                    QStringLiteral("10/1")}},
-        OrderCase{"ints already in order stay so, ties in insertion order", FieldType::Int,
+        OrderCase{"ints already in order stay so, ties in insertion order",
+                  FieldType::Int,
                   {QVariant(), QVariant(1), QVariant(2), QVariant(2), QVariant(7)},
                   {QStringLiteral("/1"), QStringLiteral("1/2"), QStringLiteral("2/3"), QStringLiteral("2/4"),
                    QStringLiteral("7/5")}},
-        OrderCase{"reals numerically, not as text", FieldType::Real,
-                  {QVariant(2.5), QVariant(10.0), QVariant(-1.25), QVariant(9.75)},
-                  {QStringLiteral("-1.25/3"), QStringLiteral("2.5/1"), QStringLiteral("9.75/4"), QStringLiteral("10/2")}},
-        OrderCase{"int64 beyond 32 bits", FieldType::Int64,
+        OrderCase{
+            "reals numerically, not as text",
+            FieldType::Real,
+            {QVariant(2.5), QVariant(10.0), QVariant(-1.25), QVariant(9.75)},
+            {QStringLiteral("-1.25/3"), QStringLiteral("2.5/1"), QStringLiteral("9.75/4"), QStringLiteral("10/2")}},
+        OrderCase{"int64 beyond 32 bits",
+                  FieldType::Int64,
                   {QVariant(qint64(5000000000)), QVariant(qint64(-5000000000)), QVariant(qint64(7))},
                   {QStringLiteral("-5000000000/2"), QStringLiteral("7/3"), QStringLiteral("5000000000/1")}},
-        OrderCase{"texts by UTF-16 code units: upper case first, surrogates before U+FF61", FieldType::Text,
+        OrderCase{"texts by UTF-16 code units: upper case first, surrogates before U+FF61",
+                  FieldType::Text,
                   {QVariant(halfwidth), QVariant(QStringLiteral("b")), QVariant(emoji), QVariant(QStringLiteral("B")),
                    QVariant(QString()), QVariant(QStringLiteral("b"))},
                   {QStringLiteral("/5"), QStringLiteral("B/4"), QStringLiteral("b/2"), QStringLiteral("b/6"),
@@ -180,7 +187,8 @@ TEST_F(DatabaseTest, IdentifierOrderCountsALeadingByteOrderMark)
     const QString marked = QString(QChar(0xfeff)) + QStringLiteral("a");
     kvp::CTable* t = openSingle(QStringLiteral("T"),
                                 {{QStringLiteral("Key"), FieldType::Text}, {QStringLiteral("N"), FieldType::Int}},
-                                {{QVariant(QStringLiteral("z")), QVariant(1)}, {QVariant(marked), QVariant(2)},
+                                {{QVariant(QStringLiteral("z")), QVariant(1)},
+                                 {QVariant(marked), QVariant(2)},
                                  {QVariant(QStringLiteral("m")), QVariant(3)}});
     ASSERT_NE(t, nullptr);
     kvp::CFileAddressList list;
@@ -195,10 +203,10 @@ struct ValueCase {
     const char* title;
     FieldType type;
     QVariant stored;
-    QString text;      // getGString
-    int integer;       // getInteger
-    qint64 integer64;  // getInt64
-    int streamLength;  // getStream().UsedLen()
+    QString text;     // getGString
+    int integer;      // getInteger
+    qint64 integer64; // getInt64
+    int streamLength; // getStream().UsedLen()
 };
 
 void PrintTo(const ValueCase& c, std::ostream* os)
@@ -248,15 +256,15 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"text is not parsed as a number", FieldType::Text, QVariant(QStringLiteral("12")),
                   QStringLiteral("12"), 0, 0, 0},
         ValueCase{"a leading byte-order mark is part of the text", FieldType::Text,
-                  QVariant(QString(QChar(0xfeff)) + QStringLiteral("Wall")), QString(QChar(0xfeff)) + QStringLiteral("Wall"),
-                  0, 0, 0},
+                  QVariant(QString(QChar(0xfeff)) + QStringLiteral("Wall")),
+                  QString(QChar(0xfeff)) + QStringLiteral("Wall"), 0, 0, 0},
         ValueCase{"two leading marks and one inside", FieldType::Text,
                   QVariant(QString(2, QChar(0xfeff)) + QStringLiteral("a") + QChar(0xfeff) + QStringLiteral("b")),
                   QString(2, QChar(0xfeff)) + QStringLiteral("a") + QChar(0xfeff) + QStringLiteral("b"), 0, 0, 0},
         ValueCase{"only a mark", FieldType::Text, QVariant(QString(QChar(0xfeff))), QString(QChar(0xfeff)), 0, 0, 0},
         ValueCase{"absent", FieldType::Int, QVariant(), QString(), 0, 0, 0},
-        ValueCase{"stream is no text or number", FieldType::Stream,
-                  QVariant(StreamEncoder().writeInt(7).bytes()), QString(), 0, 0, 5},
+        ValueCase{"stream is no text or number", FieldType::Stream, QVariant(StreamEncoder().writeInt(7).bytes()),
+                  QString(), 0, 0, 5},
         ValueCase{"empty stream holds no stream", FieldType::Stream, QVariant(QByteArray()), QString(), 0, 0, 0}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return testfiles::caseName(info.param.title); });
 
@@ -349,9 +357,11 @@ TEST_P(ReadOrderTest, EveryRecordGivesItsOwnRow)
         kvp::KdbWriter w;
         int t = 0, u = 0;
         ASSERT_TRUE(w.create(file));
-        ASSERT_TRUE(w.addTable(QStringLiteral("T"), {{QStringLiteral("N"), FieldType::Int},
-                                                     {QStringLiteral("S"), FieldType::Stream},
-                                                     {QStringLiteral("X"), FieldType::Text}}, &t));
+        ASSERT_TRUE(w.addTable(QStringLiteral("T"),
+                               {{QStringLiteral("N"), FieldType::Int},
+                                {QStringLiteral("S"), FieldType::Stream},
+                                {QStringLiteral("X"), FieldType::Text}},
+                               &t));
         ASSERT_TRUE(w.addTable(QStringLiteral("U"), {{QStringLiteral("N"), FieldType::Int}}, &u));
         for (int n = 1; n <= 60; ++n)
             ASSERT_TRUE(w.addRecord(t, {QVariant(n), QVariant(StreamEncoder().writeInt(n * 10).bytes()),
@@ -405,34 +415,35 @@ TEST_P(ReadOrderTest, EveryRecordGivesItsOwnRow)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadOrderTest,
-    ::testing::Values(
-        ReadOrderCase{"listing order", [](const auto& l) { return l; }},
-        ReadOrderCase{"reverse", [](const auto& l) { return std::vector<kvp::FileAddress>(l.rbegin(), l.rend()); }},
-        ReadOrderCase{"scattered",
-                      [](const auto& l) {
-                          std::vector<kvp::FileAddress> out;
-                          for (std::size_t i = 0; i < l.size(); ++i)
-                              out.push_back(l[(i * 17) % l.size()]);
-                          return out;
-                      }},
-        ReadOrderCase{"each twice",
-                      [](const auto& l) {
-                          std::vector<kvp::FileAddress> out;
-                          for (kvp::FileAddress a : l)
-                              out.insert(out.end(), {a, a});
-                          return out;
-                      }},
-        ReadOrderCase{"every address up to beyond the last, gaps included",
-                      [](const auto&) {
-                          std::vector<kvp::FileAddress> out;
-                          for (kvp::FileAddress a = 0; a <= 64; ++a)
-                              out.push_back(a);
-                          return out;
-                      }},
-        ReadOrderCase{"long jumps forward and back",
-                      [](const auto&) {
-                          return std::vector<kvp::FileAddress>{1, 60, 2, 46, 29, 47, 58, 4, 5, 6, 28, 27, 60, 61, 1};
-                      }}),
+    ::testing::Values(ReadOrderCase{"listing order", [](const auto& l) { return l; }},
+                      ReadOrderCase{"reverse",
+                                    [](const auto& l) { return std::vector<kvp::FileAddress>(l.rbegin(), l.rend()); }},
+                      ReadOrderCase{"scattered",
+                                    [](const auto& l) {
+                                        std::vector<kvp::FileAddress> out;
+                                        for (std::size_t i = 0; i < l.size(); ++i)
+                                            out.push_back(l[(i * 17) % l.size()]);
+                                        return out;
+                                    }},
+                      ReadOrderCase{"each twice",
+                                    [](const auto& l) {
+                                        std::vector<kvp::FileAddress> out;
+                                        for (kvp::FileAddress a : l)
+                                            out.insert(out.end(), {a, a});
+                                        return out;
+                                    }},
+                      ReadOrderCase{"every address up to beyond the last, gaps included",
+                                    [](const auto&) {
+                                        std::vector<kvp::FileAddress> out;
+                                        for (kvp::FileAddress a = 0; a <= 64; ++a)
+                                            out.push_back(a);
+                                        return out;
+                                    }},
+                      ReadOrderCase{"long jumps forward and back",
+                                    [](const auto&) {
+                                        return std::vector<kvp::FileAddress>{1, 60, 2,  46, 29, 47, 58, 4,
+                                                                             5, 6,  28, 27, 60, 61, 1};
+                                    }}),
     [](const ::testing::TestParamInfo<ReadOrderCase>& info) { return testfiles::caseName(info.param.title); });
 
 // Each table reads through a connection of its own: tables read on threads of their own at
@@ -445,12 +456,13 @@ TEST_F(DatabaseTest, TablesReadOnThreadsAtOnceGiveTheirOwnRows)
     const int tables = 4, rows = 3000;
     for (int t = 0; t < tables; ++t) {
         int index = -1;
-        ASSERT_TRUE(writer.addTable(QStringLiteral("T%1").arg(t),
-                                    {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Data"), FieldType::Stream}},
-                                    &index));
+        ASSERT_TRUE(writer.addTable(
+            QStringLiteral("T%1").arg(t),
+            {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Data"), FieldType::Stream}}, &index));
         // Identifiers descending, so the identifier listing is sorted and not in address order.
         for (int r = 0; r < rows; ++r)
-            ASSERT_TRUE(writer.addRecord(index, {QVariant(rows - r), QVariant(StreamEncoder().writeInt(t).writeInt(r).bytes())}));
+            ASSERT_TRUE(writer.addRecord(
+                index, {QVariant(rows - r), QVariant(StreamEncoder().writeInt(t).writeInt(r).bytes())}));
     }
     ASSERT_TRUE(writer.finish());
     ASSERT_NE(openTable(file, QStringLiteral("T0")), nullptr);
@@ -498,9 +510,9 @@ TEST_F(DatabaseTest, FirstReadWaitsWhileAnotherReaderTakesItsLock)
     std::vector<std::vector<QVariant>> rows;
     for (int i = 0; i < 50; ++i)
         rows.push_back({QVariant(i), QVariant(QStringLiteral("r%1").arg(i))});
-    kvp::CTable* table = openSingle(QStringLiteral("Region"), {{QStringLiteral("ID"), FieldType::Int},
-                                                               {QStringLiteral("Name"), FieldType::Text}},
-                                    rows);
+    kvp::CTable* table =
+        openSingle(QStringLiteral("Region"),
+                   {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Name"), FieldType::Text}}, rows);
     ASSERT_NE(table, nullptr);
 
     const std::wstring file = QDir::toNativeSeparators(path(QStringLiteral("one.KDB"))).toStdWString();
@@ -537,8 +549,9 @@ TEST_F(DatabaseTest, DamageMetWhileReadingFailsThatReadOnly)
         kvp::KdbWriter w;
         int t = 0;
         ASSERT_TRUE(w.create(file));
-        ASSERT_TRUE(w.addTable(QStringLiteral("T"), {{QStringLiteral("ID"), FieldType::Int},
-                                                     {QStringLiteral("Data"), FieldType::Stream}}, &t));
+        ASSERT_TRUE(w.addTable(QStringLiteral("T"),
+                               {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Data"), FieldType::Stream}},
+                               &t));
         ASSERT_TRUE(w.addRecord(t, {QVariant(1), QVariant(QByteArray("short"))}));
         ASSERT_TRUE(w.addRecord(t, {QVariant(2), QVariant(longValue)}));
         ASSERT_TRUE(w.addRecord(t, {QVariant(3), QVariant(QByteArray("short too"))}));
@@ -648,8 +661,8 @@ TEST_P(RefusedOpenTest, OpenReturnsFalseWithoutCrashing)
     const QString target = path(QStringLiteral("bad.KDB"));
     GetParam().make(good, target);
     kvp::CDatabase database(&cache, true, false);
-    EXPECT_FALSE(database.Open(target, target + QStringLiteral(".log"), 0, false, true, nullptr, false, false,
-                               nullptr));
+    EXPECT_FALSE(
+        database.Open(target, target + QStringLiteral(".log"), 0, false, true, nullptr, false, false, nullptr));
     EXPECT_FALSE(database.IsOpen());
     EXPECT_FALSE(database.LastError().isEmpty());
     EXPECT_EQ(database.GetTable(QStringLiteral("T")), nullptr);
@@ -663,7 +676,8 @@ TEST_F(DatabaseTest, EmptyPathOpensNothingAndWritesNoLog)
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     kvp::CDatabase database(&cache, true, false);
-    const bool opened = database.Open(QString(), QStringLiteral(".log"), 0, false, true, nullptr, false, false, nullptr);
+    const bool opened =
+        database.Open(QString(), QStringLiteral(".log"), 0, false, true, nullptr, false, false, nullptr);
     const bool logWritten = QFile::exists(QStringLiteral(".log"));
     QDir::setCurrent(previous);
     EXPECT_FALSE(opened);
@@ -680,53 +694,63 @@ void sqlOn(const QString& file, const char* sql)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedOpenTest,
-    ::testing::Values(
-        RefusedCase{"missing file", [](const QString&, const QString&) {}},
-        RefusedCase{"empty file", [](const QString&, const QString& t) { testfiles::writeBytes(t, QByteArray()); }},
-        RefusedCase{"text file", [](const QString&, const QString& t) {
-                        testfiles::writeBytes(t, QByteArray("this is not a database\n").repeated(100));
-                    }},
-        RefusedCase{"a folder", [](const QString&, const QString& t) { QDir().mkpath(t); }},
-        RefusedCase{"SQLite header only", [](const QString& g, const QString& t) {
-                        testfiles::writeBytes(t, testfiles::readBytes(g).left(100));
-                    }},
-        RefusedCase{"truncated to half", [](const QString& g, const QString& t) {
-                        const QByteArray b = testfiles::readBytes(g);
-                        testfiles::writeBytes(t, b.left(b.size() / 2));
-                    }},
-        RefusedCase{"pages overwritten", [](const QString& g, const QString& t) {
-                        QByteArray b = testfiles::readBytes(g);
-                        for (int i = 4096; i < b.size(); i += 7)
-                            b[i] = static_cast<char>(0xA5);
-                        testfiles::writeBytes(t, b);
-                    }},
-        // The metadata pages come first; these damage only rows, which a check of the
-        // metadata alone would miss.
-        RefusedCase{"last page cut off", [](const QString& g, const QString& t) {
-                        const QByteArray b = testfiles::readBytes(g);
-                        testfiles::writeBytes(t, b.left(b.size() - 4096));
-                    }},
-        RefusedCase{"row pages overwritten", [](const QString& g, const QString& t) {
-                        QByteArray b = testfiles::readBytes(g);
-                        for (int i = b.size() * 3 / 4; i < b.size(); i += 5)
-                            b[i] = static_cast<char>(0x5A);
-                        testfiles::writeBytes(t, b);
-                    }},
-        RefusedCase{"SQLite database of someone else", [](const QString&, const QString& t) {
-                        sqlOn(t, "CREATE TABLE Region (ID INTEGER, Description TEXT)");
-                    }},
-        RefusedCase{"unknown field type", [](const QString& g, const QString& t) {
-                        QFile::copy(g, t);
-                        sqlOn(t, "UPDATE kvp_fields SET type = 'float'");
-                    }},
-        RefusedCase{"rows do not match the fields", [](const QString& g, const QString& t) {
-                        QFile::copy(g, t);
-                        sqlOn(t, "INSERT INTO kvp_fields VALUES (1, 2, 'W', 'int')");
-                    }},
-        RefusedCase{"row store is a view", [](const QString& g, const QString& t) {
-                        QFile::copy(g, t);
-                        sqlOn(t, "DROP TABLE kvp_t1; CREATE VIEW kvp_t1 AS SELECT 1 AS rid, 'x' AS c1");
-                    }}),
+    ::testing::Values(RefusedCase{"missing file", [](const QString&, const QString&) {}},
+                      RefusedCase{"empty file",
+                                  [](const QString&, const QString& t) { testfiles::writeBytes(t, QByteArray()); }},
+                      RefusedCase{"text file",
+                                  [](const QString&, const QString& t) {
+                                      testfiles::writeBytes(t, QByteArray("this is not a database\n").repeated(100));
+                                  }},
+                      RefusedCase{"a folder", [](const QString&, const QString& t) { QDir().mkpath(t); }},
+                      RefusedCase{"SQLite header only",
+                                  [](const QString& g, const QString& t) {
+                                      testfiles::writeBytes(t, testfiles::readBytes(g).left(100));
+                                  }},
+                      RefusedCase{"truncated to half",
+                                  [](const QString& g, const QString& t) {
+                                      const QByteArray b = testfiles::readBytes(g);
+                                      testfiles::writeBytes(t, b.left(b.size() / 2));
+                                  }},
+                      RefusedCase{"pages overwritten",
+                                  [](const QString& g, const QString& t) {
+                                      QByteArray b = testfiles::readBytes(g);
+                                      for (int i = 4096; i < b.size(); i += 7)
+                                          b[i] = static_cast<char>(0xA5);
+                                      testfiles::writeBytes(t, b);
+                                  }},
+                      // The metadata pages come first; these damage only rows, which a check of the
+                      // metadata alone would miss.
+                      RefusedCase{"last page cut off",
+                                  [](const QString& g, const QString& t) {
+                                      const QByteArray b = testfiles::readBytes(g);
+                                      testfiles::writeBytes(t, b.left(b.size() - 4096));
+                                  }},
+                      RefusedCase{"row pages overwritten",
+                                  [](const QString& g, const QString& t) {
+                                      QByteArray b = testfiles::readBytes(g);
+                                      for (int i = b.size() * 3 / 4; i < b.size(); i += 5)
+                                          b[i] = static_cast<char>(0x5A);
+                                      testfiles::writeBytes(t, b);
+                                  }},
+                      RefusedCase{"SQLite database of someone else",
+                                  [](const QString&, const QString& t) {
+                                      sqlOn(t, "CREATE TABLE Region (ID INTEGER, Description TEXT)");
+                                  }},
+                      RefusedCase{"unknown field type",
+                                  [](const QString& g, const QString& t) {
+                                      QFile::copy(g, t);
+                                      sqlOn(t, "UPDATE kvp_fields SET type = 'float'");
+                                  }},
+                      RefusedCase{"rows do not match the fields",
+                                  [](const QString& g, const QString& t) {
+                                      QFile::copy(g, t);
+                                      sqlOn(t, "INSERT INTO kvp_fields VALUES (1, 2, 'W', 'int')");
+                                  }},
+                      RefusedCase{"row store is a view",
+                                  [](const QString& g, const QString& t) {
+                                      QFile::copy(g, t);
+                                      sqlOn(t, "DROP TABLE kvp_t1; CREATE VIEW kvp_t1 AS SELECT 1 AS rid, 'x' AS c1");
+                                  }}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return testfiles::caseName(info.param.title); });
 
 struct WriterErrorCase {
@@ -756,13 +780,13 @@ TEST_P(WriterErrorTest, WrongValuesAreRefusedWithAReason)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriterErrorTest,
-    ::testing::Values(WriterErrorCase{"int too large", FieldType::Int, QVariant(qint64(1) << 31), "32-bit"},
-                      WriterErrorCase{"text for int", FieldType::Int, QVariant(QStringLiteral("1")), "expected an int"},
-                      WriterErrorCase{"real for int64", FieldType::Int64, QVariant(1.5), "expected an int64"},
-                      WriterErrorCase{"text for real", FieldType::Real, QVariant(QStringLiteral("1")), "expected a real"},
-                      WriterErrorCase{"int for text", FieldType::Text, QVariant(1), "expected a text"},
-                      WriterErrorCase{"text for stream", FieldType::Stream, QVariant(QStringLiteral("x")),
-                                      "expected stream bytes"}),
+    ::testing::Values(
+        WriterErrorCase{"int too large", FieldType::Int, QVariant(qint64(1) << 31), "32-bit"},
+        WriterErrorCase{"text for int", FieldType::Int, QVariant(QStringLiteral("1")), "expected an int"},
+        WriterErrorCase{"real for int64", FieldType::Int64, QVariant(1.5), "expected an int64"},
+        WriterErrorCase{"text for real", FieldType::Real, QVariant(QStringLiteral("1")), "expected a real"},
+        WriterErrorCase{"int for text", FieldType::Text, QVariant(1), "expected a text"},
+        WriterErrorCase{"text for stream", FieldType::Stream, QVariant(QStringLiteral("x")), "expected stream bytes"}),
     [](const ::testing::TestParamInfo<WriterErrorCase>& info) { return testfiles::caseName(info.param.title); });
 
 TEST_F(DatabaseTest, WriterRefusesBadTablesAndRecordShapes)
@@ -770,11 +794,13 @@ TEST_F(DatabaseTest, WriterRefusesBadTablesAndRecordShapes)
     kvp::KdbWriter w;
     ASSERT_TRUE(w.create(path(QStringLiteral("w.KDB"))));
     int t = 0;
-    ASSERT_TRUE(w.addTable(QStringLiteral("T"), {{QStringLiteral("A"), FieldType::Int}, {QStringLiteral("B"), FieldType::Int}}, &t));
+    ASSERT_TRUE(w.addTable(QStringLiteral("T"),
+                           {{QStringLiteral("A"), FieldType::Int}, {QStringLiteral("B"), FieldType::Int}}, &t));
     EXPECT_FALSE(w.addTable(QStringLiteral("T"), {{QStringLiteral("A"), FieldType::Int}}));
     EXPECT_FALSE(w.addTable(QString(), {{QStringLiteral("A"), FieldType::Int}}));
     EXPECT_FALSE(w.addTable(QStringLiteral("U"), {}));
-    EXPECT_FALSE(w.addTable(QStringLiteral("U"), {{QStringLiteral("A"), FieldType::Int}, {QStringLiteral("A"), FieldType::Text}}));
+    EXPECT_FALSE(w.addTable(QStringLiteral("U"),
+                            {{QStringLiteral("A"), FieldType::Int}, {QStringLiteral("A"), FieldType::Text}}));
     EXPECT_FALSE(w.addRecord(t, {QVariant(1)}));
     EXPECT_FALSE(w.addRecord(7, {QVariant(1), QVariant(2)}));
     EXPECT_TRUE(w.addRecord(t, {QVariant(1), QVariant()}));

@@ -36,8 +36,7 @@ bool NamedPipeWatch::readerSeen()
 
 #else
 
-NamedPipeWatch::NamedPipeWatch(const QString& folder, const QString& name)
-    : m_path(QDir(folder).filePath(name))
+NamedPipeWatch::NamedPipeWatch(const QString& folder, const QString& name) : m_path(QDir(folder).filePath(name))
 {
     const QByteArray fifo = QFile::encodeName(m_path);
     m_valid = ::mkfifo(fifo.constData(), 0600) == 0;

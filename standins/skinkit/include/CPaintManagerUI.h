@@ -52,8 +52,8 @@ public:
 
     // Reads an entry of the archive named archiveName in the resource path; the
     // archive stays open (and cached) until Term. False with error set on failure.
-    static bool ReadArchiveEntry(const std::wstring& archiveName, const std::wstring& entry,
-                                 std::string& data, std::wstring& error);
+    static bool ReadArchiveEntry(const std::wstring& archiveName, const std::wstring& entry, std::string& data,
+                                 std::wstring& error);
 
     // Per window.
     void Init(HWND window);
@@ -97,8 +97,7 @@ public:
 
     // Fonts of the window, by index in the skin's order; -1 or an unknown index gives
     // the default font.
-    int AddFont(const std::wstring& faceNames, int size, bool bold, bool underline, bool italic,
-                bool isDefault);
+    int AddFont(const std::wstring& faceNames, int size, bool bold, bool underline, bool italic, bool isDefault);
     HFONT GetFont(int index) const;
     int GetFontCount() const { return static_cast<int>(fonts_.size()); }
 

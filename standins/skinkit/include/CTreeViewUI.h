@@ -31,7 +31,11 @@ public:
     bool OnFolderChanged(void* param);
 
     int GetItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int height) { itemHeight_ = height; NeedUpdate(); }
+    void SetItemHeight(int height)
+    {
+        itemHeight_ = height;
+        NeedUpdate();
+    }
     int GetIndent() const { return indent_; }
 
     // Used by CTreeNodeUI::Add for a node already in the view.

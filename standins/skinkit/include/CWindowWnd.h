@@ -21,8 +21,7 @@ public:
     // Owned by parent when given (an owner, not a child: the window stays top-level).
     HWND Create(HWND parent, const wchar_t* name, DWORD style, DWORD exStyle, int x = CW_USEDEFAULT,
                 int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT, int cy = CW_USEDEFAULT, HMENU menu = nullptr);
-    HWND Create(HWND parent, const wchar_t* name, DWORD style, DWORD exStyle, const RECT& rc,
-                HMENU menu = nullptr);
+    HWND Create(HWND parent, const wchar_t* name, DWORD style, DWORD exStyle, const RECT& rc, HMENU menu = nullptr);
 
     void ShowWindow(bool show = true, bool takeFocus = true);
     // Shows the window and runs a message loop, with the owner disabled, until the

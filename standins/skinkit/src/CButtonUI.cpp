@@ -11,12 +11,19 @@ const wchar_t* CButtonUI::GetClass() const
 void CButtonUI::SetAttribute(const std::wstring& name, const std::wstring& value)
 {
     DWORD color;
-    if (name == L"normalimage") SetNormalImage(value);
-    else if (name == L"hotimage") SetHotImage(value);
-    else if (name == L"pushedimage") SetPushedImage(value);
-    else if (name == L"disabledimage") SetDisabledImage(value);
-    else if (name == L"hottextcolor") { if (SkinValues::ParseColor(value, color)) SetHotTextColor(color); }
-    else CLabelUI::SetAttribute(name, value);
+    if (name == L"normalimage")
+        SetNormalImage(value);
+    else if (name == L"hotimage")
+        SetHotImage(value);
+    else if (name == L"pushedimage")
+        SetPushedImage(value);
+    else if (name == L"disabledimage")
+        SetDisabledImage(value);
+    else if (name == L"hottextcolor") {
+        if (SkinValues::ParseColor(value, color))
+            SetHotTextColor(color);
+    } else
+        CLabelUI::SetAttribute(name, value);
 }
 
 void CButtonUI::SetNormalImage(const std::wstring& image)
@@ -51,8 +58,10 @@ void CButtonUI::SetHotTextColor(DWORD argb)
 
 bool CButtonUI::Activate()
 {
-    if (!IsVisible() || !IsEnabled()) return false;
-    if (manager_) manager_->SendNotify(this, L"click");
+    if (!IsVisible() || !IsEnabled())
+        return false;
+    if (manager_)
+        manager_->SendNotify(this, L"click");
     return true;
 }
 
@@ -92,20 +101,24 @@ void CButtonUI::DoEvent(TEventUI& event)
             pushed_ = false;
             Invalidate();
             // Activate last: the click may close or even destroy the window.
-            if (PtInRect(&pos_, event.ptMouse)) Activate();
+            if (PtInRect(&pos_, event.ptMouse))
+                Activate();
         }
         break;
-    default:
-        CLabelUI::DoEvent(event);
+    default: CLabelUI::DoEvent(event);
     }
 }
 
 void CButtonUI::PaintStatusImage(HDC hdc)
 {
-    if (!IsEnabled() && !disabledImage_.empty() && DrawImage(hdc, disabledImage_)) return;
-    if (pushed_ && !pushedImage_.empty() && DrawImage(hdc, pushedImage_)) return;
-    if (hot_ && !hotImage_.empty() && DrawImage(hdc, hotImage_)) return;
-    if (!normalImage_.empty()) DrawImage(hdc, normalImage_);
+    if (!IsEnabled() && !disabledImage_.empty() && DrawImage(hdc, disabledImage_))
+        return;
+    if (pushed_ && !pushedImage_.empty() && DrawImage(hdc, pushedImage_))
+        return;
+    if (hot_ && !hotImage_.empty() && DrawImage(hdc, hotImage_))
+        return;
+    if (!normalImage_.empty())
+        DrawImage(hdc, normalImage_);
 }
 
 void CButtonUI::PaintText(HDC hdc)

@@ -15,7 +15,8 @@ CContainerUI::CContainerUI() = default;
 CContainerUI::~CContainerUI()
 {
     deleting_ = true;
-    for (CControlUI* item : items_) delete item;
+    for (CControlUI* item : items_)
+        delete item;
     items_.clear();
     delete verticalScrollBar_;
 }
@@ -30,17 +31,26 @@ void CContainerUI::SetAttribute(const std::wstring& name, const std::wstring& va
     RECT rc;
     int number;
     bool flag;
-    if (name == L"inset") { if (SkinValues::ParseRect(value, rc)) SetInset(rc); }
-    else if (name == L"childpadding") { if (SkinValues::ParseInt(value, number)) SetChildPadding(number); }
-    else if (name == L"vscrollbar") { if (SkinValues::ParseBool(value, flag)) EnableScrollBar(flag); }
-    else CControlUI::SetAttribute(name, value);
+    if (name == L"inset") {
+        if (SkinValues::ParseRect(value, rc))
+            SetInset(rc);
+    } else if (name == L"childpadding") {
+        if (SkinValues::ParseInt(value, number))
+            SetChildPadding(number);
+    } else if (name == L"vscrollbar") {
+        if (SkinValues::ParseBool(value, flag))
+            EnableScrollBar(flag);
+    } else
+        CControlUI::SetAttribute(name, value);
 }
 
 void CContainerUI::SetManager(CPaintManagerUI* manager, CControlUI* parent)
 {
     CControlUI::SetManager(manager, parent);
-    for (CControlUI* item : items_) item->SetManager(manager, this);
-    if (verticalScrollBar_) verticalScrollBar_->SetManager(manager, this);
+    for (CControlUI* item : items_)
+        item->SetManager(manager, this);
+    if (verticalScrollBar_)
+        verticalScrollBar_->SetManager(manager, this);
 }
 
 bool CContainerUI::Add(CControlUI* control)
@@ -50,8 +60,10 @@ bool CContainerUI::Add(CControlUI* control)
 
 bool CContainerUI::AddAt(CControlUI* control, int index)
 {
-    if (!control || index < 0 || index > static_cast<int>(items_.size())) return false;
-    if (std::find(items_.begin(), items_.end(), control) != items_.end()) return false;
+    if (!control || index < 0 || index > static_cast<int>(items_.size()))
+        return false;
+    if (std::find(items_.begin(), items_.end(), control) != items_.end())
+        return false;
     items_.insert(items_.begin() + index, control);
     control->SetManager(manager_, this);
     NeedUpdate();
@@ -61,7 +73,8 @@ bool CContainerUI::AddAt(CControlUI* control, int index)
 bool CContainerUI::Remove(CControlUI* control)
 {
     auto found = std::find(items_.begin(), items_.end(), control);
-    if (found == items_.end()) return false;
+    if (found == items_.end())
+        return false;
     items_.erase(found);
     delete control;
     NeedUpdate();
@@ -72,13 +85,15 @@ void CContainerUI::RemoveAll()
 {
     std::vector<CControlUI*> items;
     items.swap(items_);
-    for (CControlUI* item : items) delete item;
+    for (CControlUI* item : items)
+        delete item;
     NeedUpdate();
 }
 
 CControlUI* CContainerUI::GetItemAt(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(items_.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(items_.size()))
+        return nullptr;
     return items_[index];
 }
 
@@ -121,9 +136,10 @@ int CContainerUI::GetScrollPos() const
 
 void CContainerUI::SetScrollPos(int pos)
 {
-    if (!verticalScrollBar_) return;
+    if (!verticalScrollBar_)
+        return;
     if (verticalScrollBar_->GetScrollPos() != pos) {
-        verticalScrollBar_->SetScrollPos(pos);  // comes back here with the kept value
+        verticalScrollBar_->SetScrollPos(pos); // comes back here with the kept value
         return;
     }
     SetPos(pos_);
@@ -133,9 +149,12 @@ void CContainerUI::SetScrollPos(int pos)
 RECT CContainerUI::InnerRect() const
 {
     RECT rc = {pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right, pos_.bottom - inset_.bottom};
-    if (verticalScrollBar_ && verticalScrollBar_->IsVisible()) rc.right -= verticalScrollBar_->GetFixedWidth();
-    if (rc.right < rc.left) rc.right = rc.left;
-    if (rc.bottom < rc.top) rc.bottom = rc.top;
+    if (verticalScrollBar_ && verticalScrollBar_->IsVisible())
+        rc.right -= verticalScrollBar_->GetFixedWidth();
+    if (rc.right < rc.left)
+        rc.right = rc.left;
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
     return rc;
 }
 
@@ -171,9 +190,11 @@ int CContainerUI::LayoutChildren(RECT rc)
 {
     int height = 0;
     for (CControlUI* item : items_) {
-        if (!item->IsVisible()) continue;
+        if (!item->IsVisible())
+            continue;
         RECT padding = item->GetPadding();
-        RECT place = {rc.left + padding.left, rc.top + padding.top, rc.right - padding.right, rc.bottom - padding.bottom};
+        RECT place = {rc.left + padding.left, rc.top + padding.top, rc.right - padding.right,
+                      rc.bottom - padding.bottom};
         item->SetPos(place);
         height = std::max(height, static_cast<int>(rc.bottom - rc.top));
     }
@@ -192,39 +213,48 @@ void CContainerUI::DoEvent(TEventUI& event)
 void CContainerUI::DoPaint(HDC hdc, const RECT& rcPaint)
 {
     RECT overlap;
-    if (!IntersectRect(&overlap, &rcPaint, &pos_)) return;
+    if (!IntersectRect(&overlap, &rcPaint, &pos_))
+        return;
     CControlUI::DoPaint(hdc, rcPaint);
     RECT inner = InnerRect();
     int saved = SaveDC(hdc);
     IntersectClipRect(hdc, inner.left, inner.top, inner.right, inner.bottom);
     for (CControlUI* item : items_) {
-        if (!item->IsVisible()) continue;
+        if (!item->IsVisible())
+            continue;
         RECT itemPos = item->GetPos();
-        if (IntersectRect(&overlap, &itemPos, &inner)) item->DoPaint(hdc, rcPaint);
+        if (IntersectRect(&overlap, &itemPos, &inner))
+            item->DoPaint(hdc, rcPaint);
     }
     RestoreDC(hdc, saved);
-    if (verticalScrollBar_ && verticalScrollBar_->IsVisible()) verticalScrollBar_->DoPaint(hdc, rcPaint);
+    if (verticalScrollBar_ && verticalScrollBar_->IsVisible())
+        verticalScrollBar_->DoPaint(hdc, rcPaint);
 }
 
 CControlUI* CContainerUI::FindControl(const std::wstring& name)
 {
-    if (name_ == name) return this;
+    if (name_ == name)
+        return this;
     for (CControlUI* item : items_) {
-        if (CControlUI* found = item->FindControl(name)) return found;
+        if (CControlUI* found = item->FindControl(name))
+            return found;
     }
     return nullptr;
 }
 
 CControlUI* CContainerUI::FindControlAt(POINT pt)
 {
-    if (!visible_ || !PtInRect(&pos_, pt)) return nullptr;
+    if (!visible_ || !PtInRect(&pos_, pt))
+        return nullptr;
     if (verticalScrollBar_ && verticalScrollBar_->IsVisible()) {
-        if (CControlUI* bar = verticalScrollBar_->FindControlAt(pt)) return bar;
+        if (CControlUI* bar = verticalScrollBar_->FindControlAt(pt))
+            return bar;
     }
     RECT inner = InnerRect();
     if (PtInRect(&inner, pt)) {
         for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-            if (CControlUI* found = (*it)->FindControlAt(pt)) return found;
+            if (CControlUI* found = (*it)->FindControlAt(pt))
+                return found;
         }
     }
     return this;

@@ -8,7 +8,8 @@ CControlUI::CControlUI() = default;
 
 CControlUI::~CControlUI()
 {
-    if (manager_) manager_->ReleaseControl(this);
+    if (manager_)
+        manager_->ReleaseControl(this);
 }
 
 const wchar_t* CControlUI::GetClass() const
@@ -18,7 +19,8 @@ const wchar_t* CControlUI::GetClass() const
 
 void CControlUI::SetText(const std::wstring& text)
 {
-    if (text_ == text) return;
+    if (text_ == text)
+        return;
     text_ = text;
     Invalidate();
 }
@@ -31,8 +33,10 @@ void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent)
 
 void CControlUI::SetPos(RECT rc)
 {
-    if (rc.right < rc.left) rc.right = rc.left;
-    if (rc.bottom < rc.top) rc.bottom = rc.top;
+    if (rc.right < rc.left)
+        rc.right = rc.left;
+    if (rc.bottom < rc.top)
+        rc.bottom = rc.top;
     pos_ = rc;
 }
 
@@ -69,21 +73,25 @@ void CControlUI::SetMinHeight(int height)
 SIZE CControlUI::EstimateSize(SIZE)
 {
     SIZE size = {fixedWidth_, fixedHeight_};
-    if (size.cx && size.cx < minWidth_) size.cx = minWidth_;
-    if (size.cy && size.cy < minHeight_) size.cy = minHeight_;
+    if (size.cx && size.cx < minWidth_)
+        size.cx = minWidth_;
+    if (size.cy && size.cy < minHeight_)
+        size.cy = minHeight_;
     return size;
 }
 
 void CControlUI::SetVisible(bool visible)
 {
-    if (visible_ == visible) return;
+    if (visible_ == visible)
+        return;
     visible_ = visible;
     NeedUpdate();
 }
 
 void CControlUI::SetEnabled(bool enabled)
 {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
     Invalidate();
 }
@@ -130,30 +138,62 @@ void CControlUI::SetAttribute(const std::wstring& name, const std::wstring& valu
     int number;
     DWORD color;
     bool flag;
-    if (name == L"name") SetName(value);
-    else if (name == L"text") SetText(value);
-    else if (name == L"tooltip") SetToolTip(value);
-    else if (name == L"userdata") SetUserData(value);
-    else if (name == L"padding") { if (SkinValues::ParseRect(value, rc)) SetPadding(rc); }
-    else if (name == L"width") { if (SkinValues::ParseInt(value, number)) SetFixedWidth(number); }
-    else if (name == L"height") { if (SkinValues::ParseInt(value, number)) SetFixedHeight(number); }
-    else if (name == L"minwidth") { if (SkinValues::ParseInt(value, number)) SetMinWidth(number); }
-    else if (name == L"minheight") { if (SkinValues::ParseInt(value, number)) SetMinHeight(number); }
-    else if (name == L"visible") { if (SkinValues::ParseBool(value, flag)) SetVisible(flag); }
-    else if (name == L"enabled") { if (SkinValues::ParseBool(value, flag)) SetEnabled(flag); }
-    else if (name == L"bkcolor") { if (SkinValues::ParseColor(value, color)) SetBkColor(color); }
-    else if (name == L"bordercolor") { if (SkinValues::ParseColor(value, color)) SetBorderColor(color); }
-    else if (name == L"bordersize") { if (SkinValues::ParseInt(value, number)) SetBorderSize(number); }
-    else if (name == L"bkimage") SetBkImage(value);
-    else if (name == L"font") { if (SkinValues::ParseInt(value, number)) SetFont(number); }
-    else if (name == L"textcolor") { if (SkinValues::ParseColor(value, color)) SetTextColor(color); }
+    if (name == L"name")
+        SetName(value);
+    else if (name == L"text")
+        SetText(value);
+    else if (name == L"tooltip")
+        SetToolTip(value);
+    else if (name == L"userdata")
+        SetUserData(value);
+    else if (name == L"padding") {
+        if (SkinValues::ParseRect(value, rc))
+            SetPadding(rc);
+    } else if (name == L"width") {
+        if (SkinValues::ParseInt(value, number))
+            SetFixedWidth(number);
+    } else if (name == L"height") {
+        if (SkinValues::ParseInt(value, number))
+            SetFixedHeight(number);
+    } else if (name == L"minwidth") {
+        if (SkinValues::ParseInt(value, number))
+            SetMinWidth(number);
+    } else if (name == L"minheight") {
+        if (SkinValues::ParseInt(value, number))
+            SetMinHeight(number);
+    } else if (name == L"visible") {
+        if (SkinValues::ParseBool(value, flag))
+            SetVisible(flag);
+    } else if (name == L"enabled") {
+        if (SkinValues::ParseBool(value, flag))
+            SetEnabled(flag);
+    } else if (name == L"bkcolor") {
+        if (SkinValues::ParseColor(value, color))
+            SetBkColor(color);
+    } else if (name == L"bordercolor") {
+        if (SkinValues::ParseColor(value, color))
+            SetBorderColor(color);
+    } else if (name == L"bordersize") {
+        if (SkinValues::ParseInt(value, number))
+            SetBorderSize(number);
+    } else if (name == L"bkimage")
+        SetBkImage(value);
+    else if (name == L"font") {
+        if (SkinValues::ParseInt(value, number))
+            SetFont(number);
+    } else if (name == L"textcolor") {
+        if (SkinValues::ParseColor(value, color))
+            SetTextColor(color);
+    }
 }
 
 bool CControlUI::ApplyAttributeList(const std::wstring& list)
 {
     std::vector<std::pair<std::wstring, std::wstring>> pairs;
-    if (!SkinValues::ParseAttributeList(list, pairs)) return false;
-    for (const auto& pair : pairs) SetAttribute(pair.first, pair.second);
+    if (!SkinValues::ParseAttributeList(list, pairs))
+        return false;
+    for (const auto& pair : pairs)
+        SetAttribute(pair.first, pair.second);
     return true;
 }
 
@@ -169,7 +209,8 @@ CControlUI* CControlUI::FindControlAt(POINT pt)
 
 void CControlUI::Invalidate()
 {
-    if (manager_) manager_->Invalidate(pos_);
+    if (manager_)
+        manager_->Invalidate(pos_);
 }
 
 void CControlUI::NeedUpdate()
@@ -184,13 +225,15 @@ void CControlUI::DoEvent(TEventUI& event)
 {
     // Controls that do not use an event pass it to their parent (the wheel scrolls
     // the container under the mouse).
-    if (parent_ && event.Type == UIEVENT_SCROLLWHEEL) parent_->DoEvent(event);
+    if (parent_ && event.Type == UIEVENT_SCROLLWHEEL)
+        parent_->DoEvent(event);
 }
 
 void CControlUI::DoPaint(HDC hdc, const RECT& rcPaint)
 {
     RECT overlap;
-    if (!IntersectRect(&overlap, &rcPaint, &pos_)) return;
+    if (!IntersectRect(&overlap, &rcPaint, &pos_))
+        return;
     PaintBkColor(hdc);
     PaintBkImage(hdc);
     PaintStatusImage(hdc);
@@ -200,7 +243,8 @@ void CControlUI::DoPaint(HDC hdc, const RECT& rcPaint)
 
 void CControlUI::PaintBkColor(HDC hdc)
 {
-    if ((bkColor_ >> 24) == 0) return;
+    if ((bkColor_ >> 24) == 0)
+        return;
     HBRUSH brush = CreateSolidBrush(SkinValues::ToColorRef(bkColor_));
     FillRect(hdc, &pos_, brush);
     DeleteObject(brush);
@@ -208,24 +252,23 @@ void CControlUI::PaintBkColor(HDC hdc)
 
 void CControlUI::PaintBkImage(HDC hdc)
 {
-    if (!bkImage_.empty()) DrawImage(hdc, bkImage_);
+    if (!bkImage_.empty())
+        DrawImage(hdc, bkImage_);
 }
 
-void CControlUI::PaintStatusImage(HDC)
-{
-}
+void CControlUI::PaintStatusImage(HDC) {}
 
-void CControlUI::PaintText(HDC)
-{
-}
+void CControlUI::PaintText(HDC) {}
 
 void CControlUI::PaintBorder(HDC hdc)
 {
-    if (borderSize_ <= 0 || (borderColor_ >> 24) == 0) return;
+    if (borderSize_ <= 0 || (borderColor_ >> 24) == 0)
+        return;
     HBRUSH brush = CreateSolidBrush(SkinValues::ToColorRef(borderColor_));
     for (int i = 0; i < borderSize_; ++i) {
         RECT rc = {pos_.left + i, pos_.top + i, pos_.right - i, pos_.bottom - i};
-        if (rc.right <= rc.left || rc.bottom <= rc.top) break;
+        if (rc.right <= rc.left || rc.bottom <= rc.top)
+            break;
         FrameRect(hdc, &rc, brush);
     }
     DeleteObject(brush);
@@ -233,11 +276,14 @@ void CControlUI::PaintBorder(HDC hdc)
 
 bool CControlUI::DrawImage(HDC hdc, const std::wstring& image, const RECT* rc)
 {
-    if (!manager_) return false;
+    if (!manager_)
+        return false;
     SkinValues::ImageDescriptor d;
-    if (!SkinValues::ParseImage(image, d)) return false;
+    if (!SkinValues::ParseImage(image, d))
+        return false;
     SkinImage* picture = manager_->GetImage(d.file);
-    if (!picture) return false;
+    if (!picture)
+        return false;
     RECT area = rc ? *rc : pos_;
     RECT dest = area;
     if (d.hasDest) {

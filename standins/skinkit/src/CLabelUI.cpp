@@ -45,13 +45,20 @@ void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
         while (start < value.size()) {
             size_t end = value.find_first_of(L" ,", start);
             std::wstring word = value.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
-            if (word == L"left") horizontal = DT_LEFT;
-            else if (word == L"center") horizontal = DT_CENTER;
-            else if (word == L"right") horizontal = DT_RIGHT;
-            else if (word == L"top") vertical = DT_TOP;
-            else if (word == L"vcenter") vertical = DT_VCENTER;
-            else if (word == L"bottom") vertical = DT_BOTTOM;
-            if (end == std::wstring::npos) break;
+            if (word == L"left")
+                horizontal = DT_LEFT;
+            else if (word == L"center")
+                horizontal = DT_CENTER;
+            else if (word == L"right")
+                horizontal = DT_RIGHT;
+            else if (word == L"top")
+                vertical = DT_TOP;
+            else if (word == L"vcenter")
+                vertical = DT_VCENTER;
+            else if (word == L"bottom")
+                vertical = DT_BOTTOM;
+            if (end == std::wstring::npos)
+                break;
             start = end + 1;
         }
         SetTextStyle(horizontal | vertical);
@@ -59,11 +66,14 @@ void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
         UINT vertical = value == L"top" ? DT_TOP : value == L"bottom" ? DT_BOTTOM : DT_VCENTER;
         SetTextStyle((textStyle_ & (DT_LEFT | DT_CENTER | DT_RIGHT)) | vertical);
     } else if (name == L"textpadding") {
-        if (SkinValues::ParseRect(value, rc)) SetTextPadding(rc);
+        if (SkinValues::ParseRect(value, rc))
+            SetTextPadding(rc);
     } else if (name == L"wordbreak" || name == L"multiline") {
-        if (SkinValues::ParseBool(value, flag)) SetWordBreak(flag);
+        if (SkinValues::ParseBool(value, flag))
+            SetWordBreak(flag);
     } else if (name == L"disabledtextcolor") {
-        if (SkinValues::ParseColor(value, color)) SetDisabledTextColor(color);
+        if (SkinValues::ParseColor(value, color))
+            SetDisabledTextColor(color);
     } else {
         CControlUI::SetAttribute(name, value);
     }
@@ -77,10 +87,12 @@ void CLabelUI::PaintText(HDC hdc)
 void CLabelUI::DrawLabelText(HDC hdc, DWORD color)
 {
     std::wstring text = GetText();
-    if (text.empty() || !manager_) return;
+    if (text.empty() || !manager_)
+        return;
     RECT rc = {pos_.left + textPadding_.left, pos_.top + textPadding_.top, pos_.right - textPadding_.right,
                pos_.bottom - textPadding_.bottom};
-    if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return;
     HGDIOBJ oldFont = SelectObject(hdc, manager_->GetFont(font_));
     SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, SkinValues::ToColorRef((color >> 24) ? color : 0xFF000000));
@@ -92,8 +104,10 @@ void CLabelUI::DrawLabelText(HDC hdc, DWORD color)
         DrawTextW(hdc, text.c_str(), -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | horizontal);
         int height = measure.bottom - measure.top;
         if (height < rc.bottom - rc.top) {
-            if (vertical == DT_VCENTER) rc.top += (rc.bottom - rc.top - height) / 2;
-            else if (vertical == DT_BOTTOM) rc.top = rc.bottom - height;
+            if (vertical == DT_VCENTER)
+                rc.top += (rc.bottom - rc.top - height) / 2;
+            else if (vertical == DT_BOTTOM)
+                rc.top = rc.bottom - height;
         }
         DrawTextW(hdc, text.c_str(), -1, &rc, DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS | horizontal);
     } else {

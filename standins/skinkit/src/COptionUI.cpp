@@ -10,14 +10,16 @@ namespace {
 void CollectGroup(CControlUI* control, const std::wstring& group, std::vector<COptionUI*>& out)
 {
     if (auto* option = dynamic_cast<COptionUI*>(control)) {
-        if (option->GetGroup() == group) out.push_back(option);
+        if (option->GetGroup() == group)
+            out.push_back(option);
     }
     if (auto* container = dynamic_cast<CContainerUI*>(control)) {
-        for (int i = 0; i < container->GetCount(); ++i) CollectGroup(container->GetItemAt(i), group, out);
+        for (int i = 0; i < container->GetCount(); ++i)
+            CollectGroup(container->GetItemAt(i), group, out);
     }
 }
 
-}  // namespace
+} // namespace
 
 const wchar_t* COptionUI::GetClass() const
 {
@@ -27,11 +29,17 @@ const wchar_t* COptionUI::GetClass() const
 void COptionUI::SetAttribute(const std::wstring& name, const std::wstring& value)
 {
     bool flag;
-    if (name == L"selected") { if (SkinValues::ParseBool(value, flag)) Selected(flag, false); }
-    else if (name == L"group") SetGroup(value);
-    else if (name == L"selectedimage") SetSelectedImage(value);
-    else if (name == L"selectedhotimage") SetSelectedHotImage(value);
-    else CButtonUI::SetAttribute(name, value);
+    if (name == L"selected") {
+        if (SkinValues::ParseBool(value, flag))
+            Selected(flag, false);
+    } else if (name == L"group")
+        SetGroup(value);
+    else if (name == L"selectedimage")
+        SetSelectedImage(value);
+    else if (name == L"selectedhotimage")
+        SetSelectedHotImage(value);
+    else
+        CButtonUI::SetAttribute(name, value);
 }
 
 void COptionUI::SetSelectedImage(const std::wstring& image)
@@ -48,33 +56,41 @@ void COptionUI::SetSelectedHotImage(const std::wstring& image)
 
 bool COptionUI::Activate()
 {
-    if (!CButtonUI::Activate()) return false;
+    if (!CButtonUI::Activate())
+        return false;
     // A grouped option stays selected when clicked again.
-    if (!group_.empty()) Selected(true);
-    else Selected(!selected_);
+    if (!group_.empty())
+        Selected(true);
+    else
+        Selected(!selected_);
     return true;
 }
 
 void COptionUI::Selected(bool selected, bool triggerEvent)
 {
-    if (selected_ == selected) return;
+    if (selected_ == selected)
+        return;
     selected_ = selected;
     if (selected_ && !group_.empty() && manager_ && manager_->GetRoot()) {
         std::vector<COptionUI*> others;
         CollectGroup(manager_->GetRoot(), group_, others);
         for (COptionUI* other : others) {
-            if (other != this) other->Selected(false, triggerEvent);
+            if (other != this)
+                other->Selected(false, triggerEvent);
         }
     }
     Invalidate();
-    if (triggerEvent && manager_) manager_->SendNotify(this, L"selectchanged");
+    if (triggerEvent && manager_)
+        manager_->SendNotify(this, L"selectchanged");
 }
 
 void COptionUI::PaintStatusImage(HDC hdc)
 {
     if (selected_) {
-        if (hot_ && !selectedHotImage_.empty() && DrawImage(hdc, selectedHotImage_)) return;
-        if (!selectedImage_.empty() && DrawImage(hdc, selectedImage_)) return;
+        if (hot_ && !selectedHotImage_.empty() && DrawImage(hdc, selectedHotImage_))
+            return;
+        if (!selectedImage_.empty() && DrawImage(hdc, selectedImage_))
+            return;
     }
     CButtonUI::PaintStatusImage(hdc);
 }

@@ -35,7 +35,8 @@ int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
 
 bool FontInstalled(const std::wstring& face)
 {
-    if (face.empty() || face.size() >= LF_FACESIZE) return false;
+    if (face.empty() || face.size() >= LF_FACESIZE)
+        return false;
     LOGFONTW font = {};
     font.lfCharSet = DEFAULT_CHARSET;
     face.copy(font.lfFaceName, face.size());
@@ -49,11 +50,12 @@ bool FontInstalled(const std::wstring& face)
 std::wstring Trimmed(const std::wstring& text)
 {
     size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos) return std::wstring();
+    if (first == std::wstring::npos)
+        return std::wstring();
     return text.substr(first, text.find_last_not_of(L' ') - first + 1);
 }
 
-}  // namespace
+} // namespace
 
 CPaintManagerUI::CPaintManagerUI() = default;
 
@@ -63,7 +65,8 @@ CPaintManagerUI::~CPaintManagerUI()
     CControlUI* root = root_;
     root_ = nullptr;
     delete root;
-    for (HFONT font : fonts_) DeleteObject(font);
+    for (HFONT font : fonts_)
+        DeleteObject(font);
 }
 
 void CPaintManagerUI::SetInstance(HINSTANCE instance)
@@ -79,7 +82,8 @@ HINSTANCE CPaintManagerUI::GetInstance()
 void CPaintManagerUI::SetResourcePath(const std::wstring& path)
 {
     std::wstring p = path;
-    if (!p.empty() && p.back() != L'\\' && p.back() != L'/') p += L'\\';
+    if (!p.empty() && p.back() != L'\\' && p.back() != L'/')
+        p += L'\\';
     Shared().resourcePath = p;
 }
 
@@ -101,7 +105,8 @@ void CPaintManagerUI::MessageLoop()
 
 bool CPaintManagerUI::TranslateMessage(const MSG* msg)
 {
-    if (!msg || !msg->hwnd || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return false;
+    if (!msg || !msg->hwnd || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+        return false;
     HWND root = GetAncestor(msg->hwnd, GA_ROOT);
     // A copy: a filter may close windows and so change the list.
     std::vector<CPaintManagerUI*> managers = Shared().managers;
@@ -119,7 +124,8 @@ bool CPaintManagerUI::FilterPreMessage(const MSG* msg)
     for (IMessageFilterUI* filter : filters) {
         bool handled = false;
         filter->MessageHandler(msg->message, msg->wParam, msg->lParam, handled);
-        if (handled) return true;
+        if (handled)
+            return true;
     }
     return false;
 }
@@ -170,12 +176,14 @@ void CPaintManagerUI::Init(HWND window)
 {
     DetachWindow();
     window_ = window;
-    if (window_) Shared().managers.push_back(this);
+    if (window_)
+        Shared().managers.push_back(this);
 }
 
 void CPaintManagerUI::DetachWindow()
 {
-    if (toolTip_ && IsWindow(toolTip_)) DestroyWindow(toolTip_);
+    if (toolTip_ && IsWindow(toolTip_))
+        DestroyWindow(toolTip_);
     toolTip_ = nullptr;
     auto& managers = Shared().managers;
     managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
@@ -186,7 +194,8 @@ void CPaintManagerUI::DetachWindow()
 
 bool CPaintManagerUI::AttachDialog(CControlUI* root)
 {
-    if (!root) return false;
+    if (!root)
+        return false;
     CControlUI* old = root_;
     hot_ = nullptr;
     captured_ = nullptr;
@@ -194,7 +203,8 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root)
     delete old;
     root_->SetManager(this, nullptr);
     needUpdate_ = true;
-    if (window_) InvalidateRect(window_, nullptr, FALSE);
+    if (window_)
+        InvalidateRect(window_, nullptr, FALSE);
     return true;
 }
 
@@ -240,16 +250,20 @@ void CPaintManagerUI::SendNotify(CControlUI* control, const std::wstring& type, 
     msg.dwTimestamp = GetTickCount();
     DWORD pos = GetMessagePos();
     msg.ptMouse = {GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
-    if (window_) ScreenToClient(window_, &msg.ptMouse);
-    if (control) control->OnNotify(&msg);
+    if (window_)
+        ScreenToClient(window_, &msg.ptMouse);
+    if (control)
+        control->OnNotify(&msg);
     std::vector<INotifyUI*> notifiers = notifiers_;
-    for (INotifyUI* notifier : notifiers) notifier->Notify(msg);
+    for (INotifyUI* notifier : notifiers)
+        notifier->Notify(msg);
 }
 
 void CPaintManagerUI::SetInitSize(int cx, int cy)
 {
     initSize_ = {cx, cy};
-    if (window_) SetWindowPos(window_, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    if (window_)
+        SetWindowPos(window_, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 int CPaintManagerUI::AddFont(const std::wstring& faceNames, int size, bool bold, bool underline, bool italic,
@@ -261,12 +275,16 @@ int CPaintManagerUI::AddFont(const std::wstring& faceNames, int size, bool bold,
     for (;;) {
         size_t end = faceNames.find_first_of(L";,", start);
         std::wstring candidate = Trimmed(faceNames.substr(start, end == std::wstring::npos ? end : end - start));
-        if (first.empty()) first = candidate;
-        if (face.empty() && FontInstalled(candidate)) face = candidate;
-        if (end == std::wstring::npos) break;
+        if (first.empty())
+            first = candidate;
+        if (face.empty() && FontInstalled(candidate))
+            face = candidate;
+        if (end == std::wstring::npos)
+            break;
         start = end + 1;
     }
-    if (face.empty()) face = first;
+    if (face.empty())
+        face = first;
     LOGFONTW lf = {};
     lf.lfHeight = -(size > 0 && size < 200 ? size : 12);
     lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -274,31 +292,38 @@ int CPaintManagerUI::AddFont(const std::wstring& faceNames, int size, bool bold,
     lf.lfItalic = italic;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = ANTIALIASED_QUALITY;
-    if (face.size() < LF_FACESIZE) face.copy(lf.lfFaceName, face.size());
+    if (face.size() < LF_FACESIZE)
+        face.copy(lf.lfFaceName, face.size());
     HFONT font = CreateFontIndirectW(&lf);
-    if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (!font)
+        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     fonts_.push_back(font);
     int index = static_cast<int>(fonts_.size()) - 1;
-    if (isDefault || defaultFont_ < 0) defaultFont_ = index;
+    if (isDefault || defaultFont_ < 0)
+        defaultFont_ = index;
     return index;
 }
 
 HFONT CPaintManagerUI::GetFont(int index) const
 {
-    if (index >= 0 && index < static_cast<int>(fonts_.size())) return fonts_[index];
-    if (defaultFont_ >= 0) return fonts_[defaultFont_];
+    if (index >= 0 && index < static_cast<int>(fonts_.size()))
+        return fonts_[index];
+    if (defaultFont_ >= 0)
+        return fonts_[defaultFont_];
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 SkinImage* CPaintManagerUI::GetImage(const std::wstring& file)
 {
     auto found = images_.find(file);
-    if (found != images_.end()) return found->second.get();
+    if (found != images_.end())
+        return found->second.get();
     std::string bytes;
     std::wstring error;
     std::shared_ptr<SkinImage> image;
     if (!archiveName_.empty()) {
-        if (ReadArchiveEntry(archiveName_, file, bytes, error)) image = SkinImage::Decode(bytes);
+        if (ReadArchiveEntry(archiveName_, file, bytes, error))
+            image = SkinImage::Decode(bytes);
     } else {
         HANDLE handle = CreateFileW((GetResourcePath() + file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
@@ -319,24 +344,28 @@ SkinImage* CPaintManagerUI::GetImage(const std::wstring& file)
 
 void CPaintManagerUI::Invalidate(const RECT& rc)
 {
-    if (window_ && !painting_) InvalidateRect(window_, &rc, FALSE);
+    if (window_ && !painting_)
+        InvalidateRect(window_, &rc, FALSE);
 }
 
 void CPaintManagerUI::ReleaseControl(CControlUI* control)
 {
-    if (hot_ == control) hot_ = nullptr;
+    if (hot_ == control)
+        hot_ = nullptr;
     if (captured_ == control) {
         captured_ = nullptr;
-        if (window_ && GetCapture() == window_) ReleaseCapture();
+        if (window_ && GetCapture() == window_)
+            ReleaseCapture();
     }
 }
 
 void CPaintManagerUI::Layout()
 {
-    if (!root_ || !window_) return;
+    if (!root_ || !window_)
+        return;
     RECT client;
     GetClientRect(window_, &client);
-    painting_ = true;  // layout changes invalidate nothing: all is painted next
+    painting_ = true; // layout changes invalidate nothing: all is painted next
     root_->SetPos(client);
     painting_ = false;
     needUpdate_ = false;
@@ -344,11 +373,13 @@ void CPaintManagerUI::Layout()
 
 void CPaintManagerUI::Paint(HDC target, const RECT& rcPaint)
 {
-    if (needUpdate_) Layout();
+    if (needUpdate_)
+        Layout();
     RECT client;
     GetClientRect(window_, &client);
     int width = client.right - client.left, height = client.bottom - client.top;
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     // Drawn off screen first so that nothing flickers.
     HDC memory = CreateCompatibleDC(target);
     HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
@@ -357,7 +388,8 @@ void CPaintManagerUI::Paint(HDC target, const RECT& rcPaint)
     FillRect(memory, &rcPaint, background);
     DeleteObject(background);
     painting_ = true;
-    if (root_) root_->DoPaint(memory, rcPaint);
+    if (root_)
+        root_->DoPaint(memory, rcPaint);
     painting_ = false;
     BitBlt(target, rcPaint.left, rcPaint.top, rcPaint.right - rcPaint.left, rcPaint.bottom - rcPaint.top, memory,
            rcPaint.left, rcPaint.top, SRCCOPY);
@@ -368,7 +400,8 @@ void CPaintManagerUI::Paint(HDC target, const RECT& rcPaint)
 
 void CPaintManagerUI::SendEvent(CControlUI* control, int type, POINT pt, WPARAM wParam)
 {
-    if (!control) return;
+    if (!control)
+        return;
     TEventUI event;
     event.Type = static_cast<UIEVENT_TYPE>(type);
     event.pSender = control;
@@ -380,14 +413,16 @@ void CPaintManagerUI::SendEvent(CControlUI* control, int type, POINT pt, WPARAM 
 
 void CPaintManagerUI::ShowToolTip(CControlUI* control)
 {
-    if (!window_) return;
+    if (!window_)
+        return;
     TOOLINFOW tool = {};
     tool.cbSize = sizeof(tool);
     tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
     tool.hwnd = window_;
     tool.uId = 1;
     if (!control || control->GetToolTip().empty()) {
-        if (toolTip_) ::SendMessageW(toolTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
+        if (toolTip_)
+            ::SendMessageW(toolTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
         toolTipText_.clear();
         return;
     }
@@ -397,7 +432,8 @@ void CPaintManagerUI::ShowToolTip(CControlUI* control)
         toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
                                    GetInstance(), nullptr);
-        if (!toolTip_) return;
+        if (!toolTip_)
+            return;
         tool.lpszText = const_cast<wchar_t*>(L"");
         ::SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
         ::SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
@@ -419,22 +455,24 @@ HWND CPaintManagerUI::GetToolTipWindow() const
 
 void CPaintManagerUI::SetHot(CControlUI* control, POINT pt)
 {
-    if (control == hot_) return;
+    if (control == hot_)
+        return;
     ShowToolTip(nullptr);
     CControlUI* old = hot_;
     hot_ = control;
-    if (old) SendEvent(old, UIEVENT_MOUSELEAVE, pt, 0);
-    if (hot_) SendEvent(hot_, UIEVENT_MOUSEENTER, pt, 0);
+    if (old)
+        SendEvent(old, UIEVENT_MOUSELEAVE, pt, 0);
+    if (hot_)
+        SendEvent(hot_, UIEVENT_MOUSEENTER, pt, 0);
 }
 
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    if (!window_) return false;
+    if (!window_)
+        return false;
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (uMsg) {
-    case WM_ERASEBKGND:
-        result = 1;
-        return true;
+    case WM_ERASEBKGND: result = 1; return true;
     case WM_PAINT: {
         RECT update;
         if (GetUpdateRect(window_, &update, FALSE)) {
@@ -470,7 +508,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         } else {
             CControlUI* control = FindControl(pt);
             SetHot(control, pt);
-            if (hot_) SendEvent(hot_, UIEVENT_MOUSEMOVE, pt, wParam);
+            if (hot_)
+                SendEvent(hot_, UIEVENT_MOUSEMOVE, pt, wParam);
         }
         return false;
     }
@@ -482,13 +521,15 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_MOUSELEAVE:
         mouseTracking_ = false;
         ShowToolTip(nullptr);
-        if (!captured_) SetHot(nullptr, pt);
+        if (!captured_)
+            SetHot(nullptr, pt);
         return false;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         SetFocus(window_);
         CControlUI* control = FindControl(pt);
-        if (!control || !control->IsEnabled()) return false;
+        if (!control || !control->IsEnabled())
+            return false;
         SetHot(control, pt);
         captured_ = control;
         SetCapture(window_);
@@ -498,17 +539,19 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_LBUTTONUP: {
         CControlUI* control = captured_;
         captured_ = nullptr;
-        if (GetCapture() == window_) ReleaseCapture();
+        if (GetCapture() == window_)
+            ReleaseCapture();
         // Last: the control's click may close the window.
-        if (control) SendEvent(control, UIEVENT_BUTTONUP, pt, wParam);
+        if (control)
+            SendEvent(control, UIEVENT_BUTTONUP, pt, wParam);
         return false;
     }
     case WM_MOUSEWHEEL: {
         ScreenToClient(window_, &pt);
-        if (CControlUI* control = FindControl(pt)) SendEvent(control, UIEVENT_SCROLLWHEEL, pt, wParam);
+        if (CControlUI* control = FindControl(pt))
+            SendEvent(control, UIEVENT_SCROLLWHEEL, pt, wParam);
         return false;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

@@ -12,19 +12,32 @@ void CProgressUI::SetAttribute(const std::wstring& name, const std::wstring& val
     int number;
     bool flag;
     DWORD color;
-    if (name == L"min") { if (SkinValues::ParseInt(value, number)) SetMinValue(number); }
-    else if (name == L"max") { if (SkinValues::ParseInt(value, number)) SetMaxValue(number); }
-    else if (name == L"value") { if (SkinValues::ParseInt(value, number)) SetValue(number); }
-    else if (name == L"hor") { if (SkinValues::ParseBool(value, flag)) SetHorizontal(flag); }
-    else if (name == L"foreimage") SetForeImage(value);
-    else if (name == L"forecolor") { if (SkinValues::ParseColor(value, color)) SetForeColor(color); }
-    else CLabelUI::SetAttribute(name, value);
+    if (name == L"min") {
+        if (SkinValues::ParseInt(value, number))
+            SetMinValue(number);
+    } else if (name == L"max") {
+        if (SkinValues::ParseInt(value, number))
+            SetMaxValue(number);
+    } else if (name == L"value") {
+        if (SkinValues::ParseInt(value, number))
+            SetValue(number);
+    } else if (name == L"hor") {
+        if (SkinValues::ParseBool(value, flag))
+            SetHorizontal(flag);
+    } else if (name == L"foreimage")
+        SetForeImage(value);
+    else if (name == L"forecolor") {
+        if (SkinValues::ParseColor(value, color))
+            SetForeColor(color);
+    } else
+        CLabelUI::SetAttribute(name, value);
 }
 
 void CProgressUI::SetMinValue(int value)
 {
     min_ = value;
-    if (max_ < min_) max_ = min_;
+    if (max_ < min_)
+        max_ = min_;
     SetValue(value_);
     Invalidate();
 }
@@ -32,15 +45,18 @@ void CProgressUI::SetMinValue(int value)
 void CProgressUI::SetMaxValue(int value)
 {
     max_ = value;
-    if (min_ > max_) min_ = max_;
+    if (min_ > max_)
+        min_ = max_;
     SetValue(value_);
     Invalidate();
 }
 
 void CProgressUI::SetValue(int value)
 {
-    if (value < min_) value = min_;
-    if (value > max_) value = max_;
+    if (value < min_)
+        value = min_;
+    if (value > max_)
+        value = max_;
     value_ = value;
     Invalidate();
 }
@@ -65,7 +81,8 @@ void CProgressUI::SetForeColor(DWORD argb)
 
 void CProgressUI::PaintStatusImage(HDC hdc)
 {
-    if (max_ <= min_) return;
+    if (max_ <= min_)
+        return;
     long long span = max_ - min_;
     RECT filled = pos_;
     if (horizontal_) {
@@ -73,8 +90,10 @@ void CProgressUI::PaintStatusImage(HDC hdc)
     } else {
         filled.top = pos_.bottom - static_cast<LONG>((pos_.bottom - pos_.top) * (value_ - min_) / span);
     }
-    if (filled.right <= filled.left || filled.bottom <= filled.top) return;
-    if (!foreImage_.empty() && DrawImage(hdc, foreImage_, &filled)) return;
+    if (filled.right <= filled.left || filled.bottom <= filled.top)
+        return;
+    if (!foreImage_.empty() && DrawImage(hdc, foreImage_, &filled))
+        return;
     HBRUSH brush = CreateSolidBrush(SkinValues::ToColorRef(foreColor_));
     FillRect(hdc, &filled, brush);
     DeleteObject(brush);

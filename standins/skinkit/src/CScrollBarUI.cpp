@@ -12,25 +12,35 @@ void CScrollBarUI::SetAttribute(const std::wstring& name, const std::wstring& va
 {
     DWORD color;
     int number;
-    if (name == L"thumbcolor") { if (SkinValues::ParseColor(value, color)) SetThumbColor(color); }
-    else if (name == L"linesize") { if (SkinValues::ParseInt(value, number) && number > 0) lineSize_ = number; }
-    else CControlUI::SetAttribute(name, value);
+    if (name == L"thumbcolor") {
+        if (SkinValues::ParseColor(value, color))
+            SetThumbColor(color);
+    } else if (name == L"linesize") {
+        if (SkinValues::ParseInt(value, number) && number > 0)
+            lineSize_ = number;
+    } else
+        CControlUI::SetAttribute(name, value);
 }
 
 void CScrollBarUI::SetScrollRange(int range)
 {
     range_ = range < 0 ? 0 : range;
-    if (scrollPos_ > range_) SetScrollPos(range_);
+    if (scrollPos_ > range_)
+        SetScrollPos(range_);
     Invalidate();
 }
 
 void CScrollBarUI::SetScrollPos(int pos)
 {
-    if (pos > range_) pos = range_;
-    if (pos < 0) pos = 0;
-    if (pos == scrollPos_) return;
+    if (pos > range_)
+        pos = range_;
+    if (pos < 0)
+        pos = 0;
+    if (pos == scrollPos_)
+        return;
     scrollPos_ = pos;
-    if (owner_) owner_->SetScrollPos(pos);
+    if (owner_)
+        owner_->SetScrollPos(pos);
     Invalidate();
 }
 
@@ -38,10 +48,12 @@ RECT CScrollBarUI::GetThumbRect() const
 {
     RECT thumb = pos_;
     int track = pos_.bottom - pos_.top;
-    int page = track;  // the visible height equals the bar's length
-    if (track <= 0) return thumb;
+    int page = track; // the visible height equals the bar's length
+    if (track <= 0)
+        return thumb;
     int length = static_cast<int>(static_cast<long long>(track) * page / (page + range_));
-    if (length < 12) length = track < 12 ? track : 12;
+    if (length < 12)
+        length = track < 12 ? track : 12;
     int travel = track - length;
     int top = range_ > 0 ? static_cast<int>(static_cast<long long>(travel) * scrollPos_ / range_) : 0;
     thumb.top = pos_.top + top;
@@ -75,14 +87,11 @@ void CScrollBarUI::DoEvent(TEventUI& event)
             }
         }
         break;
-    case UIEVENT_BUTTONUP:
-        dragging_ = false;
-        break;
+    case UIEVENT_BUTTONUP: dragging_ = false; break;
     case UIEVENT_SCROLLWHEEL:
         SetScrollPos(scrollPos_ + (static_cast<short>(HIWORD(event.wParam)) > 0 ? -lineSize_ : lineSize_));
         break;
-    default:
-        CControlUI::DoEvent(event);
+    default: CControlUI::DoEvent(event);
     }
 }
 

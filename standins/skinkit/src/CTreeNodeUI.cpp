@@ -6,7 +6,7 @@ namespace {
 const int kFolderWidth = 16;
 const int kCheckBoxWidth = 15;
 const int kDefaultHeight = 24;
-}  // namespace
+} // namespace
 
 CTreeNodeUI::CTreeNodeUI()
 {
@@ -36,7 +36,8 @@ CTreeNodeUI::~CTreeNodeUI()
 {
     // In a view the view owns every node; before that a node owns its children.
     if (!treeView_) {
-        for (CTreeNodeUI* child : children_) delete child;
+        for (CTreeNodeUI* child : children_)
+            delete child;
     }
     children_.clear();
 }
@@ -48,17 +49,23 @@ const wchar_t* CTreeNodeUI::GetClass() const
 
 void CTreeNodeUI::SetAttribute(const std::wstring& name, const std::wstring& value)
 {
-    if (name == L"checkboxattr") checkBox_->ApplyAttributeList(value);
-    else if (name == L"folderattr") folderButton_->ApplyAttributeList(value);
-    else if (name == L"itemattr") itemButton_->ApplyAttributeList(value);
-    else if (name == L"itemtext" || name == L"text") SetItemText(value);
-    else CContainerUI::SetAttribute(name, value);
+    if (name == L"checkboxattr")
+        checkBox_->ApplyAttributeList(value);
+    else if (name == L"folderattr")
+        folderButton_->ApplyAttributeList(value);
+    else if (name == L"itemattr")
+        itemButton_->ApplyAttributeList(value);
+    else if (name == L"itemtext" || name == L"text")
+        SetItemText(value);
+    else
+        CContainerUI::SetAttribute(name, value);
 }
 
 SIZE CTreeNodeUI::EstimateSize(SIZE available)
 {
     SIZE size = CContainerUI::EstimateSize(available);
-    if (size.cy <= 0) size.cy = treeView_ ? treeView_->GetItemHeight() : kDefaultHeight;
+    if (size.cy <= 0)
+        size.cy = treeView_ ? treeView_->GetItemHeight() : kDefaultHeight;
     return size;
 }
 
@@ -83,30 +90,37 @@ void CTreeNodeUI::SetVisible(bool visible)
 
 bool CTreeNodeUI::Add(CControlUI* control)
 {
-    if (!control) return false;
+    if (!control)
+        return false;
     auto* node = dynamic_cast<CTreeNodeUI*>(control);
-    if (!node) return row_->Add(control);
-    if (node == this || node->parentNode_ || node->treeView_) return false;
+    if (!node)
+        return row_->Add(control);
+    if (node == this || node->parentNode_ || node->treeView_)
+        return false;
     for (CTreeNodeUI* up = this; up; up = up->parentNode_) {
-        if (up == node) return false;  // no cycles
+        if (up == node)
+            return false; // no cycles
     }
     node->parentNode_ = this;
     children_.push_back(node);
-    if (treeView_) treeView_->InsertChildNode(this, node);
+    if (treeView_)
+        treeView_->InsertChildNode(this, node);
     NeedUpdate();
     return true;
 }
 
 CTreeNodeUI* CTreeNodeUI::GetChildNode(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(children_.size()))
+        return nullptr;
     return children_[index];
 }
 
 int CTreeNodeUI::GetTreeLevel() const
 {
     int level = 0;
-    for (CTreeNodeUI* up = parentNode_; up; up = up->parentNode_) ++level;
+    for (CTreeNodeUI* up = parentNode_; up; up = up->parentNode_)
+        ++level;
     return level;
 }
 
@@ -128,7 +142,8 @@ bool CTreeNodeUI::IsExpanded() const
 void CTreeNodeUI::SetExpanded(bool expanded)
 {
     folderButton_->Selected(expanded, false);
-    if (treeView_) treeView_->NeedUpdate();
+    if (treeView_)
+        treeView_->NeedUpdate();
 }
 
 void CTreeNodeUI::SetTreeView(CTreeViewUI* view)
@@ -139,14 +154,17 @@ void CTreeNodeUI::SetTreeView(CTreeViewUI* view)
 void CTreeNodeUI::CollectSubtree(std::vector<CTreeNodeUI*>& out)
 {
     out.push_back(this);
-    for (CTreeNodeUI* child : children_) child->CollectSubtree(out);
+    for (CTreeNodeUI* child : children_)
+        child->CollectSubtree(out);
 }
 
 bool CTreeNodeUI::IsShownInTree() const
 {
-    if (!nodeVisible_) return false;
+    if (!nodeVisible_)
+        return false;
     for (CTreeNodeUI* up = parentNode_; up; up = up->parentNode_) {
-        if (!up->nodeVisible_ || !up->IsExpanded()) return false;
+        if (!up->nodeVisible_ || !up->IsExpanded())
+            return false;
     }
     return true;
 }

@@ -19,9 +19,14 @@ const wchar_t* CTreeViewUI::GetClass() const
 void CTreeViewUI::SetAttribute(const std::wstring& name, const std::wstring& value)
 {
     int number;
-    if (name == L"itemheight") { if (SkinValues::ParseInt(value, number) && number > 0) SetItemHeight(number); }
-    else if (name == L"indent") { if (SkinValues::ParseInt(value, number) && number >= 0) indent_ = number; }
-    else CVerticalLayoutUI::SetAttribute(name, value);
+    if (name == L"itemheight") {
+        if (SkinValues::ParseInt(value, number) && number > 0)
+            SetItemHeight(number);
+    } else if (name == L"indent") {
+        if (SkinValues::ParseInt(value, number) && number >= 0)
+            indent_ = number;
+    } else
+        CVerticalLayoutUI::SetAttribute(name, value);
 }
 
 void CTreeViewUI::TakeIn(CTreeNodeUI* node)
@@ -40,10 +45,12 @@ bool CTreeViewUI::Add(CControlUI* control)
 bool CTreeViewUI::AddAt(CControlUI* control, int index)
 {
     auto* node = dynamic_cast<CTreeNodeUI*>(control);
-    if (!node || node->GetTreeView() || index < 0 || index > GetCount()) return false;
+    if (!node || node->GetTreeView() || index < 0 || index > GetCount())
+        return false;
     // A child whose parent is not in a view joins with its own subtree only through
     // the parent; taken alone it becomes a top-level node.
-    if (CTreeNodeUI* parent = node->GetParentNode()) parent->DetachChild(node);
+    if (CTreeNodeUI* parent = node->GetParentNode())
+        parent->DetachChild(node);
     std::vector<CTreeNodeUI*> subtree;
     node->CollectSubtree(subtree);
     for (CTreeNodeUI* each : subtree) {
@@ -59,7 +66,8 @@ void CTreeViewUI::InsertChildNode(CTreeNodeUI* parent, CTreeNodeUI* child)
     parent->CollectSubtree(parentTree);
     child->CollectSubtree(childTree);
     int index = GetItemIndex(parent);
-    if (index < 0) return;
+    if (index < 0)
+        return;
     index += static_cast<int>(parentTree.size() - childTree.size());
     for (CTreeNodeUI* each : childTree) {
         CContainerUI::AddAt(each, index++);
@@ -70,15 +78,19 @@ void CTreeViewUI::InsertChildNode(CTreeNodeUI* parent, CTreeNodeUI* child)
 bool CTreeViewUI::Remove(CControlUI* control)
 {
     auto* node = dynamic_cast<CTreeNodeUI*>(control);
-    if (!node || GetItemIndex(node) < 0) return false;
+    if (!node || GetItemIndex(node) < 0)
+        return false;
     std::vector<CTreeNodeUI*> subtree;
     node->CollectSubtree(subtree);
-    if (CTreeNodeUI* parent = node->GetParentNode()) parent->DetachChild(node);
+    if (CTreeNodeUI* parent = node->GetParentNode())
+        parent->DetachChild(node);
     for (CTreeNodeUI* each : subtree) {
         auto found = std::find(items_.begin(), items_.end(), each);
-        if (found != items_.end()) items_.erase(found);
+        if (found != items_.end())
+            items_.erase(found);
     }
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) delete *it;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        delete *it;
     NeedUpdate();
     return true;
 }
@@ -88,7 +100,8 @@ void CTreeViewUI::SetItemExpand(bool expanded, CTreeNodeUI* node)
     if (node) {
         node->SetExpanded(expanded);
     } else {
-        for (CControlUI* item : items_) static_cast<CTreeNodeUI*>(item)->SetExpanded(expanded);
+        for (CControlUI* item : items_)
+            static_cast<CTreeNodeUI*>(item)->SetExpanded(expanded);
     }
     NeedUpdate();
 }
@@ -96,14 +109,18 @@ void CTreeViewUI::SetItemExpand(bool expanded, CTreeNodeUI* node)
 bool CTreeViewUI::OnCheckBoxChanged(void* param)
 {
     auto* msg = static_cast<TNotifyUI*>(param);
-    if (!msg || msg->sType != L"selectchanged") return true;
+    if (!msg || msg->sType != L"selectchanged")
+        return true;
     auto* checkBox = dynamic_cast<CCheckBoxUI*>(msg->pSender);
-    if (!checkBox || !checkBox->GetParent()) return true;
+    if (!checkBox || !checkBox->GetParent())
+        return true;
     auto* node = dynamic_cast<CTreeNodeUI*>(checkBox->GetParent()->GetParent());
-    if (!node) return true;
+    if (!node)
+        return true;
     std::vector<CTreeNodeUI*> subtree;
     node->CollectSubtree(subtree);
-    for (CTreeNodeUI* each : subtree) each->GetCheckBox()->Selected(checkBox->IsSelected(), false);
+    for (CTreeNodeUI* each : subtree)
+        each->GetCheckBox()->Selected(checkBox->IsSelected(), false);
     return true;
 }
 

@@ -9,11 +9,12 @@
 namespace {
 ULONG_PTR g_token = 0;
 bool g_started = false;
-}  // namespace
+} // namespace
 
 bool GdiplusSession::Start()
 {
-    if (g_started) return true;
+    if (g_started)
+        return true;
     Gdiplus::GdiplusStartupInput input;
     g_started = Gdiplus::GdiplusStartup(&g_token, &input, nullptr) == Gdiplus::Ok;
     return g_started;
@@ -21,7 +22,8 @@ bool GdiplusSession::Start()
 
 void GdiplusSession::Stop()
 {
-    if (!g_started) return;
+    if (!g_started)
+        return;
     Gdiplus::GdiplusShutdown(g_token);
     g_started = false;
 }

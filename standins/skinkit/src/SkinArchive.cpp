@@ -22,14 +22,15 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
     LARGE_INTEGER size;
     bool ok = GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 30);
     if (ok) {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD got = 0;
-        ok = bytes.empty() || (ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) &&
-                               got == bytes.size());
+        ok = bytes.empty()
+             || (ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size());
     }
     CloseHandle(file);
     return ok;
@@ -37,21 +38,25 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes)
 
 std::wstring Widen(const std::string& text, bool utf8)
 {
-    if (text.empty()) return std::wstring();
+    if (text.empty())
+        return std::wstring();
     UINT codePage = utf8 ? CP_UTF8 : 437;
     int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(n > 0 ? n : 0, L'\0');
-    if (n > 0) MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    if (n > 0)
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
     return wide;
 }
 
-}  // namespace
+} // namespace
 
 std::wstring SkinArchive::Key(const std::wstring& name)
 {
     std::wstring key;
-    for (wchar_t c : name) key += c == L'\\' ? L'/' : static_cast<wchar_t>(std::towlower(c));
-    while (!key.empty() && key[0] == L'/') key.erase(0, 1);
+    for (wchar_t c : name)
+        key += c == L'\\' ? L'/' : static_cast<wchar_t>(std::towlower(c));
+    while (!key.empty() && key[0] == L'/')
+        key.erase(0, 1);
     return key;
 }
 
@@ -110,7 +115,8 @@ bool SkinArchive::Open(const std::wstring& path, std::wstring& error)
             return false;
         }
         std::wstring name = Widen(b.substr(at + 46, nameLength), (flags & 0x800) != 0);
-        if (!name.empty() && name.back() != L'/') entries_[Key(name)] = entry;
+        if (!name.empty() && name.back() != L'/')
+            entries_[Key(name)] = entry;
         at = next;
     }
     return true;

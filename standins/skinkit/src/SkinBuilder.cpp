@@ -17,17 +17,28 @@
 
 CControlUI* SkinBuilder::CreateByName(const std::wstring& name)
 {
-    if (name == L"Control") return new CControlUI();
-    if (name == L"Label" || name == L"Text") return new CLabelUI();
-    if (name == L"Button") return new CButtonUI();
-    if (name == L"Option") return new COptionUI();
-    if (name == L"CheckBox") return new CCheckBoxUI();
-    if (name == L"Progress") return new CProgressUI();
-    if (name == L"Container") return new CContainerUI();
-    if (name == L"VerticalLayout") return new CVerticalLayoutUI();
-    if (name == L"HorizontalLayout") return new CHorizontalLayoutUI();
-    if (name == L"TreeView") return new CTreeViewUI();
-    if (name == L"TreeNode") return new CTreeNodeUI();
+    if (name == L"Control")
+        return new CControlUI();
+    if (name == L"Label" || name == L"Text")
+        return new CLabelUI();
+    if (name == L"Button")
+        return new CButtonUI();
+    if (name == L"Option")
+        return new COptionUI();
+    if (name == L"CheckBox")
+        return new CCheckBoxUI();
+    if (name == L"Progress")
+        return new CProgressUI();
+    if (name == L"Container")
+        return new CContainerUI();
+    if (name == L"VerticalLayout")
+        return new CVerticalLayoutUI();
+    if (name == L"HorizontalLayout")
+        return new CHorizontalLayoutUI();
+    if (name == L"TreeView")
+        return new CTreeViewUI();
+    if (name == L"TreeNode")
+        return new CTreeNodeUI();
     return customControls_ ? customControls_(name) : nullptr;
 }
 
@@ -43,10 +54,19 @@ CControlUI* SkinBuilder::Build(const SkinXmlNode& window, CPaintManagerUI& manag
         const std::wstring& name = attribute.first;
         const std::wstring& value = attribute.second;
         bool ok = true;
-        if (name == L"size") { if ((ok = SkinValues::ParseSize(value, size))) manager.SetInitSize(size.cx, size.cy); }
-        else if (name == L"mininfo") { if ((ok = SkinValues::ParseSize(value, size))) manager.SetMinInfo(size.cx, size.cy); }
-        else if (name == L"caption") { if ((ok = SkinValues::ParseRect(value, rc))) manager.SetCaptionRect(rc); }
-        else if (name == L"sizebox") { if ((ok = SkinValues::ParseRect(value, rc))) manager.SetSizeBox(rc); }
+        if (name == L"size") {
+            if ((ok = SkinValues::ParseSize(value, size)))
+                manager.SetInitSize(size.cx, size.cy);
+        } else if (name == L"mininfo") {
+            if ((ok = SkinValues::ParseSize(value, size)))
+                manager.SetMinInfo(size.cx, size.cy);
+        } else if (name == L"caption") {
+            if ((ok = SkinValues::ParseRect(value, rc)))
+                manager.SetCaptionRect(rc);
+        } else if (name == L"sizebox") {
+            if ((ok = SkinValues::ParseRect(value, rc)))
+                manager.SetSizeBox(rc);
+        }
         if (!ok) {
             error = L"the Window's " + name + L" \"" + value + L"\" cannot be read";
             return nullptr;
@@ -84,7 +104,8 @@ CControlUI* SkinBuilder::Build(const SkinXmlNode& window, CPaintManagerUI& manag
                 return nullptr;
             }
             root.reset(BuildControl(node, error));
-            if (!root) return nullptr;
+            if (!root)
+                return nullptr;
         }
     }
     if (!root) {
@@ -101,8 +122,10 @@ CControlUI* SkinBuilder::BuildControl(const SkinXmlNode& node, std::wstring& err
         error = L"unknown control <" + node.name + L">";
         return nullptr;
     }
-    for (const auto& attribute : node.attributes) control->SetAttribute(attribute.first, attribute.second);
-    if (node.children.empty()) return control.release();
+    for (const auto& attribute : node.attributes)
+        control->SetAttribute(attribute.first, attribute.second);
+    if (node.children.empty())
+        return control.release();
     auto* container = dynamic_cast<CContainerUI*>(control.get());
     if (!container) {
         error = L"<" + node.name + L"> cannot hold controls";
@@ -110,7 +133,8 @@ CControlUI* SkinBuilder::BuildControl(const SkinXmlNode& node, std::wstring& err
     }
     for (const auto& child : node.children) {
         CControlUI* item = BuildControl(*child, error);
-        if (!item) return nullptr;
+        if (!item)
+            return nullptr;
         if (!container->Add(item)) {
             delete item;
             error = L"<" + node.name + L"> cannot hold <" + child->name + L">";

@@ -10,14 +10,17 @@
 
 SkinImage::~SkinImage()
 {
-    if (bitmap_) DeleteObject(bitmap_);
+    if (bitmap_)
+        DeleteObject(bitmap_);
 }
 
 std::shared_ptr<SkinImage> SkinImage::Decode(const std::string& bytes)
 {
-    if (bytes.empty() || !GdiplusSession::Start()) return nullptr;
+    if (bytes.empty() || !GdiplusSession::Start())
+        return nullptr;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (!memory) return nullptr;
+    if (!memory)
+        return nullptr;
     void* target = GlobalLock(memory);
     std::memcpy(target, bytes.data(), bytes.size());
     GlobalUnlock(memory);
@@ -33,12 +36,12 @@ std::shared_ptr<SkinImage> SkinImage::Decode(const std::string& bytes)
         int height = static_cast<int>(picture.GetHeight());
         Gdiplus::BitmapData data;
         Gdiplus::Rect all(0, 0, width, height);
-        if (picture.GetLastStatus() == Gdiplus::Ok && width > 0 && height > 0 && width <= 8192 && height <= 8192 &&
-            picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) == Gdiplus::Ok) {
+        if (picture.GetLastStatus() == Gdiplus::Ok && width > 0 && height > 0 && width <= 8192 && height <= 8192
+            && picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) == Gdiplus::Ok) {
             BITMAPINFO info = {};
             info.bmiHeader.biSize = sizeof(info.bmiHeader);
             info.bmiHeader.biWidth = width;
-            info.bmiHeader.biHeight = -height;  // top-down rows, as GDI+ gives them
+            info.bmiHeader.biHeight = -height; // top-down rows, as GDI+ gives them
             info.bmiHeader.biPlanes = 1;
             info.bmiHeader.biBitCount = 32;
             info.bmiHeader.biCompression = BI_RGB;
@@ -64,11 +67,16 @@ std::shared_ptr<SkinImage> SkinImage::Decode(const std::string& bytes)
 void SkinImage::Draw(HDC hdc, const RECT& dest, const RECT& source) const
 {
     RECT src = source;
-    if (src.left < 0) src.left = 0;
-    if (src.top < 0) src.top = 0;
-    if (src.right > width_) src.right = width_;
-    if (src.bottom > height_) src.bottom = height_;
-    if (src.right <= src.left || src.bottom <= src.top || dest.right <= dest.left || dest.bottom <= dest.top) return;
+    if (src.left < 0)
+        src.left = 0;
+    if (src.top < 0)
+        src.top = 0;
+    if (src.right > width_)
+        src.right = width_;
+    if (src.bottom > height_)
+        src.bottom = height_;
+    if (src.right <= src.left || src.bottom <= src.top || dest.right <= dest.left || dest.bottom <= dest.top)
+        return;
     HDC memory = CreateCompatibleDC(hdc);
     HGDIOBJ old = SelectObject(memory, bitmap_);
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};

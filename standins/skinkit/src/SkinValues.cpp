@@ -9,7 +9,8 @@ namespace {
 std::wstring Trim(const std::wstring& text)
 {
     size_t first = text.find_first_not_of(L" \t\r\n");
-    if (first == std::wstring::npos) return std::wstring();
+    if (first == std::wstring::npos)
+        return std::wstring();
     size_t last = text.find_last_not_of(L" \t\r\n");
     return text.substr(first, last - first + 1);
 }
@@ -21,9 +22,11 @@ bool ParseInts(const std::wstring& text, int* values, int count)
     for (;;) {
         size_t comma = text.find(L',', start);
         std::wstring part = text.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
-        if (found == count || !ParseInt(part, values[found])) return false;
+        if (found == count || !ParseInt(part, values[found]))
+            return false;
         ++found;
-        if (comma == std::wstring::npos) break;
+        if (comma == std::wstring::npos)
+            break;
         start = comma + 1;
     }
     return found == count;
@@ -35,18 +38,26 @@ bool ScanPairs(const std::wstring& text, wchar_t quote, std::vector<std::pair<st
     std::vector<std::pair<std::wstring, std::wstring>> pairs;
     size_t i = 0;
     for (;;) {
-        while (i < text.size() && std::iswspace(text[i])) ++i;
-        if (i == text.size()) break;
+        while (i < text.size() && std::iswspace(text[i]))
+            ++i;
+        if (i == text.size())
+            break;
         size_t nameStart = i;
-        while (i < text.size() && text[i] != L'=' && !std::iswspace(text[i])) ++i;
+        while (i < text.size() && text[i] != L'=' && !std::iswspace(text[i]))
+            ++i;
         std::wstring name = text.substr(nameStart, i - nameStart);
-        while (i < text.size() && std::iswspace(text[i])) ++i;
-        if (name.empty() || i >= text.size() || text[i] != L'=') return false;
+        while (i < text.size() && std::iswspace(text[i]))
+            ++i;
+        if (name.empty() || i >= text.size() || text[i] != L'=')
+            return false;
         ++i;
-        while (i < text.size() && std::iswspace(text[i])) ++i;
-        if (i >= text.size() || text[i] != quote) return false;
+        while (i < text.size() && std::iswspace(text[i]))
+            ++i;
+        if (i >= text.size() || text[i] != quote)
+            return false;
         size_t end = text.find(quote, i + 1);
-        if (end == std::wstring::npos) return false;
+        if (end == std::wstring::npos)
+            return false;
         pairs.emplace_back(name, text.substr(i + 1, end - i - 1));
         i = end + 1;
     }
@@ -54,20 +65,24 @@ bool ScanPairs(const std::wstring& text, wchar_t quote, std::vector<std::pair<st
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool ParseInt(const std::wstring& text, int& out)
 {
     std::wstring t = Trim(text);
     size_t i = 0;
     bool negative = false;
-    if (i < t.size() && (t[i] == L'-' || t[i] == L'+')) negative = t[i++] == L'-';
-    if (i == t.size()) return false;
+    if (i < t.size() && (t[i] == L'-' || t[i] == L'+'))
+        negative = t[i++] == L'-';
+    if (i == t.size())
+        return false;
     long long value = 0;
     for (; i < t.size(); ++i) {
-        if (t[i] < L'0' || t[i] > L'9') return false;
+        if (t[i] < L'0' || t[i] > L'9')
+            return false;
         value = value * 10 + (t[i] - L'0');
-        if (value > 1000000000LL) return false;
+        if (value > 1000000000LL)
+            return false;
     }
     out = static_cast<int>(negative ? -value : value);
     return true;
@@ -76,7 +91,8 @@ bool ParseInt(const std::wstring& text, int& out)
 bool ParseRect(const std::wstring& text, RECT& out)
 {
     int v[4];
-    if (!ParseInts(text, v, 4)) return false;
+    if (!ParseInts(text, v, 4))
+        return false;
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }
@@ -84,7 +100,8 @@ bool ParseRect(const std::wstring& text, RECT& out)
 bool ParseSize(const std::wstring& text, SIZE& out)
 {
     int v[2];
-    if (!ParseInts(text, v, 2)) return false;
+    if (!ParseInts(text, v, 2))
+        return false;
     out = {v[0], v[1]};
     return true;
 }
@@ -92,17 +109,22 @@ bool ParseSize(const std::wstring& text, SIZE& out)
 bool ParseColor(const std::wstring& text, DWORD& out)
 {
     std::wstring t = Trim(text);
-    if (!t.empty() && t[0] == L'#') t.erase(0, 1);
-    else if (t.size() > 2 && t[0] == L'0' && (t[1] == L'x' || t[1] == L'X')) t.erase(0, 2);
-    else return false;
-    if (t.size() != 6 && t.size() != 8) return false;
+    if (!t.empty() && t[0] == L'#')
+        t.erase(0, 1);
+    else if (t.size() > 2 && t[0] == L'0' && (t[1] == L'x' || t[1] == L'X'))
+        t.erase(0, 2);
+    else
+        return false;
+    if (t.size() != 6 && t.size() != 8)
+        return false;
     DWORD value = 0;
     for (wchar_t c : t) {
-        int digit = (c >= L'0' && c <= L'9') ? c - L'0'
+        int digit = (c >= L'0' && c <= L'9')   ? c - L'0'
                     : (c >= L'a' && c <= L'f') ? c - L'a' + 10
                     : (c >= L'A' && c <= L'F') ? c - L'A' + 10
                                                : -1;
-        if (digit < 0) return false;
+        if (digit < 0)
+            return false;
         value = (value << 4) | digit;
     }
     out = t.size() == 6 ? (0xFF000000 | value) : value;
@@ -112,10 +134,14 @@ bool ParseColor(const std::wstring& text, DWORD& out)
 bool ParseBool(const std::wstring& text, bool& out)
 {
     std::wstring t;
-    for (wchar_t c : Trim(text)) t += static_cast<wchar_t>(std::towlower(c));
-    if (t == L"true" || t == L"1") out = true;
-    else if (t == L"false" || t == L"0") out = false;
-    else return false;
+    for (wchar_t c : Trim(text))
+        t += static_cast<wchar_t>(std::towlower(c));
+    if (t == L"true" || t == L"1")
+        out = true;
+    else if (t == L"false" || t == L"0")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -129,20 +155,29 @@ bool ParseImage(const std::wstring& text, ImageDescriptor& out)
     std::wstring t = Trim(text);
     ImageDescriptor d;
     if (t.find(L'=') == std::wstring::npos) {
-        if (t.empty()) return false;
+        if (t.empty())
+            return false;
         d.file = t;
         out = d;
         return true;
     }
     std::vector<std::pair<std::wstring, std::wstring>> pairs;
-    if (!ScanPairs(t, L'\'', pairs)) return false;
+    if (!ScanPairs(t, L'\'', pairs))
+        return false;
     for (const auto& pair : pairs) {
-        if (pair.first == L"file") d.file = pair.second;
-        else if (pair.first == L"source") { if (!(d.hasSource = ParseRect(pair.second, d.source))) return false; }
-        else if (pair.first == L"dest") { if (!(d.hasDest = ParseRect(pair.second, d.dest))) return false; }
+        if (pair.first == L"file")
+            d.file = pair.second;
+        else if (pair.first == L"source") {
+            if (!(d.hasSource = ParseRect(pair.second, d.source)))
+                return false;
+        } else if (pair.first == L"dest") {
+            if (!(d.hasDest = ParseRect(pair.second, d.dest)))
+                return false;
+        }
         // Other keys (corner, fade, ...) are accepted and not used.
     }
-    if (d.file.empty()) return false;
+    if (d.file.empty())
+        return false;
     out = d;
     return true;
 }
@@ -152,4 +187,4 @@ COLORREF ToColorRef(DWORD argb)
     return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
 
-}  // namespace SkinValues
+} // namespace SkinValues

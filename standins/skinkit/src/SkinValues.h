@@ -34,4 +34,4 @@ bool ParseImage(const std::wstring& text, ImageDescriptor& out);
 
 // The colour for GDI (COLORREF) of an ARGB value.
 COLORREF ToColorRef(DWORD argb);
-}  // namespace SkinValues
+} // namespace SkinValues

@@ -3,7 +3,8 @@
 const std::wstring* SkinXmlNode::Attribute(const std::wstring& attributeName) const
 {
     for (const auto& attribute : attributes) {
-        if (attribute.first == attributeName) return &attribute.second;
+        if (attribute.first == attributeName)
+            return &attribute.second;
     }
     return nullptr;
 }

@@ -24,7 +24,7 @@ struct Axis {
     }
 };
 
-}  // namespace
+} // namespace
 
 int StackLayout(const std::vector<CControlUI*>& items, RECT rc, int childPadding, bool vertical)
 {
@@ -32,7 +32,8 @@ int StackLayout(const std::vector<CControlUI*>& items, RECT rc, int childPadding
     const SIZE available = {rc.right - rc.left, rc.bottom - rc.top};
     std::vector<CControlUI*> shown;
     for (CControlUI* item : items) {
-        if (item->IsVisible()) shown.push_back(item);
+        if (item->IsVisible())
+            shown.push_back(item);
     }
     int fixed = 0, flexible = 0;
     std::vector<SIZE> sizes;
@@ -40,11 +41,14 @@ int StackLayout(const std::vector<CControlUI*>& items, RECT rc, int childPadding
         SIZE size = item->EstimateSize(available);
         RECT padding = item->GetPadding();
         fixed += axis.Before(padding) + axis.After(padding);
-        if (axis.Along(size) > 0) fixed += axis.Along(size);
-        else ++flexible;
+        if (axis.Along(size) > 0)
+            fixed += axis.Along(size);
+        else
+            ++flexible;
         sizes.push_back(size);
     }
-    if (shown.size() > 1) fixed += childPadding * static_cast<int>(shown.size() - 1);
+    if (shown.size() > 1)
+        fixed += childPadding * static_cast<int>(shown.size() - 1);
     int rest = std::max(0, static_cast<int>(axis.Along(available)) - fixed);
     LONG at = axis.Before(rc);
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -70,6 +74,7 @@ int StackLayout(const std::vector<CControlUI*>& items, RECT rc, int childPadding
         item->SetPos(axis.Make(at, axis.CrossBefore(rc) + axis.CrossBefore(padding) + offset, length, across));
         at += length + axis.After(padding) + childPadding;
     }
-    if (!shown.empty()) at -= childPadding;
+    if (!shown.empty())
+        at -= childPadding;
     return at - axis.Before(rc);
 }

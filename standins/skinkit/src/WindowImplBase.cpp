@@ -15,7 +15,8 @@ namespace {
 bool ReadFileBytes(const std::wstring& path, std::string& bytes)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
     DWORD size = GetFileSize(file, nullptr), got = 0;
     bool ok = size != INVALID_FILE_SIZE && size < (64u << 20);
     if (ok) {
@@ -26,7 +27,7 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 WindowImplBase::WindowImplBase() = default;
 
@@ -36,9 +37,7 @@ WindowImplBase::~WindowImplBase()
     m_PaintManager.RemoveNotifier(this);
 }
 
-void WindowImplBase::Notify(TNotifyUI&)
-{
-}
+void WindowImplBase::Notify(TNotifyUI&) {}
 
 UINT WindowImplBase::GetClassStyle() const
 {
@@ -62,7 +61,8 @@ std::wstring WindowImplBase::GetZIPFileName() const
 
 void WindowImplBase::FailSkin(const std::wstring& reason)
 {
-    std::wstring text = L"The window cannot be built from its skin " + GetSkinFolder() + GetSkinFile() + L":\n" + reason;
+    std::wstring text =
+        L"The window cannot be built from its skin " + GetSkinFolder() + GetSkinFile() + L":\n" + reason;
     MessageBoxW(nullptr, text.c_str(), L"Error", MB_OK | MB_ICONERROR | MB_TOPMOST);
     std::exit(1);
 }
@@ -79,18 +79,22 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     std::wstring error;
     if (GetResourceType() == UILIB_ZIP) {
         const std::wstring archive = GetZIPFileName();
-        if (archive.empty()) FailSkin(L"no resource archive is named");
+        if (archive.empty())
+            FailSkin(L"no resource archive is named");
         m_PaintManager.SetResourceArchive(archive);
-        if (!CPaintManagerUI::ReadArchiveEntry(archive, skin, bytes, error)) FailSkin(error);
+        if (!CPaintManagerUI::ReadArchiveEntry(archive, skin, bytes, error))
+            FailSkin(error);
     } else if (!ReadFileBytes(CPaintManagerUI::GetResourcePath() + skin, bytes)) {
         FailSkin(L"the file " + CPaintManagerUI::GetResourcePath() + skin + L" cannot be read");
     }
     SkinXmlParser parser;
     std::unique_ptr<SkinXmlNode> document = parser.Parse(bytes, error);
-    if (!document) FailSkin(error);
+    if (!document)
+        FailSkin(error);
     SkinBuilder builder([this](const std::wstring& name) { return CreateControl(name); });
     CControlUI* root = builder.Build(*document, m_PaintManager, error);
-    if (!root) FailSkin(error);
+    if (!root)
+        FailSkin(error);
     m_PaintManager.AttachDialog(root);
     m_PaintManager.AddNotifier(this);
     m_PaintManager.AddPreMessageFilter(this);
@@ -112,13 +116,14 @@ LRESULT WindowImplBase::OnDestroy(UINT, WPARAM, LPARAM, BOOL& bHandled)
 
 LRESULT WindowImplBase::OnNcActivate(UINT, WPARAM wParam, LPARAM, BOOL& bHandled)
 {
-    if (IsIconic(m_hWnd)) bHandled = FALSE;
+    if (IsIconic(m_hWnd))
+        bHandled = FALSE;
     return wParam == 0 ? TRUE : FALSE;
 }
 
 LRESULT WindowImplBase::OnNcCalcSize(UINT, WPARAM, LPARAM, BOOL&)
 {
-    return 0;  // the client area is the whole window
+    return 0; // the client area is the whole window
 }
 
 LRESULT WindowImplBase::OnNcPaint(UINT, WPARAM, LPARAM, BOOL&)
@@ -140,18 +145,24 @@ LRESULT WindowImplBase::SkinHitTest(LPARAM lParam, std::initializer_list<const w
     if (!IsZoomed(m_hWnd)) {
         RECT box = m_PaintManager.GetSizeBox();
         bool left = pt.x < client.left + box.left, right = pt.x >= client.right - box.right;
-        if (pt.y < client.top + box.top) return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
-        if (pt.y >= client.bottom - box.bottom) return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
+        if (pt.y < client.top + box.top)
+            return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+        if (pt.y >= client.bottom - box.bottom)
+            return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+        if (left)
+            return HTLEFT;
+        if (right)
+            return HTRIGHT;
     }
     RECT caption = m_PaintManager.GetCaptionRect();
-    if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top &&
-        pt.y < caption.bottom) {
+    if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right && pt.y >= caption.top
+        && pt.y < caption.bottom) {
         CControlUI* control = m_PaintManager.FindControl(pt);
-        if (!control) return HTCLIENT;
+        if (!control)
+            return HTCLIENT;
         for (const wchar_t* name : clientClasses) {
-            if (std::wcscmp(control->GetClass(), name) == 0) return HTCLIENT;
+            if (std::wcscmp(control->GetClass(), name) == 0)
+                return HTCLIENT;
         }
         return HTCAPTION;
     }
@@ -162,8 +173,10 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, BOOL& bHand
 {
     SIZE minimum = m_PaintManager.GetMinInfo();
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-    if (minimum.cx > 0) info->ptMinTrackSize.x = minimum.cx;
-    if (minimum.cy > 0) info->ptMinTrackSize.y = minimum.cy;
+    if (minimum.cx > 0)
+        info->ptMinTrackSize.x = minimum.cx;
+    if (minimum.cy > 0)
+        info->ptMinTrackSize.y = minimum.cy;
     bHandled = FALSE;
     return 0;
 }
@@ -226,14 +239,17 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: result = OnKeyDown(uMsg, wParam, lParam, handled); break;
     default: handled = FALSE;
     }
-    if (handled) return result;
+    if (handled)
+        return result;
     handled = TRUE;
     result = HandleCustomMessage(uMsg, wParam, lParam, handled);
-    if (handled) return result;
+    if (handled)
+        return result;
     if (uMsg == WM_NCDESTROY) {
         m_PaintManager.DetachWindow();
         return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
     }
-    if (m_PaintManager.MessageHandler(uMsg, wParam, lParam, result)) return result;
+    if (m_PaintManager.MessageHandler(uMsg, wParam, lParam, result))
+        return result;
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }

@@ -25,7 +25,10 @@ namespace {
 // Records every notification of one paint manager.
 class Recorder : public INotifyUI {
 public:
-    void Notify(TNotifyUI& msg) override { seen.push_back(msg.sType + L":" + (msg.pSender ? msg.pSender->GetName() : L"")); }
+    void Notify(TNotifyUI& msg) override
+    {
+        seen.push_back(msg.sType + L":" + (msg.pSender ? msg.pSender->GetName() : L""));
+    }
     std::vector<std::wstring> seen;
 };
 
@@ -97,7 +100,8 @@ TEST(Controls, ClickComesBeforeTheOptionToggles)
         bool* seen;
         bool OnBox(void* param)
         {
-            if (static_cast<TNotifyUI*>(param)->sType == L"click") *seen = box->GetCheck();
+            if (static_cast<TNotifyUI*>(param)->sType == L"click")
+                *seen = box->GetCheck();
             return true;
         }
     } probe{box, &checkedWhenClicked};
@@ -172,8 +176,9 @@ TEST(Controls, ProgressValueStaysInItsRange)
 TEST(Controls, AttributeListsReachTheParts)
 {
     CTreeNodeUI node;
-    node.SetAttribute(L"checkboxattr", L"padding=\"2,1,5,0\" width=\"15\" height=\"15\" "
-                                       L"normalimage=\"file='blue_checked.png'\" selectedimage=\"file='blue_checked.png'\" ");
+    node.SetAttribute(L"checkboxattr",
+                      L"padding=\"2,1,5,0\" width=\"15\" height=\"15\" "
+                      L"normalimage=\"file='blue_checked.png'\" selectedimage=\"file='blue_checked.png'\" ");
     EXPECT_EQ(15, node.GetCheckBox()->GetFixedWidth());
     EXPECT_EQ(L"file='blue_checked.png'", node.GetCheckBox()->GetNormalImage());
     EXPECT_EQ(L"file='blue_checked.png'", node.GetCheckBox()->GetSelectedImage());
@@ -195,7 +200,8 @@ struct Tree {
 std::vector<std::wstring> Names(const CTreeViewUI& view)
 {
     std::vector<std::wstring> names;
-    for (int i = 0; i < view.GetCount(); ++i) names.push_back(view.GetItemAt(i)->GetName());
+    for (int i = 0; i < view.GetCount(); ++i)
+        names.push_back(view.GetItemAt(i)->GetName());
     return names;
 }
 
@@ -223,8 +229,8 @@ TEST(TreeView, HoldsEveryLevelWithChildrenAfterTheirParent)
 
     CControlUI plain;
     EXPECT_FALSE(view.Add(&plain));
-    EXPECT_FALSE(a11->Add(a));  // no cycles
-    EXPECT_FALSE(view.Add(a));  // already in
+    EXPECT_FALSE(a11->Add(a)); // no cycles
+    EXPECT_FALSE(view.Add(a)); // already in
 
     EXPECT_TRUE(view.Remove(a1));
     EXPECT_EQ((std::vector<std::wstring>{L"a", L"a2", L"b", L"b1"}), Names(view));
@@ -267,7 +273,8 @@ TEST(TreeView, ScrollsWhenItemsDoNotFit)
     Tree t;
     CTreeViewUI view;
     view.SetItemHeight(20);
-    for (int i = 0; i < 10; ++i) view.Add(t.Node(L"n"));
+    for (int i = 0; i < 10; ++i)
+        view.Add(t.Node(L"n"));
     view.SetPos({0, 0, 200, 100});
     CScrollBarUI* bar = view.GetVerticalScrollBar();
     ASSERT_TRUE(bar);
@@ -280,7 +287,8 @@ TEST(TreeView, ScrollsWhenItemsDoNotFit)
     EXPECT_EQ(100, bar->GetScrollPos());
     EXPECT_EQ(-100, view.GetItemAt(0)->GetPos().top);
     // Fewer items: no bar, and the content back at the top.
-    while (view.GetCount() > 2) view.Remove(view.GetItemAt(0));
+    while (view.GetCount() > 2)
+        view.Remove(view.GetItemAt(0));
     view.SetPos({0, 0, 200, 100});
     EXPECT_FALSE(bar->IsVisible());
     EXPECT_EQ(0, view.GetItemAt(0)->GetPos().top);
@@ -323,4 +331,4 @@ TEST(TreeView, ItsCheckBoxHandlerChecksDescendantsUntilRemoved)
     EXPECT_FALSE(a->IsExpanded());
 }
 
-}  // namespace
+} // namespace

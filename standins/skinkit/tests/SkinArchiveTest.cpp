@@ -33,9 +33,10 @@ public:
     {
         HANDLE file = CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
-        bool ok = file != INVALID_HANDLE_VALUE &&
-                  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        bool ok = file != INVALID_HANDLE_VALUE
+                  && WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
         return ok;
     }
     const std::wstring& Path() const { return path_; }
@@ -103,30 +104,43 @@ TEST(SkinArchive, DamagedArchivesDoNotOpenOrReadPastTheirData)
     struct Case {
         const char* label;
         std::function<std::string()> bytes;
-        bool opens;  // the directory is readable; the entry still is not
+        bool opens; // the directory is readable; the entry still is not
     };
     const Case cases[] = {
         {"empty file", [] { return std::string(); }, false},
         {"not an archive", [] { return std::string(100, 'z'); }, false},
         {"end record only", [&] { return good.substr(endRecord); }, false},
         {"directory offset beyond the end",
-         [&] { std::string b = good; b[endRecord + 16] = '\x7f'; b[endRecord + 19] = '\x7f'; return b; }, false},
+         [&] {
+             std::string b = good;
+             b[endRecord + 16] = '\x7f';
+             b[endRecord + 19] = '\x7f';
+             return b;
+         },
+         false},
         {"entry count larger than the directory",
-         [&] { std::string b = good; b[endRecord + 10] = '\x09'; return b; }, false},
+         [&] {
+             std::string b = good;
+             b[endRecord + 10] = '\x09';
+             return b;
+         },
+         false},
         {"local header offset beyond the end",
          [&] {
              std::string b = good;
              size_t dir = good.find("PK\x01\x02");
              b[dir + 45] = '\x7f';
              return b;
-         }, true},
+         },
+         true},
         {"compressed size beyond the end",
          [&] {
              std::string b = good;
              size_t dir = good.find("PK\x01\x02");
              b[dir + 23] = '\x7f';
              return b;
-         }, true},
+         },
+         true},
         {"truncated deflate data",
          [&] {
              std::string b = good;
@@ -134,7 +148,8 @@ TEST(SkinArchive, DamagedArchivesDoNotOpenOrReadPastTheirData)
              b[dir + 20] = '\x05';
              b[dir + 21] = '\0';
              return b;
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         ArchiveFile file(L"damaged.zip");
@@ -155,4 +170,4 @@ TEST(SkinArchive, DamagedArchivesDoNotOpenOrReadPastTheirData)
     EXPECT_FALSE(missing.Open(ScratchFile(L"no-such.zip"), error));
 }
 
-}  // namespace
+} // namespace

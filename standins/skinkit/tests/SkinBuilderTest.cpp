@@ -21,7 +21,8 @@ CControlUI* Build(const std::string& document, CPaintManagerUI& manager, std::ws
 {
     SkinXmlParser parser;
     auto root = parser.Parse(document, error);
-    if (!root) return nullptr;
+    if (!root)
+        return nullptr;
     SkinBuilder builder(nullptr);
     return builder.Build(*root, manager, error);
 }
@@ -53,7 +54,7 @@ TEST_F(SkinBuilderTest, WindowSettingsFontsAndControls)
     EXPECT_EQ(4, manager.GetSizeBox().left);
     EXPECT_EQ(300, manager.GetMinInfo().cx);
     EXPECT_EQ(2, manager.GetFontCount());
-    EXPECT_EQ(manager.GetFont(1), manager.GetFont(-1));  // the default
+    EXPECT_EQ(manager.GetFont(1), manager.GetFont(-1)); // the default
     EXPECT_EQ(manager.GetFont(1), manager.GetFont(7));
     ASSERT_TRUE(manager.FindControlAs<CLabelUI>(L"LabelContent"));
     EXPECT_EQ(L"hello", manager.FindControl(L"LabelContent")->GetText());
@@ -114,4 +115,4 @@ TEST_F(SkinBuilderTest, BrokenRulesAreErrors)
     }
 }
 
-}  // namespace
+} // namespace

@@ -39,7 +39,8 @@ TEST(SkinValues, NumbersRectanglesSizesColoursFlags)
     EXPECT_EQ(0xFF2B6CB0u, color);
     EXPECT_TRUE(SkinValues::ParseColor(L"0x802B6CB0", color));
     EXPECT_EQ(0x802B6CB0u, color);
-    for (const wchar_t* bad : {L"2B6CB0", L"#12345", L"#GG0000", L"#"}) EXPECT_FALSE(SkinValues::ParseColor(bad, color));
+    for (const wchar_t* bad : {L"2B6CB0", L"#12345", L"#GG0000", L"#"})
+        EXPECT_FALSE(SkinValues::ParseColor(bad, color));
     bool flag = false;
     EXPECT_TRUE(SkinValues::ParseBool(L"TRUE", flag));
     EXPECT_TRUE(flag);
@@ -75,7 +76,8 @@ TEST(SkinValues, ImageDescriptors)
     ASSERT_TRUE(SkinValues::ParseImage(L"msg_info.png", d));
     EXPECT_EQ(L"msg_info.png", d.file);
     EXPECT_FALSE(d.hasSource);
-    ASSERT_TRUE(SkinValues::ParseImage(L" file='treeview_a.png' source='16,0,32,16' dest='0,7,15,22' corner='1,1,1,1'", d));
+    ASSERT_TRUE(
+        SkinValues::ParseImage(L" file='treeview_a.png' source='16,0,32,16' dest='0,7,15,22' corner='1,1,1,1'", d));
     EXPECT_EQ(L"treeview_a.png", d.file);
     EXPECT_TRUE(d.hasSource);
     EXPECT_EQ(16, d.source.left);
@@ -85,4 +87,4 @@ TEST(SkinValues, ImageDescriptors)
         EXPECT_FALSE(SkinValues::ParseImage(bad, d)) << Narrow(bad);
 }
 
-}  // namespace
+} // namespace

@@ -83,8 +83,10 @@ TEST(SkinXmlParser, DeepNestingIsAnErrorNotAStackOverflow)
     const int limit = SkinXmlParser::kMaxDepth;
     auto nested = [](int depth) {
         std::string text;
-        for (int i = 0; i < depth; ++i) text += "<a>";
-        for (int i = 0; i < depth; ++i) text += "</a>";
+        for (int i = 0; i < depth; ++i)
+            text += "<a>";
+        for (int i = 0; i < depth; ++i)
+            text += "</a>";
         return text;
     };
     SkinXmlParser parser;
@@ -103,4 +105,4 @@ TEST(SkinXmlParser, ErrorsNameTheLine)
     EXPECT_NE(std::wstring::npos, error.find(L"line 3")) << std::string(error.begin(), error.end());
 }
 
-}  // namespace
+} // namespace

@@ -22,21 +22,26 @@ std::string SolidPng(int width, int height, unsigned char r, unsigned char g, un
     auto chunk = [](const char* type, const std::string& data) {
         std::string out;
         const unsigned long length = static_cast<unsigned long>(data.size());
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((length >> shift) & 0xFF);
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((length >> shift) & 0xFF);
         std::string body = std::string(type, 4) + data;
         out += body;
-        const unsigned long crc = crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((crc >> shift) & 0xFF);
+        const unsigned long crc =
+            crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((crc >> shift) & 0xFF);
         return out;
     };
     std::string header;
     for (int value : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>((value >> shift) & 0xFF);
-    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>((value >> shift) & 0xFF);
+    header += std::string("\x08\x06\x00\x00\x00", 5); // 8 bits, RGBA
     std::string raw;
     for (int y = 0; y < height; ++y) {
         raw += '\0';
-        for (int x = 0; x < width; ++x) raw += std::string{static_cast<char>(r), static_cast<char>(g), static_cast<char>(b), '\xFF'};
+        for (int x = 0; x < width; ++x)
+            raw += std::string{static_cast<char>(r), static_cast<char>(g), static_cast<char>(b), '\xFF'};
     }
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(size, '\0');
@@ -46,19 +51,18 @@ std::string SolidPng(int width, int height, unsigned char r, unsigned char g, un
     return "\x89PNG\r\n\x1A\n" + chunk("IHDR", header) + chunk("IDAT", packed) + chunk("IEND", "");
 }
 
-const char kSkin[] =
-    "<Window size=\"300,200\" caption=\"0,0,0,30\" sizebox=\"4,4,4,4\">"
-    "  <VerticalLayout bkcolor=\"#FFFFFFFF\">"
-    "    <HorizontalLayout height=\"30\">"
-    "      <Label name=\"Title\" width=\"100\" text=\"title\"/>"
-    "      <Control name=\"Drag\"/>"
-    "      <Button name=\"ButtonClose\" width=\"30\"/>"
-    "    </HorizontalLayout>"
-    "    <Control name=\"Picture\" height=\"50\" bkimage=\"file='red.png' dest='10,10,40,40'\"/>"
-    "    <Button name=\"ButtonOk\" height=\"40\" text=\"OK\"/>"
-    "    <Control/>"
-    "  </VerticalLayout>"
-    "</Window>";
+const char kSkin[] = "<Window size=\"300,200\" caption=\"0,0,0,30\" sizebox=\"4,4,4,4\">"
+                     "  <VerticalLayout bkcolor=\"#FFFFFFFF\">"
+                     "    <HorizontalLayout height=\"30\">"
+                     "      <Label name=\"Title\" width=\"100\" text=\"title\"/>"
+                     "      <Control name=\"Drag\"/>"
+                     "      <Button name=\"ButtonClose\" width=\"30\"/>"
+                     "    </HorizontalLayout>"
+                     "    <Control name=\"Picture\" height=\"50\" bkimage=\"file='red.png' dest='10,10,40,40'\"/>"
+                     "    <Button name=\"ButtonOk\" height=\"40\" text=\"OK\"/>"
+                     "    <Control/>"
+                     "  </VerticalLayout>"
+                     "</Window>";
 
 std::wstring TestFolder()
 {
@@ -85,7 +89,7 @@ public:
     LRESULT ResponseDefaultKeyEvent(WPARAM key) override
     {
         keys.push_back(key);
-        return key == VK_ESCAPE;  // Esc consumed, Enter not
+        return key == VK_ESCAPE; // Esc consumed, Enter not
     }
     LRESULT OnKeyDown(UINT, WPARAM key, LPARAM, BOOL& handled) override
     {
@@ -148,7 +152,8 @@ protected:
     }
     void TearDown() override
     {
-        if (window_.GetHWND()) DestroyWindow(window_.GetHWND());
+        if (window_.GetHWND())
+            DestroyWindow(window_.GetHWND());
         Pump();
     }
     POINT Screen(int x, int y) const { return {100 + x, 100 + y}; }
@@ -189,16 +194,21 @@ TEST_F(WindowTest, HitTestingFollowsTheSkin)
         LRESULT code;
     };
     const Case cases[] = {
-        {"top-left corner", 1, 1, HTTOPLEFT},        {"top border", 150, 2, HTTOP},
-        {"top-right corner", 298, 1, HTTOPRIGHT},    {"left border", 2, 100, HTLEFT},
-        {"right border", 297, 100, HTRIGHT},         {"bottom-left corner", 1, 198, HTBOTTOMLEFT},
-        {"bottom border", 150, 197, HTBOTTOM},       {"bottom-right corner", 298, 198, HTBOTTOMRIGHT},
+        {"top-left corner", 1, 1, HTTOPLEFT},
+        {"top border", 150, 2, HTTOP},
+        {"top-right corner", 298, 1, HTTOPRIGHT},
+        {"left border", 2, 100, HTLEFT},
+        {"right border", 297, 100, HTRIGHT},
+        {"bottom-left corner", 1, 198, HTBOTTOMLEFT},
+        {"bottom border", 150, 197, HTBOTTOM},
+        {"bottom-right corner", 298, 198, HTBOTTOMRIGHT},
         {"caption over a plain control", 150, 15, HTCAPTION},
         {"caption over a label", 50, 15, HTCLIENT},
         {"caption over a button", 285, 15, HTCLIENT},
         {"below the caption", 150, 100, HTCLIENT},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.code, HitTest(c.x, c.y)) << c.where;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.code, HitTest(c.x, c.y)) << c.where;
 }
 
 TEST_F(WindowTest, AClickOnAButtonNotifiesAfterTheFirstPaintsWindowInit)
@@ -351,4 +361,4 @@ TEST_F(WindowTest, AQuitMessageEndsTheModalLoopAndIsPostedAgain)
     DestroyWindow(box.GetHWND());
 }
 
-}  // namespace
+} // namespace

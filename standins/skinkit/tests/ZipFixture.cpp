@@ -33,12 +33,13 @@ std::string RawDeflate(const std::string& data)
     return out;
 }
 
-}  // namespace
+} // namespace
 
 void ZipFixture::Add(const std::string& name, const std::string& data, unsigned method, const std::string& stored)
 {
     unsigned long crc = crc32(0L, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
-    if (spoil_) crc ^= 1;
+    if (spoil_)
+        crc ^= 1;
     spoil_ = false;
     entries_.push_back({name, stored, method, crc, static_cast<unsigned long>(data.size())});
 }
@@ -104,10 +105,11 @@ bool ZipFixture::Write(const std::wstring& path) const
 {
     std::string bytes = Bytes();
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
     DWORD written = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
+    bool ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     CloseHandle(file);
     return ok;
 }

@@ -52,8 +52,13 @@ const char* const kDescription = R"({"entries": [
 
 QJsonObject databaseOf(const QJsonDocument& description, int entry)
 {
-    return description.object().value(QStringLiteral("entries")).toArray().at(entry).toObject()
-        .value(QStringLiteral("database")).toObject();
+    return description.object()
+        .value(QStringLiteral("entries"))
+        .toArray()
+        .at(entry)
+        .toObject()
+        .value(QStringLiteral("database"))
+        .toObject();
 }
 
 class KdbToolTest : public ::testing::Test {
@@ -96,8 +101,8 @@ TEST_P(RoundTripTest, BuildThenDumpGivesTheDescribedDatabases)
     for (const auto& [name, entry] : databases) {
         QJsonObject dumped;
         ASSERT_TRUE(kdbtool::KdbDumper::dump(dest + name, dumped, error)) << error.toStdString();
-        EXPECT_EQ(dumped, databaseOf(description, entry))
-            << name.toStdString() << "\n" << QJsonDocument(dumped).toJson().toStdString();
+        EXPECT_EQ(dumped, databaseOf(description, entry)) << name.toStdString() << "\n"
+                                                          << QJsonDocument(dumped).toJson().toStdString();
     }
     QFile text(dest + QString::fromUtf8("docs/说明.txt"));
     ASSERT_TRUE(text.open(QIODevice::ReadOnly));
@@ -119,7 +124,8 @@ TEST_P(EntryOrderTest, EntriesKeepTheGivenOrderEmptyOnesIncluded)
         writeDescription(R"({"entries": [{"path": "z.txt", "text": "1"}, {"path": "a/m.KDB", "text": ""},
                                          {"path": "m.KDB", "database": {"tables": []}}, {"path": "e", "text": ""},
                                          {"path": "a/b.txt", "text": "2"}]})"),
-        output, error)) << error.toStdString();
+        output, error))
+        << error.toStdString();
     const QString dest = file(QStringLiteral("out/"));
     std::vector<wchar_t*> written;
     ASSERT_TRUE(C7zManager::ExtractFiles7z(output, dest, nullptr, written)) << C7zManager::LastError().toStdString();
@@ -143,19 +149,22 @@ TEST_F(KdbToolTest, MembersInAnyOrderGiveTheSameProject)
 {
     const QString output = file(QStringLiteral("p.7z"));
     QString error;
-    ASSERT_TRUE(kdbtool::KdbTool::build(
-        writeDescription(R"({"entries": [{"database": {"tables": [{"records": [[1, "North"]],
+    ASSERT_TRUE(
+        kdbtool::KdbTool::build(writeDescription(R"({"entries": [{"database": {"tables": [{"records": [[1, "North"]],
             "fields": [{"type": "int", "name": "ID"}, {"name": "Description", "type": "text"}], "name": "Region"}]},
             "path": "ProjectData.KDB"}]})"),
-        output, error)) << error.toStdString();
+                                output, error))
+        << error.toStdString();
     std::vector<wchar_t*> written;
     ASSERT_TRUE(C7zManager::ExtractFiles7z(output, file(QStringLiteral("x")), nullptr, written));
     for (wchar_t* w : written)
         delete[] w;
     QJsonObject dumped;
     ASSERT_TRUE(kdbtool::KdbDumper::dump(file(QStringLiteral("x/ProjectData.KDB")), dumped, error));
-    EXPECT_EQ(dumped, QJsonDocument::fromJson(R"({"tables": [{"name": "Region", "fields": [{"name": "ID", "type": "int"},
-                  {"name": "Description", "type": "text"}], "records": [[1, "North"]]}]})").object());
+    EXPECT_EQ(dumped,
+              QJsonDocument::fromJson(R"({"tables": [{"name": "Region", "fields": [{"name": "ID", "type": "int"},
+                  {"name": "Description", "type": "text"}], "records": [[1, "North"]]}]})")
+                  .object());
 }
 
 struct BadDescription {
@@ -187,7 +196,8 @@ TEST_P(BadDescriptionTest, ErrorNamesThePlaceAndNoOutputIsWritten)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("description.json")});
 }
 
-#define DB_ENTRY(tables) R"({"entries": [{"path": "ok.txt", "text": "x"}, {"path": "P.KDB", "database": {"tables": [)" tables R"(]}}]})"
+#define DB_ENTRY(tables)                                                                                               \
+    R"({"entries": [{"path": "ok.txt", "text": "x"}, {"path": "P.KDB", "database": {"tables": [)" tables R"(]}}]})"
 #define TABLE(fields, records) R"({"name": "Region", "fields": [)" fields R"(], "records": [)" records R"(]})"
 #define TWO_FIELDS R"({"name": "ID", "type": "int"}, {"name": "Data", "type": "stream"})"
 
@@ -196,44 +206,61 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadDescription{"not JSON", "{\"entries\": [", {"not valid JSON"}},
         BadDescription{"garbage after the description", R"({"entries": []} x)", {"not valid JSON", "offset 16"}},
-        BadDescription{"missing comma between entries", R"({"entries": [{"path": "a", "text": "x"} {"path": "b", "text": "y"}]})",
+        BadDescription{"missing comma between entries",
+                       R"({"entries": [{"path": "a", "text": "x"} {"path": "b", "text": "y"}]})",
                        {"not valid JSON", "comma"}},
         BadDescription{"bad JSON inside a record", DB_ENTRY(TABLE(TWO_FIELDS, "[1, [}]")), {"not valid JSON"}},
         BadDescription{"no entries", "{}", {"\"entries\""}},
         BadDescription{"unknown top member", R"({"entries": [], "extra": 1})", {"extra"}},
         BadDescription{"entry without path", R"({"entries": [{"text": "x"}]})", {"entry 1", "path"}},
-        BadDescription{"parent part in path", R"({"entries": [{"path": "../x.txt", "text": "x"}]})", {"entry 1", "../x.txt"}},
+        BadDescription{
+            "parent part in path", R"({"entries": [{"path": "../x.txt", "text": "x"}]})", {"entry 1", "../x.txt"}},
         BadDescription{"absolute path", R"({"entries": [{"path": "/x.txt", "text": "x"}]})", {"/x.txt", "relative"}},
         BadDescription{"drive letter", R"({"entries": [{"path": "C:x.txt", "text": "x"}]})", {"C:x.txt"}},
-        BadDescription{"path twice", R"({"entries": [{"path": "a", "text": "x"}, {"path": "a", "text": "y"}]})",
+        BadDescription{"path twice",
+                       R"({"entries": [{"path": "a", "text": "x"}, {"path": "a", "text": "y"}]})",
                        {"entry 2", "twice"}},
-        BadDescription{"database and text", R"({"entries": [{"path": "a", "text": "x", "database": {"tables": []}}]})",
+        BadDescription{"database and text",
+                       R"({"entries": [{"path": "a", "text": "x", "database": {"tables": []}}]})",
                        {"entry 1", "exactly one"}},
         BadDescription{"text not a text", R"({"entries": [{"path": "a", "text": 3}]})", {"entry 1 (a)", "text"}},
-        BadDescription{"unknown field type", DB_ENTRY(TABLE(R"({"name": "ID", "type": "float"})", "")),
+        BadDescription{"unknown field type",
+                       DB_ENTRY(TABLE(R"({"name": "ID", "type": "float"})", "")),
                        {"entry 2 (P.KDB)", "table Region", "field ID", "type"}},
-        BadDescription{"field twice", DB_ENTRY(TABLE(R"({"name": "ID", "type": "int"}, {"name": "ID", "type": "text"})", "")),
+        BadDescription{"field twice",
+                       DB_ENTRY(TABLE(R"({"name": "ID", "type": "int"}, {"name": "ID", "type": "text"})", "")),
                        {"table Region", "field ID", "twice"}},
-        BadDescription{"table twice", DB_ENTRY(TABLE(R"({"name": "ID", "type": "int"})", "") "," TABLE(R"({"name": "ID", "type": "int"})", "")),
-                       {"table Region", "twice"}},
-        BadDescription{"record too short", DB_ENTRY(TABLE(TWO_FIELDS, "[1, []], [2]")),
+        BadDescription{
+            "table twice",
+            DB_ENTRY(TABLE(R"({"name": "ID", "type": "int"})", "") "," TABLE(R"({"name": "ID", "type": "int"})", "")),
+            {"table Region", "twice"}},
+        BadDescription{"record too short",
+                       DB_ENTRY(TABLE(TWO_FIELDS, "[1, []], [2]")),
                        {"entry 2 (P.KDB)", "table Region", "record 2", "expected 2 values, got 1"}},
-        BadDescription{"text for int", DB_ENTRY(TABLE(TWO_FIELDS, R"([1, []], ["2", []])")),
+        BadDescription{"text for int",
+                       DB_ENTRY(TABLE(TWO_FIELDS, R"([1, []], ["2", []])")),
                        {"entry 2 (P.KDB)", "table Region", "record 2", "field ID", "got a text"}},
-        BadDescription{"fraction for int", DB_ENTRY(TABLE(TWO_FIELDS, "[1.5, []]")), {"record 1", "field ID", "whole number"}},
-        BadDescription{"int beyond 32 bits", DB_ENTRY(TABLE(TWO_FIELDS, "[2147483648, []]")), {"record 1", "field ID", "32-bit"}},
-        BadDescription{"text for stream", DB_ENTRY(TABLE(TWO_FIELDS, R"([1, "abc"])")),
+        BadDescription{
+            "fraction for int", DB_ENTRY(TABLE(TWO_FIELDS, "[1.5, []]")), {"record 1", "field ID", "whole number"}},
+        BadDescription{
+            "int beyond 32 bits", DB_ENTRY(TABLE(TWO_FIELDS, "[2147483648, []]")), {"record 1", "field ID", "32-bit"}},
+        BadDescription{"text for stream",
+                       DB_ENTRY(TABLE(TWO_FIELDS, R"([1, "abc"])")),
                        {"record 1", "field Data", "array of stream items"}},
-        BadDescription{"stream item with two members", DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"int": 1}, {"int": 1, "bool": true}]])")),
+        BadDescription{"stream item with two members",
+                       DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"int": 1}, {"int": 1, "bool": true}]])")),
                        {"record 1", "field Data", "stream item 2", "exactly one member"}},
-        BadDescription{"unknown stream item", DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"float": 1}]])")),
+        BadDescription{"unknown stream item",
+                       DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"float": 1}]])")),
                        {"field Data", "stream item 1", "float"}},
-        BadDescription{"bool item not a bool", DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"bool": 1}]])")),
+        BadDescription{"bool item not a bool",
+                       DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"bool": 1}]])")),
                        {"field Data", "stream item 1", "bool"}},
-        BadDescription{"nested item wrong", DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"int": 1}, {"stream": [{"text": 5}]}]])")),
+        BadDescription{"nested item wrong",
+                       DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"int": 1}, {"stream": [{"text": 5}]}]])")),
                        {"field Data", "stream item 2, stream item 1", "text"}},
-        BadDescription{"int item fraction", DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"int": 0.5}]])")),
-                       {"stream item 1", "int"}}),
+        BadDescription{
+            "int item fraction", DB_ENTRY(TABLE(TWO_FIELDS, R"([1, [{"int": 0.5}]])")), {"stream item 1", "int"}}),
     [](const ::testing::TestParamInfo<BadDescription>& info) { return caseName(info.param.title); });
 
 TEST_F(KdbToolTest, FailedBuildKeepsAnExistingOutputUnchanged)
@@ -245,7 +272,8 @@ TEST_F(KdbToolTest, FailedBuildKeepsAnExistingOutputUnchanged)
         f.write("old");
     }
     QString error;
-    EXPECT_FALSE(kdbtool::KdbTool::build(writeDescription(R"({"entries": [{"path": "../x", "text": ""}]})"), output, error));
+    EXPECT_FALSE(
+        kdbtool::KdbTool::build(writeDescription(R"({"entries": [{"path": "../x", "text": ""}]})"), output, error));
     QFile f(output);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));
@@ -310,14 +338,16 @@ TEST_F(KdbToolTest, DumpPrintsTheDatabaseObjectAsQtIndentsIt)
         QString error;
         ASSERT_TRUE(kdbtool::KdbTool::build(writeDescription(json), file(QStringLiteral("p.zip")), error));
         std::vector<wchar_t*> written;
-        ASSERT_TRUE(C7zManager::ExtractFiles7z(file(QStringLiteral("p.zip")), file(QStringLiteral("x")), nullptr, written));
+        ASSERT_TRUE(
+            C7zManager::ExtractFiles7z(file(QStringLiteral("p.zip")), file(QStringLiteral("x")), nullptr, written));
         for (wchar_t* w : written)
             delete[] w;
         QJsonObject whole;
         ASSERT_TRUE(kdbtool::KdbDumper::dump(file(QStringLiteral("x/ProjectData.KDB")), whole, error));
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
-        ASSERT_EQ(kdbtool::KdbTool::run({QStringLiteral("dump"), file(QStringLiteral("x/ProjectData.KDB"))}, out, err), 0);
+        ASSERT_EQ(kdbtool::KdbTool::run({QStringLiteral("dump"), file(QStringLiteral("x/ProjectData.KDB"))}, out, err),
+                  0);
         out.flush();
         EXPECT_EQ(outText, QString::fromUtf8(QJsonDocument(whole).toJson(QJsonDocument::Indented)));
         EXPECT_EQ(QJsonDocument::fromJson(outText.toUtf8()).object(), databaseOf(QJsonDocument::fromJson(json), 0));
@@ -383,8 +413,14 @@ TEST_F(KdbToolTest, ProgramBuildsAndDumpsFromTheCommandLine)
         delete[] w;
     const ProgramRun dump = runProgram({QStringLiteral("dump"), file(QStringLiteral("x/ProjectData.KDB"))});
     ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
-    const QJsonArray records = QJsonDocument::fromJson(dump.out).object().value(QStringLiteral("tables")).toArray()
-                                   .at(0).toObject().value(QStringLiteral("records")).toArray();
+    const QJsonArray records = QJsonDocument::fromJson(dump.out)
+                                   .object()
+                                   .value(QStringLiteral("tables"))
+                                   .toArray()
+                                   .at(0)
+                                   .toObject()
+                                   .value(QStringLiteral("records"))
+                                   .toArray();
     EXPECT_EQ(records.at(0).toArray().at(0).toString(), QString::fromUtf8("一层"));
 
     const ProgramRun bad = runProgram({QStringLiteral("dump"), description});

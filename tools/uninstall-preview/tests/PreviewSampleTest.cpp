@@ -21,8 +21,7 @@ namespace {
 const wchar_t kCost[] = L"BrelmontCost2026";
 const wchar_t kSteel[] = L"BrelmontSteel2026";
 const wchar_t kCostFolder[] = L"C:\\Program Files (x86)\\Brelmont\\Cost 2026\\";
-const wchar_t kSharedRecord[] =
-    L"C:\\Program Files (x86)\\Brelmont Installation Information\\SharedComponents.isu";
+const wchar_t kSharedRecord[] = L"C:\\Program Files (x86)\\Brelmont Installation Information\\SharedComponents.isu";
 
 struct PreviewCase {
     const char* name;
@@ -90,8 +89,7 @@ std::vector<std::wstring> With(std::vector<std::wstring> lines, const std::vecto
     return lines;
 }
 
-const wchar_t kAskAll[] =
-    L"  confirm message 45 [\"Brelmont Cost 2026\"] (remove the whole product?) -> answered yes";
+const wchar_t kAskAll[] = L"  confirm message 45 [\"Brelmont Cost 2026\"] (remove the whole product?) -> answered yes";
 const wchar_t kAskSome[] = L"  confirm message 53 [] (remove the selected components?) -> answered yes";
 const wchar_t kMayStart[] = L"Result: the run may start (no selected program is in use)";
 const wchar_t kInUse[] = L"Result: the run does not start, a program is in use";
@@ -99,8 +97,8 @@ const wchar_t kDeselectPrices[] = L"--deselect \"Brelmont Cost 2026>Price Librar
 
 std::wstring InUseBox(const std::wstring& program)
 {
-    return L"  information message 47 [\"" + program +
-           L"\"] (a program of the product is in use: close it first) -> answered yes";
+    return L"  information message 47 [\"" + program
+           + L"\"] (a program of the product is in use: close it first) -> answered yes";
 }
 
 std::vector<PreviewCase> Cases()
@@ -109,23 +107,45 @@ std::vector<PreviewCase> Cases()
     return {
         {"INI product, everything selected, nothing running: the whole report", kCost, L"", L"", 0,
          With(CostReport(L"      [x]"), {confirmation, kAskAll, kMayStart}), true},
-        {"INI product, its estimating program running", kCost, L"", L"CostEstimate.exe", 0,
+        {"INI product, its estimating program running",
+         kCost,
+         L"",
+         L"CostEstimate.exe",
+         0,
          {confirmation, kAskAll, InUseBox(L"CostEstimate.exe"), kInUse}},
         {"INI product, one component deselected asks about a part", kCost, kDeselectPrices, L"", 0,
          With(CostReport(L"      [ ]"), {confirmation, kAskSome, kMayStart}), true},
-        {"hidden component's program running stops a complete removal", kCost, L"", L"CostUpdate.exe", 0,
+        {"hidden component's program running stops a complete removal",
+         kCost,
+         L"",
+         L"CostUpdate.exe",
+         0,
          {confirmation, kAskAll, InUseBox(L"CostUpdate.exe"), kInUse}},
-        {"hidden component's program running is not tested for a partial removal", kCost, kDeselectPrices,
-         L"CostUpdate.exe", 0, {confirmation, kAskSome, kMayStart}},
-        {"silent run with a program running ends the process without asking", kCost, L"/silent",
-         L"QuoteWriter.exe", 0,
+        {"hidden component's program running is not tested for a partial removal",
+         kCost,
+         kDeselectPrices,
+         L"CostUpdate.exe",
+         0,
+         {confirmation, kAskSome, kMayStart}},
+        {"silent run with a program running ends the process without asking",
+         kCost,
+         L"/silent",
+         L"QuoteWriter.exe",
+         0,
          {L"Silent:            yes", confirmation, L"  process ends with exit code 0"}},
-        {"an unknown node key is refused with the tree", kCost, L"--deselect \"Brelmont Cost 2026>Nothing>\"",
-         L"", 1,
+        {"an unknown node key is refused with the tree",
+         kCost,
+         L"--deselect \"Brelmont Cost 2026>Nothing>\"",
+         L"",
+         1,
          {L"Uninstaller:       {cost}BrelmontCost2026.exe",
           L"No component has the key \"Brelmont Cost 2026>Nothing>\" (keys end in \">\"; see the tree below).",
           L"Component tree, 9 nodes ([x] selected for removal):"}},
-        {"XML product: record beside it as .xml, its own shared components", kSteel, L"--no-confirm", L"", 0,
+        {"XML product: record beside it as .xml, its own shared components",
+         kSteel,
+         L"--no-confirm",
+         L"",
+         0,
          {L"Uninstaller:       C:\\Program Files (x86)\\Brelmont\\Steel 2026\\BrelmontSteel2026.exe",
           L"Product key:       BrelmontSteel2026",
           L"Display name:      Brelmont Steel 2026",
@@ -188,8 +208,8 @@ public:
         std::wstring commandLine = L"\"" + path + L"\" \"" + stop_ + L"\" 60000";
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
-        if (!CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process_))
+        if (!CreateProcessW(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process_))
             return;
         // Running means its image is mapped: it can no longer be opened for writing.
         for (int waited = 0; waited < 10000; waited += 50) {

@@ -41,8 +41,7 @@ void ImportRegistryFile(const std::wstring& file)
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(kRegedit, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
+    if (!CreateProcessW(kRegedit, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         throw std::runtime_error("cannot start the 32-bit regedit");
     const DWORD waited = WaitForSingleObject(process.hProcess, 60000);
     CloseHandle(process.hThread);

@@ -11,25 +11,29 @@
 
 namespace {
 
-std::vector<BYTE> GroupsWithoutAdministrators() {
-  std::vector<BYTE> groups = OvAdministratorCheck::ProcessTokenGroups();
-  if (groups.size() < sizeof(TOKEN_GROUPS)) return groups;
-  auto* list = reinterpret_cast<TOKEN_GROUPS*>(groups.data());
-  SID_IDENTIFIER_AUTHORITY authority = SECURITY_NT_AUTHORITY;
-  PSID administrators = nullptr;
-  if (!AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0,
-                                0, &administrators))
-    return std::vector<BYTE>();
-  DWORD kept = 0;
-  for (DWORD i = 0; i < list->GroupCount; ++i)
-    if (!EqualSid(list->Groups[i].Sid, administrators)) list->Groups[kept++] = list->Groups[i];
-  list->GroupCount = kept;
-  FreeSid(administrators);
-  return groups;
+std::vector<BYTE> GroupsWithoutAdministrators()
+{
+    std::vector<BYTE> groups = OvAdministratorCheck::ProcessTokenGroups();
+    if (groups.size() < sizeof(TOKEN_GROUPS))
+        return groups;
+    auto* list = reinterpret_cast<TOKEN_GROUPS*>(groups.data());
+    SID_IDENTIFIER_AUTHORITY authority = SECURITY_NT_AUTHORITY;
+    PSID administrators = nullptr;
+    if (!AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                  &administrators))
+        return std::vector<BYTE>();
+    DWORD kept = 0;
+    for (DWORD i = 0; i < list->GroupCount; ++i)
+        if (!EqualSid(list->Groups[i].Sid, administrators))
+            list->Groups[kept++] = list->Groups[i];
+    list->GroupCount = kept;
+    FreeSid(administrators);
+    return groups;
 }
 
-}  // namespace
+} // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
-  return OvUninstallApp::Run(instance, commandLine, OvAdministratorCheck(&GroupsWithoutAdministrators));
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
+{
+    return OvUninstallApp::Run(instance, commandLine, OvAdministratorCheck(&GroupsWithoutAdministrators));
 }

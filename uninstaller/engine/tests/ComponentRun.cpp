@@ -30,7 +30,8 @@ ComponentRun::Result ComponentRun::Run(const std::vector<std::wstring>& entries,
 {
     // A new record file for every run: the factory keeps each path's record for good.
     const std::wstring record = Folder() + L"Product" + std::to_wstring(++runs_) + L".isu";
-    std::vector<std::wstring> lines = {L"[C>x0]", std::wstring(L"C=Product>Component") + (options.x64 ? L"\x7fx64" : L"")};
+    std::vector<std::wstring> lines = {L"[C>x0]",
+                                       std::wstring(L"C=Product>Component") + (options.x64 ? L"\x7fx64" : L"")};
     lines.insert(lines.end(), entries.begin(), entries.end());
     WriteAnsiLines(record, lines);
 

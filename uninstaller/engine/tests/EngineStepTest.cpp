@@ -93,12 +93,12 @@ TEST(SystemEnvironments, TheFirstEqualPieceGoesTypeAndTextStay)
         {"the whole text: empty, the variable stays", true, REG_SZ, L"C:\\B", L"C:\\B", L"1", L""},
         {"flag 0 leaves it", true, REG_SZ, L"C:\\A;C:\\B", L"C:\\B", L"0", L"C:\\A;C:\\B"},
         {"empty flag leaves it", true, REG_SZ, L"C:\\A;C:\\B", L"C:\\B", L"", L"C:\\A;C:\\B"},
-        {"a neighbour starting with the same text stays",
-         true, REG_EXPAND_SZ, L"C:\\Bin;C:\\B;C:\\B2", L"C:\\B", L"1", L"C:\\Bin;C:\\B2"},
+        {"a neighbour starting with the same text stays", true, REG_EXPAND_SZ, L"C:\\Bin;C:\\B;C:\\B2", L"C:\\B", L"1",
+         L"C:\\Bin;C:\\B2"},
         {"empty pieces are kept", true, REG_SZ, L"C:\\A;;C:\\B;", L"C:\\B", L"1", L"C:\\A;;"},
-        {"long unexpanded text over 8,192 characters",
-         true, REG_EXPAND_SZ, LongPath(tool + L"2;" + tool + L";%systemroot%\\brelmont\\tool;" + tool),
-         tool, L"1", LongPath(tool + L"2;%systemroot%\\brelmont\\tool;" + tool)},
+        {"long unexpanded text over 8,192 characters", true, REG_EXPAND_SZ,
+         LongPath(tool + L"2;" + tool + L";%systemroot%\\brelmont\\tool;" + tool), tool, L"1",
+         LongPath(tool + L"2;%systemroot%\\brelmont\\tool;" + tool)},
         {"missing variable stays missing", false, REG_NONE, L"", L"C:\\B", L"1", L""},
     };
     ComponentRun run;
@@ -107,8 +107,7 @@ TEST(SystemEnvironments, TheFirstEqualPieceGoesTypeAndTextStay)
         ASSERT_GT(LongPath(L"").size(), 8192u);
         if (c.exists)
             rp::SetText(HKEY_LOCAL_MACHINE, kEnvironment, name, c.before, c.type);
-        const ComponentRun::Result result =
-            run.Run({Join({name, c.value, c.flag}, kSep1) + L"=SystemEnvironments"});
+        const ComponentRun::Result result = run.Run({Join({name, c.value, c.flag}, kSep1) + L"=SystemEnvironments"});
         EXPECT_EQ(result.steps, 1);
         EXPECT_EQ(rp::ValueType(HKEY_LOCAL_MACHINE, kEnvironment, name), c.type);
         const std::wstring after = rp::Text(HKEY_LOCAL_MACHINE, kEnvironment, name);
@@ -187,10 +186,8 @@ private:
 
 class RegistryViews : public ::testing::Test {
 protected:
-    RegistryViews()
-        : path_(L"Software\\" + UniqueName(L"OvEngineTest")), key32_(path_), key64_(path_, KEY_WOW64_64KEY)
-    {
-    }
+    RegistryViews() : path_(L"Software\\" + UniqueName(L"OvEngineTest")), key32_(path_), key64_(path_, KEY_WOW64_64KEY)
+    {}
     std::wstring Entry(const std::vector<std::wstring>& fields, const wchar_t* kind) const
     {
         return Join(fields, kSep7f) + L"=" + kind;
@@ -217,16 +214,18 @@ TEST_F(RegistryViews, A64BitComponentLosesItsValuesAndEmptyKeysInBothViewsTheRes
 
     ComponentRun::Options options;
     options.x64 = true;
-    const ComponentRun::Result result = run_.Run({
-        Entry({hklm, path_, L"Current"}, L"REG"),
-        Entry({hklm, path_, L"Earlier"}, L"OldVerREG"),
-        Entry({hklm, path_ + L"\\Full"}, L"CreateKey"),
-        Entry({hklm, path_ + L"\\Full\\Child"}, L"createkey"),
-        Entry({hklm, path_ + L"\\Empty"}, L"CreateKey"),
-        Entry({hklm, path_ + L"\\Defaulted"}, L"CreateKey"),
-        Entry({hklm, path_ + L"\\Earlier"}, L"OldVerCreateKey"),
-        Entry({hklm, path_ + L"\\Missing"}, L"CreateKey"),
-    }, options);
+    const ComponentRun::Result result = run_.Run(
+        {
+            Entry({hklm, path_, L"Current"}, L"REG"),
+            Entry({hklm, path_, L"Earlier"}, L"OldVerREG"),
+            Entry({hklm, path_ + L"\\Full"}, L"CreateKey"),
+            Entry({hklm, path_ + L"\\Full\\Child"}, L"createkey"),
+            Entry({hklm, path_ + L"\\Empty"}, L"CreateKey"),
+            Entry({hklm, path_ + L"\\Defaulted"}, L"CreateKey"),
+            Entry({hklm, path_ + L"\\Earlier"}, L"OldVerCreateKey"),
+            Entry({hklm, path_ + L"\\Missing"}, L"CreateKey"),
+        },
+        options);
     EXPECT_EQ(result.steps, 8);
 
     EXPECT_FALSE(rp::ValueExists(HKEY_LOCAL_MACHINE, path_, L"Current"));
@@ -266,7 +265,7 @@ TEST_F(RegistryViews, TheCleanUpRemovesAParentListedBeforeItsChildInALaterPass)
         hklm + kSep7f + path_ + L"\\A\\x",
         hklm + kSep7f + path_ + L"\\A\\x\\y",
         L"only one piece",
-        hklm + kSep7f,                         // no subkey: never the root
+        hklm + kSep7f, // no subkey: never the root
         L"hkey_local_machine" + std::wstring(1, kSep7f) + path_ + L"\\A",
     };
     EXPECT_EQ(CleanUpComponentKeys(keys), 3);
@@ -283,7 +282,7 @@ TEST_F(RegistryViews, BadRecordContentIsSkippedAndNeverWidensADeletion)
     key32_.AddSubkey(L"Kept");
     const std::wstring longPath = run_.Folder() + std::wstring(300, L'p') + L"\\file.dll";
     ListRecord record({
-        L"HKEY_LOCAL_MACHINE" + std::wstring(1, kSep7f) + path_ + L"\\Kept",   // no "=" at all
+        L"HKEY_LOCAL_MACHINE" + std::wstring(1, kSep7f) + path_ + L"\\Kept", // no "=" at all
         Entry({L"hkey_local_machine", classes}, L"CreateKey"),
         Entry({L"hkey_local_machine", classes, L""}, L"REG"),
         Entry({L"HKEY_LOCAL_MACHINE"}, L"CreateKey"),
@@ -299,7 +298,8 @@ TEST_F(RegistryViews, BadRecordContentIsSkippedAndNeverWidensADeletion)
         L"=",
         L"==",
         L"x=Execute",
-        L"a\x01" L"b=SystemEnvironments",
+        L"a\x01"
+        L"b=SystemEnvironments",
     });
     ComponentJob job;
     job.ident = L"C";
@@ -353,11 +353,32 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
         {"shared, text last reference", L"FileCopy3", Text, L"1", false, {}, true, None, L""},
         {"shared, text not a number", L"FileCopy3", Text, L"many", false, {}, true, None, L""},
         {"shared without a count, no question: kept", L"FileCopy3", None, L"", false, {}, false, None, L""},
-        {"ask without a count, answered 1", L"FileCopy11", None, L"", false, {{L"confirm", 22, {}, 1}}, true, None,
+        {"ask without a count, answered 1",
+         L"FileCopy11",
+         None,
+         L"",
+         false,
+         {{L"confirm", 22, {}, 1}},
+         true,
+         None,
          L""},
-        {"ask without a count, answered 2", L"FileCopy11", None, L"", false, {{L"confirm", 22, {}, 2}}, false, None,
+        {"ask without a count, answered 2",
+         L"FileCopy11",
+         None,
+         L"",
+         false,
+         {{L"confirm", 22, {}, 2}},
+         false,
+         None,
          L""},
-        {"ask without a count, Enter (6)", L"FileCopy11", None, L"", false, {{L"confirm", 22, {}, 6}}, false, None,
+        {"ask without a count, Enter (6)",
+         L"FileCopy11",
+         None,
+         L"",
+         false,
+         {{L"confirm", 22, {}, 6}},
+         false,
+         None,
          L""},
         {"ask without a count, silent: kept unasked", L"FileCopy11", None, L"", true, {}, false, None, L""},
         {"ask, but a count: no question", L"FileCopy11", Dword, L"2", false, {}, false, Dword, L"1"},
@@ -383,9 +404,7 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
         EXPECT_EQ(ScriptedController::Describe(result.boxes), ScriptedController::Describe(options.script));
         const DWORD type = rp::ValueType(HKEY_LOCAL_MACHINE, kSharedDlls, file);
         switch (c.countAfter) {
-        case None:
-            EXPECT_EQ(type, static_cast<DWORD>(REG_NONE));
-            break;
+        case None: EXPECT_EQ(type, static_cast<DWORD>(REG_NONE)); break;
         case Dword:
             EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
             EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), std::stoul(c.countAfterValue));
@@ -418,8 +437,7 @@ class KilledOnceCountIsLowered : public OvUninstallLog {
 public:
     KilledOnceCountIsLowered(OvUninstallLog& record, std::function<bool()> lowered)
         : record_(record), lowered_(std::move(lowered))
-    {
-    }
+    {}
     void OpenSection(const std::wstring& section) override
     {
         if (lowered_())
@@ -480,7 +498,7 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
         const char* label;
         bool xml;
         bool dword;
-        bool onlyShared;  // the section holds nothing but the shared file's entry
+        bool onlyShared; // the section holds nothing but the shared file's entry
     } cases[] = {
         {"INI record, DWORD count", false, true, false},
         {"INI record, text count", false, false, false},
@@ -507,8 +525,9 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
         if (c.xml)
             WriteUtf8File(recordPath, L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<ALL>\r\n"
                                       L"\t<Entry Caption=\"C&gt;x0\" GUID=\"C&gt;x0\">\r\n"
-                                      L"\t\t<FileCopy3>" + XmlRecordText(shared) + L"</FileCopy3>\r\n" +
-                                      (c.onlyShared ? std::wstring() : ownXml) + L"\t</Entry>\r\n</ALL>\r\n");
+                                      L"\t\t<FileCopy3>"
+                                          + XmlRecordText(shared) + L"</FileCopy3>\r\n"
+                                          + (c.onlyShared ? std::wstring() : ownXml) + L"\t</Entry>\r\n</ALL>\r\n");
         else if (c.onlyShared)
             WriteAnsiLines(recordPath, {L"[C>x0]", shared + L"=FileCopy3"});
         else
@@ -636,12 +655,15 @@ TEST(FilesAndFolders, FoldersEmptiedByTheFileStepGoWithoutAnyFolderEntry)
     ComponentRun run;
     const std::wstring app = run.Folder() + L"App\\";
     // Files of two folders interleaved; a third folder keeps a file nobody recorded.
-    for (const wchar_t* file : {L"A\\1.dll", L"B\\1.dll", L"A\\2.dll", L"B\\Deep\\3.dll", L"C\\4.dll",
-                                L"C\\user.txt"})
+    for (const wchar_t* file : {L"A\\1.dll", L"B\\1.dll", L"A\\2.dll", L"B\\Deep\\3.dll", L"C\\4.dll", L"C\\user.txt"})
         MakeFile(app + file);
     const ComponentRun::Result result = run.Run({
-        app + L"A\\1.dll=FileCopy", app + L"B\\1.dll=FileCopy", app + L"A\\2.dll=FileCopy",
-        app + L"B\\Deep\\3.dll=FileCopy", app + L"C\\4.dll=FileCopy", app + L"A\\missing.dll=FileCopy",
+        app + L"A\\1.dll=FileCopy",
+        app + L"B\\1.dll=FileCopy",
+        app + L"A\\2.dll=FileCopy",
+        app + L"B\\Deep\\3.dll=FileCopy",
+        app + L"C\\4.dll=FileCopy",
+        app + L"A\\missing.dll=FileCopy",
     });
     EXPECT_EQ(result.steps, 5);
     EXPECT_FALSE(Exists(app + L"A"));
@@ -670,7 +692,8 @@ TEST(Execute, WaitedAndNotWaitedProgramsGetTheOldVersion)
     const std::wstring started = run.Folder() + L"started.txt";
     const ComponentRun::Result result = run.Run({
         Join({helper, L"record \"" + waited + L"\" /uninstall /from:%oldvervalue% again:%OLDVERVALUE%", L"1", L"1"},
-             kSep1) + L"=Execute",
+             kSep1)
+            + L"=Execute",
         Join({helper, L"record \"" + started + L"\" /quiet", L"0", L"1"}, kSep1) + L"=execute",
         Join({helper, L"three fields", L"1"}, kSep1) + L"=Execute",
         Join({run.Folder() + L"missing.exe", L"", L"1", L"0"}, kSep1) + L"=Execute",
@@ -682,8 +705,7 @@ TEST(Execute, WaitedAndNotWaitedProgramsGetTheOldVersion)
     // The waited program had ended before the step returned.
     const std::vector<std::wstring> waitedLines = Lines(ReadUtf8File(waited));
     ASSERT_EQ(waitedLines.size(), 1u);
-    EXPECT_NE(waitedLines[0].find(L" /uninstall /from:7.2 again:7.2"), std::wstring::npos)
-        << Narrow(waitedLines[0]);
+    EXPECT_NE(waitedLines[0].find(L" /uninstall /from:7.2 again:7.2"), std::wstring::npos) << Narrow(waitedLines[0]);
     // The other one runs on its own; wait for its trace.
     for (int i = 0; i < 600 && ReadUtf8File(started).empty(); ++i)
         Sleep(50);
@@ -696,8 +718,8 @@ TEST(Execute, WithoutAnOldVersionThePlaceholderGoes)
 {
     ComponentRun run;
     const std::wstring out = run.Folder() + L"out.txt";
-    run.Run({Join({HelperProcess::DefaultProgram(), L"record \"" + out + L"\" [%OldVerValue%]", L"1", L"0"}, kSep1) +
-             L"=Execute"});
+    run.Run({Join({HelperProcess::DefaultProgram(), L"record \"" + out + L"\" [%OldVerValue%]", L"1", L"0"}, kSep1)
+             + L"=Execute"});
     const std::vector<std::wstring> lines = Lines(ReadUtf8File(out));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(L" []"), std::wstring::npos) << Narrow(lines[0]);
@@ -717,11 +739,16 @@ TEST(Sequence, LogLinesInOrderRecordSavedThenDeleted)
     EXPECT_FALSE(Exists(run.Folder() + L"Links"));
     EXPECT_FALSE(result.recordFileLeft) << "the record held only this component";
     const std::vector<std::wstring> expected = {
-        L"<i> DoUninstallComponent begin:C>x0", L"<i> readSectionKeyValue Finished",
-        L"<i> doUnSysEnvs Finished",            L"<i> doExecutes Finished",
-        L"<i> doDeleteLinkFiles Finished",      L"<i> doDeleteRegValues Finished",
-        L"<i> doDeleteRegKeys Finished",        L"<i> doDeleteFiles Finished",
-        L"<i> doDeletePaths Finished",          L"<i> DoUninstallComponent Finished",
+        L"<i> DoUninstallComponent begin:C>x0",
+        L"<i> readSectionKeyValue Finished",
+        L"<i> doUnSysEnvs Finished",
+        L"<i> doExecutes Finished",
+        L"<i> doDeleteLinkFiles Finished",
+        L"<i> doDeleteRegValues Finished",
+        L"<i> doDeleteRegKeys Finished",
+        L"<i> doDeleteFiles Finished",
+        L"<i> doDeletePaths Finished",
+        L"<i> DoUninstallComponent Finished",
     };
     EXPECT_EQ(result.log, expected) << Joined(result.log);
 }

@@ -35,14 +35,14 @@ std::vector<std::wstring> PendingRenames()
 {
     std::vector<std::wstring> items;
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ,
-                      &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key)
+        != ERROR_SUCCESS)
         return items;
     DWORD size = 0;
     if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
         std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 2, L'\0');
-        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr,
-                         reinterpret_cast<BYTE*>(buffer.data()), &size);
+        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
+                         &size);
         for (const wchar_t* item = buffer.data(); item < buffer.data() + buffer.size() && *item;
              item += wcslen(item) + 2) // each source is followed by an empty target
             items.push_back(item);
@@ -109,9 +109,10 @@ TEST(LockedFiles, InUseFilesAreMovedAsideAndGoAtRestartAHeldOneStays)
         for (std::size_t i = 0; i < pending.size(); ++i) {
             if (pending[i].find(scratch) != std::wstring::npos)
                 lastFile = i;
-            if (pending[i].size() >= RemoveBackslash(scratch).size() &&
-                pending[i].compare(pending[i].size() - RemoveBackslash(scratch).size(), std::wstring::npos,
-                                   RemoveBackslash(scratch)) == 0)
+            if (pending[i].size() >= RemoveBackslash(scratch).size()
+                && pending[i].compare(pending[i].size() - RemoveBackslash(scratch).size(), std::wstring::npos,
+                                      RemoveBackslash(scratch))
+                       == 0)
                 lastFolder = i;
         }
         EXPECT_GT(lastFolder, lastFile);

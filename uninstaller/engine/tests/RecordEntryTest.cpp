@@ -46,10 +46,9 @@ TEST(RecordEntry, FileFlagsFollowTheKindLikeWcstolOrTwo)
         std::wstring kind;
         int flags;
     } cases[] = {
-        {L"FileCopy", 2},     {L"FileCopy0", 0},          {L"FileCopy1", 1},     {L"FileCopy3", 3},
-        {L"FileCopy11", 11},  {L"filecopy3", 3},          {L"FileCopyX", 2},     {L"FileCopy 8", 8},
-        {L"FileCopy+9", 9},   {L"FileCopy-1", -1},        {L"FileCopy7abc", 7},  {L"FileCopy99999999999", 2},
-        {L"FileCopy", 2},
+        {L"FileCopy", 2},     {L"FileCopy0", 0},           {L"FileCopy1", 1},  {L"FileCopy3", 3},  {L"FileCopy11", 11},
+        {L"filecopy3", 3},    {L"FileCopyX", 2},           {L"FileCopy 8", 8}, {L"FileCopy+9", 9}, {L"FileCopy-1", -1},
+        {L"FileCopy7abc", 7}, {L"FileCopy99999999999", 2}, {L"FileCopy", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.kind));
@@ -64,7 +63,11 @@ TEST(RecordEntry, FieldsKeepEmptyOnes)
         wchar_t separator;
         std::vector<std::wstring> fields;
     } cases[] = {
-        {L"a\x01" L"b\x01\x01" L"d", L'\x01', {L"a", L"b", L"", L"d"}},
+        {L"a\x01"
+         L"b\x01\x01"
+         L"d",
+         L'\x01',
+         {L"a", L"b", L"", L"d"}},
         {L"a\x7f", L'\x7f', {L"a", L""}},
         {L"", L';', {L""}},
         {L"A;;B", L';', {L"A", L"", L"B"}},

@@ -51,9 +51,9 @@ std::wstring Dump(OvUninstallModel& model)
     out += L"hasShared=" + Flag(model.HasSharedComponents()) + L"\n";
     for (int i = 0; i < model.GetNodeCount(); ++i) {
         const OvUninstallNode* node = model.GetComponentNode(i);
-        out += L"node=" + node->GetKey() + L"|" + node->GetSection() + L"|" + Flag(node->IsVisible()) +
-               Flag(node->IsRetained()) + Flag(node->GetFlagBit2()) + L"|" + node->GetRecordPath() + L"|" +
-               node->GetMainApp() + L"\n";
+        out += L"node=" + node->GetKey() + L"|" + node->GetSection() + L"|" + Flag(node->IsVisible())
+               + Flag(node->IsRetained()) + Flag(node->GetFlagBit2()) + L"|" + node->GetRecordPath() + L"|"
+               + node->GetMainApp() + L"\n";
     }
     return out;
 }

@@ -67,9 +67,11 @@ std::vector<TreeCase> Cases()
          {{L"R1", {{L"Tools>x0", {{L"Tools", L"Main>Tools9" + kDel + L"x64" + kDel + L"x64"}}}}, {}}},
          {L"Main>|Main||100|1|||Main>Tools>|", L"Main>Tools>|Tools|Tools>x0|100|1|R1|Main>||"}},
         {"another field is cut with the character before its mark",
-         {{L"R1", {{L"Tools>x0", {{L"Tools", L"Main>Tools>" + kDel + L"2.0"}}},
-                   {L"Kit>x0", {{L"Kit", L"Kit" + kDel + L"x64>" + kDel + L"z"}}},
-                   {L"Mark>x0", {{L"Mark", kDel + L"Mark"}}}}, {}}},
+         {{L"R1",
+           {{L"Tools>x0", {{L"Tools", L"Main>Tools>" + kDel + L"2.0"}}},
+            {L"Kit>x0", {{L"Kit", L"Kit" + kDel + L"x64>" + kDel + L"z"}}},
+            {L"Mark>x0", {{L"Mark", kDel + L"Mark"}}}},
+           {}}},
          {L"Main>|Main||100|1|||Main>Tools>|", L"Main>Tools>|Tools|Tools>x0|100|1|R1|Main>||",
           L"Kit>|Kit|Kit>x0|100|1|R1|||", kDel + L"Mark>|" + kDel + L"Mark|Mark>x0|100|1|R1|||"}},
         {"no path value: the component key is the path",
@@ -79,8 +81,16 @@ std::vector<TreeCase> Cases()
          {{L"R1", {{L"Plain", {{L"Plain", L"Plain"}}}, {L">x0", {}}, {L"Ok>x0", {}}}, {}}},
          {L"Ok>|Ok|Ok>x0|100|1|R1|||"}},
         {"flags 0 to 7",
-         {{L"R1", {{L"F0>x0", {}}, {L"F1>x1", {}}, {L"F2>x2", {}}, {L"F3>x3", {}},
-                   {L"F4>x4", {}}, {L"F5>x5", {}}, {L"F6>x6", {}}, {L"F7>x7", {}}}, {}}},
+         {{L"R1",
+           {{L"F0>x0", {}},
+            {L"F1>x1", {}},
+            {L"F2>x2", {}},
+            {L"F3>x3", {}},
+            {L"F4>x4", {}},
+            {L"F5>x5", {}},
+            {L"F6>x6", {}},
+            {L"F7>x7", {}}},
+           {}}},
          {L"F0>|F0|F0>x0|100|1|R1|||", L"F1>|F1|F1>x1|000|1|R1|||", L"F2>|F2|F2>x2|110|1|R1|||",
           L"F3>|F3|F3>x3|010|1|R1|||", L"F4>|F4|F4>x4|101|1|R1|||", L"F5>|F5|F5>x5|001|1|R1|||",
           L"F6>|F6|F6>x6|111|1|R1|||", L"F7>|F7|F7>x7|011|1|R1|||"}},
@@ -88,8 +98,14 @@ std::vector<TreeCase> Cases()
          {{L"R1", {{L"Sp>x 6", {}}, {L"Neg>x-3", {}}, {L"Tail>x2abc", {}}}, {}}},
          {L"Sp>|Sp|Sp>x 6|111|1|R1|||", L"Neg>|Neg|Neg>x-3|001|1|R1|||", L"Tail>|Tail|Tail>x2abc|110|1|R1|||"}},
         {"unconvertible flags skip the section",
-         {{L"R1", {{L"Word>xabc", {}}, {L"Big>x99999999999", {}}, {L"Empty>x", {}}, {L"End>", {}},
-                   {L"Under>x5", {{L"Under", L"Word>Deep"}}}, {L"Last>x0", {}}}, {}}},
+         {{L"R1",
+           {{L"Word>xabc", {}},
+            {L"Big>x99999999999", {}},
+            {L"Empty>x", {}},
+            {L"End>", {}},
+            {L"Under>x5", {{L"Under", L"Word>Deep"}}},
+            {L"Last>x0", {}}},
+           {}}},
          {L"Word>|Word||100|1|||Word>Deep>|", L"Word>Deep>|Deep|Under>x5|001|1|R1|Word>||",
           L"Last>|Last|Last>x0|100|1|R1|||"}},
     };
@@ -101,10 +117,10 @@ std::wstring Describe(const OvUninstallNode& node)
     std::wstring children;
     for (const OvUninstallNode* child : node.GetChildNodes())
         children += (children.empty() ? L"" : L",") + child->GetKey();
-    return node.GetKey() + L"|" + node.GetName() + L"|" + node.GetSection() + L"|" + flag(node.IsVisible()) +
-           flag(node.IsRetained()) + flag(node.GetFlagBit2()) + L"|" + flag(node.IsSelected()) + L"|" +
-           node.GetRecordPath() + L"|" + (node.GetParentNode() ? node.GetParentNode()->GetKey() : L"") + L"|" +
-           children + L"|" + node.GetMainApp();
+    return node.GetKey() + L"|" + node.GetName() + L"|" + node.GetSection() + L"|" + flag(node.IsVisible())
+           + flag(node.IsRetained()) + flag(node.GetFlagBit2()) + L"|" + flag(node.IsSelected()) + L"|"
+           + node.GetRecordPath() + L"|" + (node.GetParentNode() ? node.GetParentNode()->GetKey() : L"") + L"|"
+           + children + L"|" + node.GetMainApp();
 }
 
 class NodeTreeTest : public ::testing::TestWithParam<TreeCase> {};
@@ -194,7 +210,8 @@ TEST(NodeTree, UnconvertibleFlagsLeaveAWarning)
     EXPECT_EQ(0, tree.GetCount());
     EXPECT_EQ(DayLogPath(), OvInstallLog::Instance()->FileName());
     const std::wstring log = ReadCodePageFile(DayLogPath(), 936);
-    EXPECT_NE(std::wstring::npos, log.find(L"<!> Component section skipped, flags are not a number: " + section + L"\r\n"));
+    EXPECT_NE(std::wstring::npos,
+              log.find(L"<!> Component section skipped, flags are not a number: " + section + L"\r\n"));
 }
 
 } // namespace

@@ -74,10 +74,9 @@ TEST(SingleInstanceGuard, ARunningUninstallerHoldsOnlyItsOwnProduct)
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(holder.ExecutablePath().c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0,
-                               nullptr, nullptr, &startup, &process));
-    for (int waited = 0; GetFileAttributesW(ready.c_str()) == INVALID_FILE_ATTRIBUTES && waited < 30000;
-         waited += 20)
+    ASSERT_TRUE(CreateProcessW(holder.ExecutablePath().c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
+    for (int waited = 0; GetFileAttributesW(ready.c_str()) == INVALID_FILE_ATTRIBUTES && waited < 30000; waited += 20)
         Sleep(20);
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(ready.c_str())) << "the first uninstaller never started";
 
@@ -116,12 +115,20 @@ std::vector<ExitCase> ExitCases()
 {
     return {
         {"silent with nothing selected ends with 2", true, {L"[H>x1]", L"H=H"}, 2, L"", L""},
-        {"silent with a program in use logs it and ends with 0", true,
-         {L"[A>x0]", L"A=A", L"MainApp={locked}"}, 0, L"", L"<i> {locked} is in use."},
+        {"silent with a program in use logs it and ends with 0",
+         true,
+         {L"[A>x0]", L"A=A", L"MainApp={locked}"},
+         0,
+         L"",
+         L"<i> {locked} is in use."},
         {"silent with nothing in use may start", true, {L"[A>x0]", L"A=A"}, kProbeDone, L"confirm=1\n", L""},
         {"without a controller nothing selected ends with 2", false, {}, 2, L"", L""},
-        {"without a controller a removal is never started unasked", false, {L"[A>x0]", L"A=A"}, kProbeDone,
-         L"confirm=0\n", L""},
+        {"without a controller a removal is never started unasked",
+         false,
+         {L"[A>x0]", L"A=A"},
+         kProbeDone,
+         L"confirm=0\n",
+         L""},
     };
 }
 

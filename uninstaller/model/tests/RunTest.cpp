@@ -73,7 +73,8 @@ std::vector<std::wstring> StageLines(const std::vector<std::wstring>& lines)
 {
     std::vector<std::wstring> stages;
     for (const std::wstring& line : lines) {
-        if (line.find(L"Finished") != std::wstring::npos || line.find(L"DoUninstallComponent begin:") != std::wstring::npos)
+        if (line.find(L"Finished") != std::wstring::npos
+            || line.find(L"DoUninstallComponent begin:") != std::wstring::npos)
             stages.push_back(line);
     }
     return stages;
@@ -81,11 +82,16 @@ std::vector<std::wstring> StageLines(const std::vector<std::wstring>& lines)
 
 std::vector<std::wstring> ComponentStages(const std::wstring& ident)
 {
-    return {L"<i> DoUninstallComponent begin:" + ident, L"<i> readSectionKeyValue Finished",
-            L"<i> doUnSysEnvs Finished",               L"<i> doExecutes Finished",
-            L"<i> doDeleteLinkFiles Finished",         L"<i> doDeleteRegValues Finished",
-            L"<i> doDeleteRegKeys Finished",           L"<i> doDeleteFiles Finished",
-            L"<i> doDeletePaths Finished",             L"<i> DoUninstallComponent Finished"};
+    return {L"<i> DoUninstallComponent begin:" + ident,
+            L"<i> readSectionKeyValue Finished",
+            L"<i> doUnSysEnvs Finished",
+            L"<i> doExecutes Finished",
+            L"<i> doDeleteLinkFiles Finished",
+            L"<i> doDeleteRegValues Finished",
+            L"<i> doDeleteRegKeys Finished",
+            L"<i> doDeleteFiles Finished",
+            L"<i> doDeletePaths Finished",
+            L"<i> DoUninstallComponent Finished"};
 }
 
 // A product of two 64-bit components recording every kind of entry, laid out in a
@@ -108,8 +114,8 @@ public:
         rp::SetText(HKEY_LOCAL_MACHINE, kEnvironment, variable_,
                     L"%SystemRoot%\\system32;%ProgramFiles%\\Prod\\bin;%SystemRoot%", REG_EXPAND_SZ);
 
-        for (const wchar_t* file : {L"core.dll", L"last.dll", L"text3.dll", L"keep0.dat", L"keep1.dat",
-                                    L"ask1.dll", L"ask2.dll", L"Sub\\Deep\\data.bin", L"Sub\\note.txt"})
+        for (const wchar_t* file : {L"core.dll", L"last.dll", L"text3.dll", L"keep0.dat", L"keep1.dat", L"ask1.dll",
+                                    L"ask2.dll", L"Sub\\Deep\\data.bin", L"Sub\\note.txt"})
             MakeFile(app_ + file);
         // A recorded folder that holds no recorded file: the folder step's own.
         CreateFolderTree(app_ + L"Plugins\\Empty");
@@ -197,8 +203,8 @@ public:
 TEST(RunUninstall, EveryKindOfEntryIsUndoneAndTheProductsTracesGo)
 {
     EveryKindProduct product;
-    ScriptedController controller({{L"confirm", 22, {product.app_ + L"ask1.dll"}, 1},
-                                   {L"confirm", 22, {product.app_ + L"ask2.dll"}, 2}});
+    ScriptedController controller(
+        {{L"confirm", 22, {product.app_ + L"ask1.dll"}, 1}, {L"confirm", 22, {product.app_ + L"ask2.dll"}, 2}});
     ControllerRegistration registration(controller);
     MessageWindow window;
     int updatesWhileWaiting = 0;
@@ -335,8 +341,8 @@ TEST(RunUninstall, ASilentRunKilledAfterItsFirstComponentRemovesTheRestWhenStart
     // Components run last to first: Second goes, then First's program ends the run.
     WriteAnsiLines(folder.Path() + key + L".isu",
                    {L"[First>x0]", L"First=P>First",
-                    F({HelperProcess::DefaultProgram(), L"kill-parent-once \"" + marker + L"\"", L"1", L"0"},
-                      L'\x0001') + L"=Execute",
+                    F({HelperProcess::DefaultProgram(), L"kill-parent-once \"" + marker + L"\"", L"1", L"0"}, L'\x0001')
+                        + L"=Execute",
                     first + L"=FileCopy", folder.Path() + L"First=CreateFolder", L"[Second>x0]", L"Second=P>Second",
                     second + L"=FileCopy", folder.Path() + L"Second=CreateFolder"});
     ProbeRun probe(key, folder.Path());

@@ -17,4 +17,4 @@ int WaitAndClose(HANDLE process, DWORD milliseconds = 120000);
 // Waits until `path` is gone, looking every 100 ms for at most `milliseconds`.
 bool WaitUntilGone(const std::wstring& path, DWORD milliseconds);
 
-}  // namespace batchrun
+} // namespace batchrun

@@ -14,30 +14,31 @@ namespace {
 
 using Batch = OvSelfRemovalBatch;
 
-TEST(SelfRemovalBatchChinese, CodePageBytesNameTheSameFiles) {
-  ASSERT_EQ(GetACP(), 936u);
-  ASSERT_EQ(GetOEMCP(), 936u);
-  const std::wstring scratch = testfiles::MakeScratchFolder(L"batch936");
-  const std::wstring folder = scratch + L"50% \u5378\u8f7d %PATH%\\";
-  const std::wstring decoy = scratch + L"50 \u5378\u8f7d\\";
-  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-  CreateDirectoryW(decoy.c_str(), nullptr);
-  ASSERT_TRUE(testfiles::WriteBytes(folder + L"Uninstall.exe", "MZ"));
-  ASSERT_TRUE(testfiles::WriteBytes(decoy + L"Uninstall.exe", "MZ"));
+TEST(SelfRemovalBatchChinese, CodePageBytesNameTheSameFiles)
+{
+    ASSERT_EQ(GetACP(), 936u);
+    ASSERT_EQ(GetOEMCP(), 936u);
+    const std::wstring scratch = testfiles::MakeScratchFolder(L"batch936");
+    const std::wstring folder = scratch + L"50% \u5378\u8f7d %PATH%\\";
+    const std::wstring decoy = scratch + L"50 \u5378\u8f7d\\";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    CreateDirectoryW(decoy.c_str(), nullptr);
+    ASSERT_TRUE(testfiles::WriteBytes(folder + L"Uninstall.exe", "MZ"));
+    ASSERT_TRUE(testfiles::WriteBytes(decoy + L"Uninstall.exe", "MZ"));
 
-  const auto name = Batch::PathForInterpreter(folder, Batch::ShortNames::kIgnore);
-  ASSERT_TRUE(name.has_value());
-  // GBK bytes of the two characters, "%" doubled.
-  EXPECT_NE(name->find("50%% \xd0\xb6\xd4\xd8 %%PATH%%\\"), std::string::npos) << *name;
+    const auto name = Batch::PathForInterpreter(folder, Batch::ShortNames::kIgnore);
+    ASSERT_TRUE(name.has_value());
+    // GBK bytes of the two characters, "%" doubled.
+    EXPECT_NE(name->find("50%% \xd0\xb6\xd4\xd8 %%PATH%%\\"), std::string::npos) << *name;
 
-  const std::wstring batch = scratch + L"remove.bat";
-  ASSERT_TRUE(Batch(folder + L"Uninstall.exe", folder, 3, Batch::ShortNames::kIgnore).Write(batch));
-  EXPECT_NE(batchrun::RunHidden(batch), -1);
-  EXPECT_FALSE(testfiles::Exists(folder + L"Uninstall.exe"));
-  EXPECT_FALSE(testfiles::Exists(folder));
-  EXPECT_FALSE(testfiles::Exists(batch));
-  EXPECT_TRUE(testfiles::Exists(decoy + L"Uninstall.exe"));
-  testfiles::RemoveTree(scratch);
+    const std::wstring batch = scratch + L"remove.bat";
+    ASSERT_TRUE(Batch(folder + L"Uninstall.exe", folder, 3, Batch::ShortNames::kIgnore).Write(batch));
+    EXPECT_NE(batchrun::RunHidden(batch), -1);
+    EXPECT_FALSE(testfiles::Exists(folder + L"Uninstall.exe"));
+    EXPECT_FALSE(testfiles::Exists(folder));
+    EXPECT_FALSE(testfiles::Exists(batch));
+    EXPECT_TRUE(testfiles::Exists(decoy + L"Uninstall.exe"));
+    testfiles::RemoveTree(scratch);
 }
 
-}  // namespace
+} // namespace

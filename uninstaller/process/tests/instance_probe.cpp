@@ -8,10 +8,14 @@
 #include "ExitCodes.h"
 #include "OvUniqueAppInstance.h"
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) return 2;
-  OvUniqueAppInstance guard;
-  if (!guard.AcquireForProduct(argv[1])) return exitcode::kAnotherInstance;
-  if (argc > 2) Sleep(static_cast<DWORD>(_wtoi(argv[2])));
-  return 0;
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return 2;
+    OvUniqueAppInstance guard;
+    if (!guard.AcquireForProduct(argv[1]))
+        return exitcode::kAnotherInstance;
+    if (argc > 2)
+        Sleep(static_cast<DWORD>(_wtoi(argv[2])));
+    return 0;
 }

@@ -3,7 +3,8 @@
 // started (the process ends inside), 3 when no batch could be written.
 #include "OvSelfRemoval.h"
 
-int wmain() {
-  OvSelfRemoval::StartSelfRemoval();
-  return 3;
+int wmain()
+{
+    OvSelfRemoval::StartSelfRemoval();
+    return 3;
 }

@@ -16,18 +16,18 @@ std::wstring ScratchFolder(const std::wstring& label);
 // Remembers how long the log was; Lines() gives what was written since, without
 // time stamps ("<!> read isu log Error").
 class LogTail {
- public:
-  LogTail();
-  std::vector<std::string> Lines() const;
-  // How many of those lines are exactly `line`.
-  int Count(const std::string& line) const;
+public:
+    LogTail();
+    std::vector<std::string> Lines() const;
+    // How many of those lines are exactly `line`.
+    int Count(const std::string& line) const;
 
- private:
-  std::size_t start_;
+private:
+    std::size_t start_;
 };
 
-std::string Narrow(const std::wstring& text);  // UTF-8, for failure messages
+std::string Narrow(const std::wstring& text); // UTF-8, for failure messages
 // UTF-16 bytes of `text`, little- or big-endian, without a mark.
 std::string Utf16(const std::wstring& text, bool little);
 
-}  // namespace recordtest
+} // namespace recordtest

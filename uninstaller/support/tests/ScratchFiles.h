@@ -15,4 +15,4 @@ bool Exists(const std::wstring& path);
 // Minutes the local clock is ahead of UTC right now (negative west of UTC).
 long long LocalOffsetMinutes();
 
-}  // namespace testfiles
+} // namespace testfiles

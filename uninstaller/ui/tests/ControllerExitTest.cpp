@@ -43,7 +43,8 @@ TEST(ControllerExit, NormalExitUnlessALoopWaits)
         {"while RunMessageLoop waits for a worker", L"exit-waiting", 9, false},
     };
     for (const ExitCase& c : cases) {
-        const std::wstring marker = TempFolder() + L"controller-exit-" + std::to_wstring(GetCurrentProcessId()) + L".marker";
+        const std::wstring marker =
+            TempFolder() + L"controller-exit-" + std::to_wstring(GetCurrentProcessId()) + L".marker";
         DeleteFileW(marker.c_str());
         const DWORD code = RunProbe(L"--marker \"" + marker + L"\" " + c.mode + L" " + std::to_wstring(c.code));
         EXPECT_EQ(c.code, code) << c.label;

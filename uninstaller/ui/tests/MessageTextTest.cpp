@@ -15,22 +15,16 @@ struct CountCase {
 };
 
 const CountCase kCounts[] = {
-    {L"", 0},
-    {L"no placeholder", 0},
-    {L"%s", 1},
-    {L"remove %s?", 1},
-    {L"%s and %s", 2},
-    {L"%s%s%s", 3},
-    {L"%%s", 1},   // the scan finds "%s" at the second character
-    {L"%ss", 1},
-    {L"100%", 0},
-    {L"%S", 0},    // case matters
+    {L"", 0},          {L"no placeholder", 0}, {L"%s", 1},  {L"remove %s?", 1},
+    {L"%s and %s", 2}, {L"%s%s%s", 3},         {L"%%s", 1}, // the scan finds "%s" at the second character
+    {L"%ss", 1},       {L"100%", 0},           {L"%S", 0},  // case matters
 };
 
 TEST(MessageText, CountsPlaceholdersLeftToRight)
 {
     for (const CountCase& c : kCounts)
-        EXPECT_EQ(c.count, OvMessageText::CountPlaceholders(c.text)) << "template: " << std::string(c.text, c.text + wcslen(c.text));
+        EXPECT_EQ(c.count, OvMessageText::CountPlaceholders(c.text))
+            << "template: " << std::string(c.text, c.text + wcslen(c.text));
 }
 
 struct FillCase {

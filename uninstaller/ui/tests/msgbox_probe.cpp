@@ -89,8 +89,8 @@ HWND CreateOwner()
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     wc.lpszClassName = L"MsgBoxProbeOwner";
     RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"msgbox_probe owner", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                           nullptr, nullptr, wc.hInstance, nullptr);
+    return CreateWindowExW(0, wc.lpszClassName, L"msgbox_probe owner", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                           nullptr, wc.hInstance, nullptr);
 }
 
 } // namespace

@@ -70,8 +70,8 @@ private:
     static std::wstring CheckAttribute(const wchar_t* image)
     {
         const std::wstring file = std::wstring(L"file='") + image + L"'";
-        return L"padding=\"2,1,5,0\" width=\"15\" height=\"15\" normalimage=\"" + file + L"\" selectedimage=\"" + file +
-               L"\" ";
+        return L"padding=\"2,1,5,0\" width=\"15\" height=\"15\" normalimage=\"" + file + L"\" selectedimage=\"" + file
+               + L"\" ";
     }
 
     static CTreeNodeUI* Node(const wchar_t* text, const wchar_t* image)
@@ -86,12 +86,11 @@ private:
 
     static void Folder(CTreeNodeUI* node)
     {
-        node->SetAttribute(L"folderattr",
-                           L"padding=\"2,1,2,0\" width=\"16\" height=\"16\" "
-                           L"normalimage=\" file='treeview_b.png' source='0,0,16,16'\" "
-                           L"hotimage=\" file='treeview_b.png' source='16,0,32,16' \" "
-                           L"selectedimage=\" file='treeview_a.png' source='0,0,16,16' \" "
-                           L"selectedhotimage=\" file='treeview_a.png' source='16,0,32,16' \" ");
+        node->SetAttribute(L"folderattr", L"padding=\"2,1,2,0\" width=\"16\" height=\"16\" "
+                                          L"normalimage=\" file='treeview_b.png' source='0,0,16,16'\" "
+                                          L"hotimage=\" file='treeview_b.png' source='16,0,32,16' \" "
+                                          L"selectedimage=\" file='treeview_a.png' source='0,0,16,16' \" "
+                                          L"selectedhotimage=\" file='treeview_a.png' source='16,0,32,16' \" ");
     }
 
     static void FillTree(CTreeViewUI* tree)

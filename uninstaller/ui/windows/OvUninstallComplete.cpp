@@ -11,69 +11,93 @@ const wchar_t OvUninstallComplete::kMakerWebAddress[] = L"https://www.brelmont.e
 
 OvUninstallComplete::OvUninstallComplete(IUninstallModel& model) : model_(model) {}
 
-OvUninstallComplete::~OvUninstallComplete() { PostQuitMessage(0); }
-
-const wchar_t* OvUninstallComplete::GetWindowClassName() const { return L"OvUninstallComplete"; }
-
-std::wstring OvUninstallComplete::GetSkinFolder() { return L""; }
-
-std::wstring OvUninstallComplete::GetSkinFile() { return L"OvUninstallComplete.xml"; }
-
-UILIB_RESOURCETYPE OvUninstallComplete::GetResourceType() const { return UILIB_ZIP; }
-
-std::wstring OvUninstallComplete::GetZIPFileName() const { return model_.GetResourceArchiveName(); }
-
-LRESULT OvUninstallComplete::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
-  if (uMsg == WM_NCHITTEST) {
-    BOOL handled = TRUE;
-    return OnNcHitTest(uMsg, wParam, lParam, handled);
-  }
-  return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+OvUninstallComplete::~OvUninstallComplete()
+{
+    PostQuitMessage(0);
 }
 
-void OvUninstallComplete::InitWindow() {
-  OvWindowStyle::RemoveMaximizeBox(m_hWnd);
-  if (OvUninstallCmdParse::Instance()->IsSilent()) {
-    ShowWindow(false, false);
-    Close(1);
-  }
+const wchar_t* OvUninstallComplete::GetWindowClassName() const
+{
+    return L"OvUninstallComplete";
 }
 
-void OvUninstallComplete::OpenWebSite() {
-  // A browser that does not start is no reason to keep the window.
-  ShellExecuteW(nullptr, L"Open", kMakerWebAddress, nullptr, nullptr, SW_SHOWNORMAL);
+std::wstring OvUninstallComplete::GetSkinFolder()
+{
+    return L"";
 }
 
-void OvUninstallComplete::Notify(TNotifyUI& msg) {
-  if (msg.sType == L"click" && msg.pSender) {
-    // Exact names: another letter case is another control.
-    const std::wstring& name = msg.pSender->GetName();
-    if (name == L"ButtonClose") {
-      Close(1);
-    } else if (name == L"ButtonMin") {
-      SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (name == L"ButtonAccess") {
-      OpenWebSite();
-      Close(1);
+std::wstring OvUninstallComplete::GetSkinFile()
+{
+    return L"OvUninstallComplete.xml";
+}
+
+UILIB_RESOURCETYPE OvUninstallComplete::GetResourceType() const
+{
+    return UILIB_ZIP;
+}
+
+std::wstring OvUninstallComplete::GetZIPFileName() const
+{
+    return model_.GetResourceArchiveName();
+}
+
+LRESULT OvUninstallComplete::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_NCHITTEST) {
+        BOOL handled = TRUE;
+        return OnNcHitTest(uMsg, wParam, lParam, handled);
     }
-  }
-  WindowImplBase::Notify(msg);
+    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
 }
 
-LRESULT OvUninstallComplete::ResponseDefaultKeyEvent(WPARAM wParam) {
-  if (wParam == VK_ESCAPE) {
-    Close(1);
-    return TRUE;
-  }
-  if (wParam == VK_RETURN) {
-    OpenWebSite();
-    Close(1);
-    return TRUE;
-  }
-  return FALSE;
+void OvUninstallComplete::InitWindow()
+{
+    OvWindowStyle::RemoveMaximizeBox(m_hWnd);
+    if (OvUninstallCmdParse::Instance()->IsSilent()) {
+        ShowWindow(false, false);
+        Close(1);
+    }
 }
 
-LRESULT OvUninstallComplete::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled) {
-  bHandled = TRUE;
-  return SkinHitTest(lParam, {L"Button"});
+void OvUninstallComplete::OpenWebSite()
+{
+    // A browser that does not start is no reason to keep the window.
+    ShellExecuteW(nullptr, L"Open", kMakerWebAddress, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void OvUninstallComplete::Notify(TNotifyUI& msg)
+{
+    if (msg.sType == L"click" && msg.pSender) {
+        // Exact names: another letter case is another control.
+        const std::wstring& name = msg.pSender->GetName();
+        if (name == L"ButtonClose") {
+            Close(1);
+        } else if (name == L"ButtonMin") {
+            SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        } else if (name == L"ButtonAccess") {
+            OpenWebSite();
+            Close(1);
+        }
+    }
+    WindowImplBase::Notify(msg);
+}
+
+LRESULT OvUninstallComplete::ResponseDefaultKeyEvent(WPARAM wParam)
+{
+    if (wParam == VK_ESCAPE) {
+        Close(1);
+        return TRUE;
+    }
+    if (wParam == VK_RETURN) {
+        OpenWebSite();
+        Close(1);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT OvUninstallComplete::OnNcHitTest(UINT, WPARAM, LPARAM lParam, BOOL& bHandled)
+{
+    bHandled = TRUE;
+    return SkinHitTest(lParam, {L"Button"});
 }

@@ -15,40 +15,40 @@ class IUninstallModel;
 class OvUninstallProcess;
 
 class OvUninstallMainFrm : public WindowImplBase {
- public:
-  explicit OvUninstallMainFrm(IUninstallModel& model);
-  ~OvUninstallMainFrm() override;
+public:
+    explicit OvUninstallMainFrm(IUninstallModel& model);
+    ~OvUninstallMainFrm() override;
 
-  const wchar_t* GetWindowClassName() const override;
-  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-  void InitWindow() override;
-  LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
-  LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  void Notify(TNotifyUI& msg) override;
+    const wchar_t* GetWindowClassName() const override;
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void InitWindow() override;
+    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
+    LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    void Notify(TNotifyUI& msg) override;
 
-  const OvUninstallCheckTree& Tree() const { return tree_; }
+    const OvUninstallCheckTree& Tree() const { return tree_; }
 
- protected:
-  std::wstring GetSkinFolder() override;
-  std::wstring GetSkinFile() override;
-  UILIB_RESOURCETYPE GetResourceType() const override;
-  std::wstring GetZIPFileName() const override;
+protected:
+    std::wstring GetSkinFolder() override;
+    std::wstring GetSkinFile() override;
+    UILIB_RESOURCETYPE GetResourceType() const override;
+    std::wstring GetZIPFileName() const override;
 
- private:
-  // Notifications of the items' check boxes.
-  bool OnNodeClick(void* param);
-  void SelectAll();
-  void StartUninstall();
+private:
+    // Notifications of the items' check boxes.
+    bool OnNodeClick(void* param);
+    void SelectAll();
+    void StartUninstall();
 
-  IUninstallModel& model_;
-  CCheckBoxUI* selectAll_ = nullptr;
-  CTreeViewUI* treeView_ = nullptr;
-  OvUninstallCheckTree tree_;
-  // Set except while a node click is handled.
-  bool notifyGuard_ = true;
-  // The progress window's window outlives its modal loop: it stays, hidden, until
-  // the program ends, and its destruction would end the process.
-  std::unique_ptr<OvUninstallProcess> process_;
+    IUninstallModel& model_;
+    CCheckBoxUI* selectAll_ = nullptr;
+    CTreeViewUI* treeView_ = nullptr;
+    OvUninstallCheckTree tree_;
+    // Set except while a node click is handled.
+    bool notifyGuard_ = true;
+    // The progress window's window outlives its modal loop: it stays, hidden, until
+    // the program ends, and its destruction would end the process.
+    std::unique_ptr<OvUninstallProcess> process_;
 };

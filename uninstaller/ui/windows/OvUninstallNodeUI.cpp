@@ -11,16 +11,18 @@ OvUninstallNodeUI::OvUninstallNodeUI() = default;
 
 OvUninstallNodeUI::~OvUninstallNodeUI() = default;
 
-std::wstring OvUninstallNodeUI::CheckBoxAttributes(int state) {
-  const wchar_t* image = state == kChecked       ? L"blue_checked.png"
-                         : state == kHalfChecked ? L"blue_halfChecked.png"
-                                                 : L"blue_unchecked.png";
-  const std::wstring file = std::wstring(L"file='") + image + L"'";
-  return L"padding=\"2,1,5,0\" width=\"15\" height=\"15\" normalimage=\"" + file + L"\" selectedimage=\"" + file +
-         L"\" ";
+std::wstring OvUninstallNodeUI::CheckBoxAttributes(int state)
+{
+    const wchar_t* image = state == kChecked       ? L"blue_checked.png"
+                           : state == kHalfChecked ? L"blue_halfChecked.png"
+                                                   : L"blue_unchecked.png";
+    const std::wstring file = std::wstring(L"file='") + image + L"'";
+    return L"padding=\"2,1,5,0\" width=\"15\" height=\"15\" normalimage=\"" + file + L"\" selectedimage=\"" + file
+           + L"\" ";
 }
 
-void OvUninstallNodeUI::SetCheckState(int state) {
-  checkState_ = state;
-  SetAttribute(L"checkboxattr", CheckBoxAttributes(state));
+void OvUninstallNodeUI::SetCheckState(int state)
+{
+    checkState_ = state;
+    SetAttribute(L"checkboxattr", CheckBoxAttributes(state));
 }

@@ -8,27 +8,27 @@
 class IUninstallNode;
 
 class OvUninstallNodeUI : public CTreeNodeUI {
- public:
-  enum CheckState { kChecked = 0, kUnchecked = 1, kHalfChecked = 2 };
+public:
+    enum CheckState { kChecked = 0, kUnchecked = 1, kHalfChecked = 2 };
 
-  OvUninstallNodeUI();
-  ~OvUninstallNodeUI() override;
+    OvUninstallNodeUI();
+    ~OvUninstallNodeUI() override;
 
-  int GetCheckState() const { return checkState_; }
-  // Sets the state and the check box's picture for it.
-  void SetCheckState(int state);
+    int GetCheckState() const { return checkState_; }
+    // Sets the state and the check box's picture for it.
+    void SetCheckState(int state);
 
-  // The model's node (owned by the model).
-  IUninstallNode* GetNode() const { return node_; }
-  void SetNode(IUninstallNode* node) { node_ = node; }
+    // The model's node (owned by the model).
+    IUninstallNode* GetNode() const { return node_; }
+    void SetNode(IUninstallNode* node) { node_ = node; }
 
-  // The "checkboxattr" list for a state: the same picture when normal and selected,
-  // so the check box's own toggle never shows.
-  static std::wstring CheckBoxAttributes(int state);
-  // The "folderattr" list of an item with children.
-  static const wchar_t kFolderAttributes[];
+    // The "checkboxattr" list for a state: the same picture when normal and selected,
+    // so the check box's own toggle never shows.
+    static std::wstring CheckBoxAttributes(int state);
+    // The "folderattr" list of an item with children.
+    static const wchar_t kFolderAttributes[];
 
- private:
-  int checkState_ = kUnchecked;
-  IUninstallNode* node_ = nullptr;
+private:
+    int checkState_ = kUnchecked;
+    IUninstallNode* node_ = nullptr;
 };

@@ -15,47 +15,47 @@ class CProgressUI;
 class IUninstallModel;
 
 class OvUninstallProcess : public WindowImplBase {
- public:
-  static const UINT_PTR kSlideTimer = 1;
-  static const UINT kSlideMilliseconds = 3000;
+public:
+    static const UINT_PTR kSlideTimer = 1;
+    static const UINT kSlideMilliseconds = 3000;
 
-  explicit OvUninstallProcess(IUninstallModel& model);
-  ~OvUninstallProcess() override;
+    explicit OvUninstallProcess(IUninstallModel& model);
+    ~OvUninstallProcess() override;
 
-  const wchar_t* GetWindowClassName() const override;
-  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-  void InitWindow() override;
-  LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
-  LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  void Notify(TNotifyUI& msg) override;
+    const wchar_t* GetWindowClassName() const override;
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void InitWindow() override;
+    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
+    LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+    void Notify(TNotifyUI& msg) override;
 
-  // done * 100 / total, rounded down, never above 100; 0 while nothing is counted.
-  static unsigned Percent(int done, int total);
+    // done * 100 / total, rounded down, never above 100; 0 while nothing is counted.
+    static unsigned Percent(int done, int total);
 
- protected:
-  std::wstring GetSkinFolder() override;
-  std::wstring GetSkinFile() override;
-  UILIB_RESOURCETYPE GetResourceType() const override;
-  std::wstring GetZIPFileName() const override;
+protected:
+    std::wstring GetSkinFolder() override;
+    std::wstring GetSkinFile() override;
+    UILIB_RESOURCETYPE GetResourceType() const override;
+    std::wstring GetZIPFileName() const override;
 
- private:
-  void StartRun();
-  void OnProgress(bool finished);
-  void ShowUpdate();
-  void ShowCompletion();
-  void ShowNextPicture();
-  void SetPercentLabel(unsigned percent);
+private:
+    void StartRun();
+    void OnProgress(bool finished);
+    void ShowUpdate();
+    void ShowCompletion();
+    void ShowNextPicture();
+    void SetPercentLabel(unsigned percent);
 
-  IUninstallModel& model_;
-  CLabelUI* statusLabel_ = nullptr;
-  CLabelUI* percentLabel_ = nullptr;
-  CProgressUI* progress_ = nullptr;
-  CControlUI* pictureArea_ = nullptr;
-  size_t pictureIndex_ = 0;
-  // An update that arrives while an earlier one (or the finished handling) still
-  // runs is dropped.
-  bool handling_ = false;
+    IUninstallModel& model_;
+    CLabelUI* statusLabel_ = nullptr;
+    CLabelUI* percentLabel_ = nullptr;
+    CProgressUI* progress_ = nullptr;
+    CControlUI* pictureArea_ = nullptr;
+    size_t pictureIndex_ = 0;
+    // An update that arrives while an earlier one (or the finished handling) still
+    // runs is dropped.
+    bool handling_ = false;
 };

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 class OvWindowStyle {
- public:
-  // The program's icon group.
-  static const UINT kIconId = 107;
-  static void RemoveMaximizeBox(HWND window);
+public:
+    // The program's icon group.
+    static const UINT kIconId = 107;
+    static void RemoveMaximizeBox(HWND window);
 };

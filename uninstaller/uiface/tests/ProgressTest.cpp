@@ -17,12 +17,10 @@ TEST(OvUninstallProgress, PostsAnUpdateEachTimeTheCountReachesAMultipleOfTheStep
         unsigned step;
         int updates;
     } cases[] = {
-        {250, 10, 2, 5},   // total / 100
-        {250, 11, 2, 5},
-        {99, 7, 1, 7},     // below 100: every step
-        {0, 3, 1, 3},      // nothing announced: still every step, never a division by 0
-        {1000, 25, 10, 2},
-        {-5, 2, 1, 2},     // a negative total counts as none
+        {250, 10, 2, 5},                  // total / 100
+        {250, 11, 2, 5},   {99, 7, 1, 7}, // below 100: every step
+        {0, 3, 1, 3},                     // nothing announced: still every step, never a division by 0
+        {1000, 25, 10, 2}, {-5, 2, 1, 2}, // a negative total counts as none
     };
     for (const Case& c : cases) {
         MessageWindow window;

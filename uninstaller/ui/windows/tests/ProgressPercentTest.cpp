@@ -5,23 +5,35 @@
 
 namespace {
 
-TEST(ProgressPercent, RoundedDownAndNeverAboveAHundred) {
-  struct Case {
-    int done, total;
-    unsigned percent;
-  } cases[] = {
-      {0, 250, 0},   {1, 250, 0},   {3, 250, 1},      {249, 250, 99},  {250, 250, 100},
-      {2, 3, 66},    {1, 99, 1},    {99, 99, 100},
-      // More counted than announced: the counter lowers done, the window caps too.
-      {300, 250, 100},
-      // Nothing to count: no division by zero, nothing done yet.
-      {0, 0, 0},     {5, 0, 0},     {-1, 10, 0},      {10, -5, 0},
-      // Large counts must not overflow in the multiplication.
-      {40000000, 40000000, 100}, {20000000, 40000000, 50}, {2000000000, 2000000000, 100},
-      {1000000000, 2000000000, 50},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(OvUninstallProcess::Percent(c.done, c.total), c.percent) << c.done << " of " << c.total;
+TEST(ProgressPercent, RoundedDownAndNeverAboveAHundred)
+{
+    struct Case {
+        int done, total;
+        unsigned percent;
+    } cases[] = {
+        {0, 250, 0},
+        {1, 250, 0},
+        {3, 250, 1},
+        {249, 250, 99},
+        {250, 250, 100},
+        {2, 3, 66},
+        {1, 99, 1},
+        {99, 99, 100},
+        // More counted than announced: the counter lowers done, the window caps too.
+        {300, 250, 100},
+        // Nothing to count: no division by zero, nothing done yet.
+        {0, 0, 0},
+        {5, 0, 0},
+        {-1, 10, 0},
+        {10, -5, 0},
+        // Large counts must not overflow in the multiplication.
+        {40000000, 40000000, 100},
+        {20000000, 40000000, 50},
+        {2000000000, 2000000000, 100},
+        {1000000000, 2000000000, 50},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OvUninstallProcess::Percent(c.done, c.total), c.percent) << c.done << " of " << c.total;
 }
 
-}  // namespace
+} // namespace

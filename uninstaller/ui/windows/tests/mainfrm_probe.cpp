@@ -16,29 +16,31 @@
 namespace {
 
 class RefusingModel : public IUninstallModel {
- public:
-  void RunUninstall() override {}
-  void Load() override {}
-  std::wstring GetDisplayName() override { return L"Refusing product"; }
-  int GetNodeCount() const override { return 0; }
-  IUninstallNode* GetNode(int) const override { return nullptr; }
-  void SetUIController(IUIController*) override {}
-  void FinishAndRemoveSelf() override {}
-  bool ConfirmUninstall() override { return false; }
-  std::wstring GetResourceArchiveName() const override { return L"OvInstallResEn.zip"; }
-  std::vector<std::wstring> GetPictures() const override { return {}; }
-  void SetRemoveAll(bool) override {}
+public:
+    void RunUninstall() override {}
+    void Load() override {}
+    std::wstring GetDisplayName() override { return L"Refusing product"; }
+    int GetNodeCount() const override { return 0; }
+    IUninstallNode* GetNode(int) const override { return nullptr; }
+    void SetUIController(IUIController*) override {}
+    void FinishAndRemoveSelf() override {}
+    bool ConfirmUninstall() override { return false; }
+    std::wstring GetResourceArchiveName() const override { return L"OvInstallResEn.zip"; }
+    std::vector<std::wstring> GetPictures() const override { return {}; }
+    void SetRemoveAll(bool) override {}
 };
 
-}  // namespace
+} // namespace
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) return 64;
-  OvUninstallCmdParse::Instance()->Parse(L"/silent");
-  CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
-  CPaintManagerUI::SetResourcePath(argv[1]);
-  RefusingModel model;
-  OvUninstallMainFrm frame(model);
-  frame.Create(nullptr, L"Refusing product", WS_VISIBLE | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_STATICEDGE);
-  return 3;
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return 64;
+    OvUninstallCmdParse::Instance()->Parse(L"/silent");
+    CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
+    CPaintManagerUI::SetResourcePath(argv[1]);
+    RefusingModel model;
+    OvUninstallMainFrm frame(model);
+    frame.Create(nullptr, L"Refusing product", WS_VISIBLE | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_STATICEDGE);
+    return 3;
 }
