@@ -215,11 +215,12 @@ _windeps_build_qt() {
   for tool in moc rcc; do _windeps_step "install-$tool" make -C "src/tools/$tool" install; done
   mkdir -p "$prefix/bin"
   if [ -x qmake/qmake ]; then cp -a qmake/qmake "$prefix/bin/"; else cp -a bin/qmake "$prefix/bin/"; fi
-  if [ ! -d "$prefix/mkspecs" ]; then cp -a mkspecs "$prefix/"; fi
+  # Qt5CoreConfig.cmake refers to the target's mkspec; the install leaves only a few.
+  _windeps_step install-mkspecs cp -a mkspecs "$prefix/"
 }
 _windeps_check_qt() {
   _windeps_require_files "$1/bin/Qt5Core.dll" "$1/bin/moc" "$1/bin/rcc" "$1/bin/qmake" "$1/lib/cmake/Qt5Core/Qt5CoreConfig.cmake" \
-      "$1/include/QtCore/QString" &&
+      "$1/include/QtCore/QString" "$1/mkspecs/win32-g++/qmake.conf" &&
     _windeps_require_imports "$1/bin/Qt5Core.dll" zlib1 libstdc++-6 libwinpthread-1
 }
 
