@@ -10,10 +10,6 @@ using namespace fixture;
 
 namespace {
 
-QJsonObject i(int v)
-{
-    return {{QStringLiteral("int"), v}};
-}
 QJsonObject t(const QString& v)
 {
     return {{QStringLiteral("text"), v}};

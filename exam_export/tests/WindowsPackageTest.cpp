@@ -102,8 +102,9 @@ TEST_F(HostCodePageTest, TextsAreInTheHostsAnsiCodePage)
         expected = QByteArray("{\"1\":\"?\"}");
     }
     const QString path = QString::fromLocal8Bit(pathBytes);
-    if (codePage == 936)
+    if (codePage == 936) {
         ASSERT_TRUE(path.endsWith(projectName + QStringLiteral(".zip")));
+    }
     projectNamed(wall).write(path);
     ASSERT_TRUE(QFileInfo::exists(path));
     ASSERT_EQ(lib().load(pathBytes.constData(), ""), 0);

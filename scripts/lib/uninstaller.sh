@@ -17,7 +17,7 @@ build_uninstaller() {
   mkdir -p "$UNINSTALLER_BUILD"
   cmake -S "$TOP/uninstaller" -B "$UNINSTALLER_BUILD" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/i686-w64-mingw32.cmake" \
-        -DCMAKE_BUILD_TYPE=Release >"$UNINSTALLER_BUILD/configure.log" 2>&1 || {
+        -DCMAKE_BUILD_TYPE=Release -DOV_WARNINGS_AS_ERRORS=ON >"$UNINSTALLER_BUILD/configure.log" 2>&1 || {
     tail -n 40 "$UNINSTALLER_BUILD/configure.log" >&2; return 1; }
   cmake --build "$UNINSTALLER_BUILD" -j "$JOBS" >"$UNINSTALLER_BUILD/build.log" 2>&1 || {
     grep -E -A3 'error|Error' "$UNINSTALLER_BUILD/build.log" | sed -n '1,60p' >&2; return 1; }

@@ -33,7 +33,7 @@ private:
         std::wstring path;  // file or folder; for the registry the subkey
         HKEY root = nullptr;
         REGSAM view = 0;
-        std::wstring valueName;
+        std::wstring valueName = {};
         bool before = false;
         bool after = false;
     };

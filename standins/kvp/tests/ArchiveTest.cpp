@@ -310,7 +310,7 @@ TEST_F(ArchiveTest, DefaultLimitsLetProjectsThrough)
 TEST_F(ArchiveTest, ExpansionCheckLetsOrdinaryDataThrough)
 {
     const QByteArray data = testfiles::incompressible(3 << 20) + QByteArray(1 << 20, 'x');
-    for (const QString format : {QStringLiteral("zip"), QStringLiteral("7z")}) {
+    for (const QString& format : {QStringLiteral("zip"), QStringLiteral("7z")}) {
         SCOPED_TRACE(format.toStdString());
         ASSERT_TRUE(testfiles::writeArchive(archivePath(format), format, {{QStringLiteral("Quantity.KDB"), data}}));
         kvp::ArchiveLimits::setCurrent(expanding());
@@ -330,7 +330,7 @@ TEST_F(ArchiveTest, ExpansionCheckLetsOrdinaryDataThrough)
 TEST_F(ArchiveTest, FreeSpaceOfTheDestinationBoundsTheTotal)
 {
     const QByteArray data = testfiles::incompressible(64 << 10);
-    for (const QString format : {QStringLiteral("zip"), QStringLiteral("7z")}) {
+    for (const QString& format : {QStringLiteral("zip"), QStringLiteral("7z")}) {
         SCOPED_TRACE(format.toStdString());
         ASSERT_TRUE(testfiles::writeArchive(archivePath(format), format, {{QStringLiteral("Quantity.KDB"), data}}));
         ASSERT_TRUE(QDir().mkpath(destination()));

@@ -289,12 +289,13 @@ TEST_P(PreviewSampleTest, ReportsWhatTheUninstallerWouldFindAndAsk)
         expected.push_back(line);
     }
     EXPECT_EQ(c.exitCode, exitCode);
-    if (c.whole)
+    if (c.whole) {
         EXPECT_EQ(expected, actual) << "expected:\n" << Joined(expected) << "actual:\n" << Joined(actual);
-    else
+    } else {
         EXPECT_TRUE(InOrder(expected, actual)) << "expected in order:\n"
                                                << Joined(expected) << "actual:\n"
                                                << Joined(actual);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, PreviewSampleTest, ::testing::ValuesIn(Cases()),

@@ -570,12 +570,14 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
 
             EXPECT_EQ(count(), L"1") << "lowered once; another product still holds the file";
             EXPECT_TRUE(Exists(shared));
-            if (!c.onlyShared)
+            if (!c.onlyShared) {
                 EXPECT_FALSE(Exists(own));
+            }
             EXPECT_EQ(Exists(recordPath), run == 1)
                 << "the killed run never saved its end; the next one removed the section and the emptied record";
-            if (run == 1)
+            if (run == 1) {
                 EXPECT_EQ(readRecord()->GetSectionEntries(L"C>x0"), savedBeforeTheKill);
+            }
         }
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
         DeleteFileW(shared.c_str());

@@ -34,8 +34,9 @@ TEST(RecordEntry, SplitsAtTheFirstEqualsSignAndComparesKindsIgnoringCase)
         EXPECT_EQ(entry.Data(), c.data);
         EXPECT_EQ(entry.Kind(), c.kind);
         EXPECT_EQ(entry.IsFileCopy(), c.fileCopy);
-        if (c.upperKind)
+        if (c.upperKind) {
             EXPECT_TRUE(entry.Is(c.upperKind));
+        }
         EXPECT_FALSE(entry.Is(L"LNK"));
     }
 }

@@ -67,8 +67,9 @@ TEST(OvUninstallWorker, WorksRunInTurnOnTheWorkerThreadWhileTheLoopKeepsDispatch
             EXPECT_TRUE(worker.ended) << "Run returned before its work ended";
             EXPECT_TRUE(worker.answeredInTime) << "the loop stopped dispatching while the work went on";
             EXPECT_NE(worker.thread, GetCurrentThreadId());
-            if (workerThread)
+            if (workerThread) {
                 EXPECT_EQ(worker.thread, workerThread) << "one thread serves every worker";
+            }
             workerThread = worker.thread;
         }
     }

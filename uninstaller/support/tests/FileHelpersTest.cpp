@@ -215,8 +215,9 @@ TEST(DesktopPruning, TheDesktopFolderIsNeverRemoved)
         ASSERT_TRUE(testfiles::WriteBytes(c.file, "x"));
         EXPECT_TRUE(DeleteFileAndPrune(c.file));
         EXPECT_FALSE(Exists(c.file));
-        if (!c.removedFolder.empty())
+        if (!c.removedFolder.empty()) {
             EXPECT_FALSE(Exists(c.removedFolder));
+        }
         EXPECT_TRUE(IsFolder(desktop));
     }
     // Handed over directly (a "CreateFolder" entry naming it), the emptied desktop stays too.
