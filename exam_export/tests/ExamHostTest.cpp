@@ -16,12 +16,14 @@ namespace {
 
 struct HostRun {
     int exitCode = -1;
+    QByteArray rawOut;
     QString out;
     QString err;
 };
 
 class ExamHostTest : public ExportTest {
 protected:
+    // The host prints UTF-8 on every platform (--raw: the local code page).
     HostRun runHost(const QStringList& args)
     {
         QProcess host;
@@ -31,8 +33,9 @@ protected:
         if (!host.waitForFinished(120000))
             return run;
         run.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -2;
-        run.out = QString::fromLocal8Bit(host.readAllStandardOutput());
-        run.err = QString::fromLocal8Bit(host.readAllStandardError());
+        run.rawOut = host.readAllStandardOutput();
+        run.out = QString::fromUtf8(run.rawOut);
+        run.err = QString::fromUtf8(host.readAllStandardError());
         return run;
     }
 
@@ -187,8 +190,9 @@ TEST_F(ExamHostTest, LibraryByNameBesideTheProgram)
         // What the program and the library need besides the library itself lies beside them.
         const QDir built = QFileInfo(QStringLiteral(EXAM_HOST_PATH)).dir();
         for (const QString& dll : built.entryList({QStringLiteral("*.dll")}, QDir::Files))
-            if (dll != QFileInfo(QStringLiteral(QTX_LIBRARY_PATH)).fileName())
+            if (dll != QFileInfo(QStringLiteral(QTX_LIBRARY_PATH)).fileName()) {
                 ASSERT_TRUE(QFile::copy(built.filePath(dll), bin + QLatin1Char('/') + dll));
+            }
 #endif
         if (c.withLibrary) {
             const QString library = QStringLiteral(QTX_LIBRARY_PATH);
@@ -198,14 +202,14 @@ TEST_F(ExamHostTest, LibraryByNameBesideTheProgram)
         host.start(program, {project});
         ASSERT_TRUE(host.waitForFinished(60000));
         EXPECT_EQ(host.exitCode(), c.exitCode);
-        const QString out = QString::fromLocal8Bit(host.readAllStandardOutput());
+        const QString out = QString::fromUtf8(host.readAllStandardOutput());
         if (c.withLibrary) {
             EXPECT_TRUE(out.contains(QStringLiteral("getVersionRegionFloorInfo: 1195&1+North;&1+3+1F+1;\n")))
                 << qPrintable(out);
             EXPECT_TRUE(out.contains(QStringLiteral("getCVQAllEnt(1,1,3): {\"10\":\"Q-1\"}\n"))) << qPrintable(out);
             EXPECT_TRUE(out.endsWith(QStringLiteral("unload\n"))) << qPrintable(out);
         } else {
-            EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains(QStringLiteral("cannot load")));
+            EXPECT_TRUE(QString::fromUtf8(host.readAllStandardError()).contains(QStringLiteral("cannot load")));
         }
         EXPECT_EQ(temporaryFolders(), QStringList());
     }
@@ -219,5 +223,34 @@ TEST_F(ExamHostTest, UsageAndMissingLibrary)
                                                 scratch(QStringLiteral("p.zip"))});
     ASSERT_TRUE(host.waitForFinished(60000));
     EXPECT_EQ(host.exitCode(), 65);
-    EXPECT_TRUE(QString::fromLocal8Bit(host.readAllStandardError()).contains(QStringLiteral("cannot load")));
+    EXPECT_TRUE(QString::fromUtf8(host.readAllStandardError()).contains(QStringLiteral("cannot load")));
+}
+
+// The library answers in the local 8-bit code page; the host prints what it got as
+// UTF-8, so that its output is the same bytes on every platform for every text the
+// code page holds (on Windows under 1252 a Chinese name arrives as "?"). --raw prints
+// the library's own bytes.
+TEST_F(ExamHostTest, PrintsUtf8WhateverTheCodePage)
+{
+    // "ü" and "é" are in code pages 1252 and 936 alike; the Chinese one only in 936.
+    const QString western = QString::fromUtf8("M\xc3\xbcr \xc3\xa9");
+    const QString chinese = QString::fromUtf8("\xe5\xa2\x99");
+    const QString name = western + QLatin1Char(' ') + chinese;
+    const QString project = writeProject(civilProject(QStringLiteral("1195"), ElementOrder::Since1178,
+                                                      {{10, 1, name, 1, western, 3, QStringLiteral("1F"), chinese}}),
+                                         QStringLiteral("p.zip"));
+    // What the code page carries of the name, as the library hands it over (each
+    // listing is a JSON text inside the line's JSON string, so its quotes are escaped).
+    const QString carried = QString::fromLocal8Bit(name.toLocal8Bit());
+    ASSERT_TRUE(carried.startsWith(western + QLatin1Char(' ')));
+
+    const HostRun run = runHost({QStringLiteral("--json"), project});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.rawOut.contains("{\\\"1\\\":\\\"" + carried.toUtf8() + "\\\"}")) << run.rawOut.constData();
+    EXPECT_TRUE(run.rawOut.contains("{\\\"1\\\":\\\"" + western.toUtf8() + "\\\"}")) << "the region, in UTF-8";
+
+    const HostRun raw = runHost({QStringLiteral("--json"), QStringLiteral("--raw"), project});
+    ASSERT_EQ(raw.exitCode, 0) << qPrintable(raw.err);
+    EXPECT_TRUE(raw.rawOut.contains("{\\\"1\\\":\\\"" + name.toLocal8Bit() + "\\\"}")) << raw.rawOut.constData();
+    EXPECT_EQ(temporaryFolders(), QStringList());
 }

@@ -10,7 +10,7 @@ EXAM_WIN_DIST=$DIST/windows
 . "$TOP/scripts/lib/windeps.sh"
 
 build_exam_export() {
-  cmake -S "$TOP/exam_export" -B "$EXAM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S "$TOP/exam_export" -B "$EXAM_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_WARNINGS_AS_ERRORS=ON \
         >"$BUILD/exam_export-configure.log" 2>&1 || {
     tail -n 40 "$BUILD/exam_export-configure.log" >&2; return 1; }
   cmake --build "$EXAM_BUILD" -j "$JOBS" >"$BUILD/exam_export-build.log" 2>&1 || {
@@ -26,7 +26,7 @@ _exam_export_build_windows() {
   windeps_prepare || return 1
   local dlls
   dlls=$(windeps_runtime_dlls | paste -sd ';') || return 1
-  cmake -S "$TOP/exam_export" -B "$EXAM_WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$TOP/exam_export" -B "$EXAM_WIN_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DOV_WARNINGS_AS_ERRORS=ON \
         -DCMAKE_TOOLCHAIN_FILE="$TOP/cmake/i686-w64-mingw32.cmake" \
         -DOV_FIND_ROOTS="$WINDEPS_QT;$WINDEPS_SQLITE;$WINDEPS_LIBARCHIVE;$WINDEPS_XZ" \
         -DQTX_RUNTIME_DLLS="$dlls" >"$BUILD/exam_export-windows-configure.log" 2>&1 || {
@@ -85,29 +85,37 @@ test_exam_export() {
   return $rc
 }
 
-# exam-host and exam-host.exe over the same projects (the sample, and a generated one
-# of several hundred elements, all names ASCII): "--json" must give the same bytes and
-# the same exit code. Prints "<passed> <failed>"; differences go to stderr.
+# exam-host and exam-host.exe over the same projects: the sample, a generated one of
+# several hundred elements, and the sample with names in code page 1252's letters
+# (under that code page) and in Chinese and the letters GBK holds (under 936, the
+# Chinese ANSI code page). "--json" must give the same bytes (UTF-8 from both) and the
+# same exit code. Prints "<passed> <failed>"; differences go to stderr.
 _exam_export_compare_hosts() {
-  local work=$EXAM_WIN_BUILD/host-compare passed=0 failed=0 name nrc wrc
+  local work=$EXAM_WIN_BUILD/host-compare passed=0 failed=0 run name locale nrc wrc
   rm -rf "$work"; mkdir -p "$work"
   "$DIST/kdb-tool" build "$TOP/samples/exam/sample-project.json" "$work/sample.7z" >"$work/kdb.log" 2>&1
   python3 "$TOP/exam_export/tests/generate-project.py" "$TOP/samples/exam/sample-project.json" 60 \
       >"$work/generated.json" 2>>"$work/kdb.log"
   "$DIST/kdb-tool" build "$work/generated.json" "$work/generated.zip" >>"$work/kdb.log" 2>&1
+  for name in western chinese; do
+    python3 "$TOP/exam_export/tests/localize-project.py" "$TOP/samples/exam/sample-project.json" "$name" \
+        >"$work/$name.json" 2>>"$work/kdb.log"
+    "$DIST/kdb-tool" build "$work/$name.json" "$work/$name.zip" >>"$work/kdb.log" 2>&1
+  done
   # Both hosts are given the same relative path, from the same folder, so that even the
-  # echo of load's argument is the same.
-  for name in sample.7z generated.zip; do
-    nrc=0; (cd "$work" && "$DIST/exam-host" --json "$name") >"$work/$name.native" 2>&1 </dev/null || nrc=$?
-    wrc=0; (cd "$work" && _exam_export_wine "$work/$name.windows" "$EXAM_WIN_DIST/exam-host.exe" --json "$name") \
-        || wrc=$?
+  # echo of load's argument is the same. The Wine side's locale sets its ANSI code page.
+  for run in sample.7z:C.UTF-8 generated.zip:C.UTF-8 western.zip:C.UTF-8 chinese.zip:zh_CN.UTF-8; do
+    name=${run%%:*} locale=${run#*:}
+    nrc=0; (cd "$work" && LC_ALL=C.UTF-8 "$DIST/exam-host" --json "$name") >"$work/$name.native" 2>&1 </dev/null || nrc=$?
+    wrc=0; (cd "$work" && LANG=$locale LC_ALL=$locale LOCPATH=$EXAM_WIN_BUILD/locales \
+              _exam_export_wine "$work/$name.windows" "$EXAM_WIN_DIST/exam-host.exe" --json "$name") || wrc=$?
     if [ "$nrc" -eq 0 ] && [ "$wrc" -eq "$nrc" ] && cmp -s "$work/$name.native" "$work/$name.windows" \
        && [ "$(wc -l <"$work/$name.native")" -gt 10 ]; then
       passed=$((passed + 1))
-      echo "same --json output from both hosts for $name ($(wc -c <"$work/$name.native") bytes)" >&2
+      echo "same --json output from both hosts for $name under $locale ($(wc -c <"$work/$name.native") bytes)" >&2
     else
       failed=$((failed + 1))
-      echo "hosts differ for $name: exit codes $nrc and $wrc" >&2
+      echo "hosts differ for $name under $locale: exit codes $nrc and $wrc" >&2
       cmp "$work/$name.native" "$work/$name.windows" >&2 || true
     fi
   done

@@ -28,9 +28,12 @@ int main(int argc, char** argv)
     ProjectWalker::Format format = ProjectWalker::Format::Readable;
     QString libraryName = ExportLibrary::besideProgram(QCoreApplication::applicationDirPath());
     QString project;
+    bool raw = false;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--json")) {
             format = ProjectWalker::Format::JsonLines;
+        } else if (args[i] == QLatin1String("--raw")) {
+            raw = true;
         } else if (args[i] == QLatin1String("--library") && i + 1 < args.size()) {
             libraryName = args[++i];
         } else if (project.isEmpty() && !args[i].startsWith(QLatin1String("--"))) {
@@ -40,8 +43,15 @@ int main(int argc, char** argv)
             break;
         }
     }
+    // The library answers in the process's local 8-bit code page (the ANSI code page
+    // on Windows). What the host prints is UTF-8 on every platform, so that both builds
+    // print the same bytes; --raw prints in the local code page, as the library answered.
+    if (!raw) {
+        out.setCodec("UTF-8");
+        err.setCodec("UTF-8");
+    }
     if (project.isEmpty()) {
-        err << "usage: exam-host [--json] [--library NAME_OR_PATH] PROJECT_FILE\n";
+        err << "usage: exam-host [--json] [--raw] [--library NAME_OR_PATH] PROJECT_FILE\n";
         return 64;
     }
 
