@@ -11,6 +11,7 @@
 #include "RecordEntry.h"
 #include "RegistryKey.h"
 #include "RegistryUndo.h"
+#include "ScopedHandle.h"
 
 namespace {
 
@@ -97,10 +98,7 @@ bool RecordedItems::IsThere(const Item& item)
     }
     case Key: {
         RegistryKey key(item.root, KEY_READ | item.view, true);
-        HKEY handle = key.OpenHandle(item.path);
-        if (handle)
-            RegCloseKey(handle);
-        return handle != nullptr;
+        return static_cast<bool>(key.OpenHandle(item.path));
     }
     }
     return false;
@@ -114,9 +112,8 @@ void RecordedItems::LayDown()
         if (item.kind == File) {
             if (!CreateFolderTree(FolderOf(item.path)))
                 continue;
-            HANDLE file = CreateFileW(item.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-            if (file != INVALID_HANDLE_VALUE)
-                CloseHandle(file);
+            const KernelHandle created(
+                CreateFileW(item.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
         } else if (item.kind == Folder) {
             CreateFolderTree(item.path);
         } else {

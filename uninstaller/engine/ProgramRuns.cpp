@@ -8,6 +8,7 @@
 #include "OvUninstallProgress.h"
 #include "PathHelpers.h"
 #include "RegistryKey.h"
+#include "ScopedHandle.h"
 
 #include <boost/algorithm/string/replace.hpp>
 
@@ -97,12 +98,12 @@ unsigned long RunAndWait(const std::wstring& file, const std::wstring& parameter
     if (!CreateProcessW(nullptr, &commandLine[0], &processAttributes, &threadAttributes, FALSE, NORMAL_PRIORITY_CLASS,
                         nullptr, nullptr, &startup, &process))
         return 0;
-    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
+    const KernelHandle processHandle(process.hProcess);
+    const KernelHandle threadHandle(process.hThread);
+    while (WaitForSingleObject(processHandle.Get(), 50) == WAIT_TIMEOUT) {
     }
     DWORD exitCode = 0;
-    if (!GetExitCodeProcess(process.hProcess, &exitCode))
+    if (!GetExitCodeProcess(processHandle.Get(), &exitCode))
         exitCode = 0;
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
     return exitCode;
 }

@@ -60,10 +60,8 @@ void ProcessKeyIn(HKEY root, REGSAM view, const std::wstring& rootName, const st
                   ComponentJob& job)
 {
     RegistryKey key(root, KEY_ALL_ACCESS | view, true);
-    HKEY handle = key.OpenHandle(subkey);
-    if (!handle)
+    if (!key.OpenHandle(subkey))
         return;
-    RegCloseKey(handle);
     if (HasNoSubkeys(key, subkey) && HasNoValues(key, subkey)) {
         key.DeleteTree(subkey);
         return;
@@ -150,10 +148,8 @@ int CleanUpComponentKeys(const std::vector<std::wstring>& componentKeys)
                 continue;
             const REGSAM view = item.find(kMark64) != std::wstring::npos ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
             RegistryKey key(root, KEY_ALL_ACCESS | view, true);
-            HKEY handle = key.OpenHandle(pieces[1]);
-            if (!handle)
+            if (!key.OpenHandle(pieces[1]))
                 continue;
-            RegCloseKey(handle);
             // Only a key that really went counts: one that cannot be deleted would
             // otherwise start a new pass for ever.
             if (HasNoSubkeys(key, pieces[1]) && HasNoValues(key, pieces[1]) && key.DeleteTree(pieces[1]))

@@ -1,5 +1,7 @@
 #include "RecordFileText.h"
 
+#include "ScopedHandle.h"
+
 #include <climits>
 #include <cstring>
 
@@ -33,15 +35,15 @@ bool Describe(HANDLE file, WrittenFile& written)
 bool ReadFileBytes(const std::wstring& path, std::string& bytes)
 {
     bytes.clear();
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     bool ok = true;
     char buffer[65536];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+        if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) {
             ok = false;
             break;
         }
@@ -49,7 +51,6 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes)
             break;
         bytes.append(buffer, got);
     }
-    CloseHandle(file);
     if (!ok)
         bytes.clear();
     return ok;
@@ -57,28 +58,26 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes)
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
-    bool ok = WriteAll(file, bytes.data(), bytes.size());
-    if (!CloseHandle(file))
-        ok = false;
-    return ok;
+    const bool ok = WriteAll(file.Get(), bytes.data(), bytes.size());
+    return file.Close() && ok;
 }
 
 bool WriteFileChanges(const std::wstring& path, const std::string& before, const std::string& bytes,
                       WrittenFile& written)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         written.known = false;
         return false;
     }
     size_t from = 0;
     WrittenFile now;
-    if (written.known && Describe(file, now) && now.size == written.size && now.size == before.size()
+    if (written.known && Describe(file.Get(), now) && now.size == written.size && now.size == before.size()
         && CompareFileTime(&now.lastWrite, &written.lastWrite) == 0) {
         const size_t common = before.size() < bytes.size() ? before.size() : bytes.size();
         const size_t block = 4096;
@@ -89,12 +88,10 @@ bool WriteFileChanges(const std::wstring& path, const std::string& before, const
     }
     LARGE_INTEGER at;
     at.QuadPart = static_cast<LONGLONG>(from);
-    bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN)
-              && WriteAll(file, bytes.data() + from, bytes.size() - from) && SetEndOfFile(file);
-    written.known = ok && Describe(file, written);
-    if (!CloseHandle(file))
-        ok = false;
-    return ok;
+    const bool ok = SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN)
+                    && WriteAll(file.Get(), bytes.data() + from, bytes.size() - from) && SetEndOfFile(file.Get());
+    written.known = ok && Describe(file.Get(), written);
+    return file.Close() && ok;
 }
 
 bool BytesToWide(const std::string& bytes, UINT codePage, bool strict, std::wstring& text)

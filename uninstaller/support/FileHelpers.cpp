@@ -7,6 +7,7 @@
 
 #include "OvInstallLog.h"
 #include "PathHelpers.h"
+#include "ScopedHandle.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -35,18 +36,14 @@ bool IsFolderEmpty(const std::wstring& folder)
 {
     const std::wstring pattern = AddBackslash(folder) + L"*.*";
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    FindHandle find(FindFirstFileW(pattern.c_str(), &data));
+    if (!find)
         return true;
-    bool empty = true;
     do {
-        if (data.cFileName[0] != L'.') {
-            empty = false;
-            break;
-        }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return empty;
+        if (data.cFileName[0] != L'.')
+            return false;
+    } while (FindNextFileW(find.Get(), &data));
+    return true;
 }
 
 bool IsFileLocked(const std::wstring& path)
@@ -54,17 +51,12 @@ bool IsFileLocked(const std::wstring& path)
     if (path.empty())
         return false;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileW(path.c_str(), &data)))
         return false;
-    FindClose(find);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return true;
-    CloseHandle(file);
-    return false;
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !file;
 }
 
 bool DeleteExistingFile(const std::wstring& path, bool* deleted)
