@@ -11,18 +11,6 @@
 #include "ScopedHandle.h"
 #include "TextHelpers.h"
 
-namespace {
-
-bool IsExistingFolder(const std::wstring& path)
-{
-    if (path.empty())
-        return false;
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-} // namespace
-
 bool FileExists(const std::wstring& path)
 {
     if (path.empty())
@@ -38,13 +26,14 @@ bool IsFolderEmpty(const std::wstring& folder)
     const std::wstring pattern = AddBackslash(folder) + L"*.*";
     WIN32_FIND_DATAW data;
     FindHandle find(FindFirstFileW(pattern.c_str(), &data));
+    // A folder whose listing fails may hold anything.
     if (!find)
-        return true;
+        return false;
     do {
         if (data.cFileName[0] != L'.')
             return false;
     } while (FindNextFileW(find.Get(), &data));
-    return true;
+    return GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 bool IsFileLocked(const std::wstring& path)
@@ -105,20 +94,22 @@ bool RemoveEmptyFolder(const std::wstring& folder, bool* removed)
         return false;
     if (PathIsRootW(AddBackslash(folder).c_str()))
         return false;
-    // Tried first: an empty folder then costs no search of its content.
+    // Exists, is empty, then removed, in this order: RemoveDirectoryW takes a
+    // junction or a directory link away whatever its target holds (Wine even removes
+    // the emptied target), so a folder that is a link is never removed and ends the
+    // walk.
+    const DWORD attributes = GetFileAttributesW(RemoveBackslash(folder).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
+        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    if (!IsFolderEmpty(folder))
+        return false;
     if (RemoveDirectoryW(folder.c_str())) {
         if (removed)
             *removed = true;
         return true;
     }
-    const DWORD error = GetLastError();
-    // Already gone (the usual case for a recorded folder the file step emptied).
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-        return false;
-    if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder))
-        return false;
     // Empty but for names starting with '.': the failure is logged and the walk goes on.
-    SetLastError(error);
     OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
     return true;
 }
