@@ -5,7 +5,7 @@ import os
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'uninstaller', 'records',
                      'entry-kinds.tsv')
-COLUMNS = ('kind', 'step', 'match', 'separator', 'fields', 'views', 'advance', 'repeat')
+COLUMNS = ('kind', 'step', 'match', 'separator', 'fields', 'path', 'views', 'advance', 'repeat')
 
 
 class Kind:
@@ -18,6 +18,7 @@ class Kind:
         fields = row['fields']
         self.exact = fields.startswith('=')
         self.fields = 0 if fields == 'list' else int(fields.lstrip('='))
+        self.path = None if row['path'] == '-' else int(row['path'])
         self.views = row['views']
         self.advance = row['advance']
         self.repeat = row['repeat']

@@ -2,6 +2,7 @@
 
 #include "OvInstallLog.h"
 #include "OvUninstallProgress.h"
+#include "PathHelpers.h"
 #include "TextHelpers.h"
 
 #include <stdexcept>
@@ -52,6 +53,12 @@ void ForEachEntry(const std::vector<RecordEntry>& entries, EntryStep step,
         if (!kind.Fits(entry.Fields().size())) {
             OvInstallLog::Instance()->Warning(
                 misfitWarning.empty() ? L"Entry with too few fields skipped: " + entry.Text() : misfitWarning);
+            continue;
+        }
+        // Resolved against the uninstaller's working folder, a relative path would name
+        // whatever lies there.
+        if (kind.pathField >= 0 && !IsAbsolutePath(entry.Field(static_cast<std::size_t>(kind.pathField)))) {
+            OvInstallLog::Instance()->Warning(L"Entry without an absolute path skipped: " + entry.Text());
             continue;
         }
         act(entry);

@@ -43,8 +43,8 @@ std::vector<RecordEntry> ParseEntries(const std::vector<std::wstring>& texts);
 
 // One step's turn over a component's entries: every entry of a kind the step
 // handles, in record order, counts its progress step when its kind counts one per
-// entry, and then goes to `act`, unless its fields do not fit its kind: such an entry
-// is skipped after the line `misfitWarning` (or, when that is empty, a too-few-fields
-// line naming the entry) in the diagnostic log.
+// entry, and then goes to `act`, unless its fields do not fit its kind or the path
+// it names is not absolute: such an entry is skipped after a warning line
+// (`misfitWarning` for fields that do not fit, when given).
 void ForEachEntry(const std::vector<RecordEntry>& entries, EntryStep step,
                   const std::function<void(const RecordEntry&)>& act, const std::wstring& misfitWarning = L"");

@@ -50,6 +50,7 @@ struct EntryKind {
     wchar_t separator; // between the data's fields; L'\0' when the data is one path
     int fields;        // the fields the step reads; 0 for a list of any length
     bool exactFields;  // exactly `fields`, not at least
+    int pathField;     // the field naming a file or folder, which must be absolute; -1 for none
     EntryViews views;
     EntryAdvance advance;
     EntryRepeat repeat;

@@ -706,6 +706,39 @@ TEST(FilesAndFolders, TheShellsFoldersStayWhenTheirOnlyFilesGoAndWhenTheRecordNa
     CreateDirectoryW(documents.c_str(), nullptr);
 }
 
+TEST(FilesAndFolders, EntriesWithoutAnAbsolutePathAreSkippedWhateverTheWorkingFolderHolds)
+{
+    ComponentRun run;
+    // The working folder holds files and folders of the relative names.
+    const std::wstring work = run.Folder() + L"Work\\";
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    for (const wchar_t* file : {L"msvcp100.dll", L"sub\\a.txt", L"b.txt", L"rel.lnk", L"rel.ini", L"Emptied\\c.txt"})
+        MakeFile(work + file);
+    CreateFolderTree(work + L"Plain");
+    ASSERT_TRUE(SetCurrentDirectoryW(work.c_str()));
+    const ComponentRun::Result result = run.Run({
+        L"msvcp100.dll=FileCopy",
+        L"sub\\a.txt=FileCopy2",
+        L".\\b.txt=FileCopy",
+        L"C:b.txt=FileCopy",
+        L"Emptied\\c.txt=FileCopy",
+        L"rel.lnk=LNK",
+        L"Plain=CreateFolder",
+        L"Emptied=CreateFolder",
+        Join({L"rel.ini", L"S", L"K", L"V", L"0", L"1"}, kSep1) + L"=WriteINIs",
+    });
+    SetCurrentDirectoryW(before);
+    for (const wchar_t* file : {L"msvcp100.dll", L"sub\\a.txt", L"b.txt", L"rel.lnk", L"Emptied\\c.txt", L"Plain"})
+        EXPECT_TRUE(Exists(work + file)) << Narrow(file);
+    EXPECT_EQ(ReadUtf8File(work + L"rel.ini"), L"installed") << "neither rewritten nor deleted";
+    EXPECT_EQ(result.steps, 2) << "the shortcut's and the INI entry's, counted before they are looked at";
+    size_t skipped = 0;
+    for (const std::wstring& line : result.log)
+        skipped += line.find(L"Entry without an absolute path skipped: ") != std::wstring::npos;
+    EXPECT_EQ(skipped, 9u) << Joined(result.log);
+}
+
 // ---------------------------------------------------------------------------
 // Programs
 // ---------------------------------------------------------------------------
