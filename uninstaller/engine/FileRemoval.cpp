@@ -96,8 +96,9 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
             const int left = sharedDlls.Release(path);
             if (left == 0)
                 remove = true;
-            else if (left < 0)
+            else if (left == kSharedDllNoCount)
                 remove = (flags & kFlagAskWithoutCount) && !job.silent && UserAgreesToRemove(path);
+            // A count that cannot be read keeps the file, unasked.
         }
         if (!remove)
             return;

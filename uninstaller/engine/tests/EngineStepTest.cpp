@@ -328,7 +328,7 @@ TEST_F(RegistryViews, BadRecordContentIsSkippedAndNeverWidensADeletion)
 
 TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
 {
-    enum Count { None, Dword, Text };
+    enum Count { None, Dword, Text, Binary };
     struct Case {
         const char* label;
         std::wstring kind;
@@ -339,6 +339,7 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
         bool fileGone;
         Count countAfter;
         std::wstring countAfterValue;
+        bool unreadable = false; // a warning names the value
     } cases[] = {
         {"FileCopy alone: flags 2", L"FileCopy", None, L"", false, {}, true, None, L""},
         {"FileCopy2", L"FileCopy2", None, L"", false, {}, true, None, L""},
@@ -351,7 +352,16 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
         {"shared, text 3 -> 2", L"FileCopy3", Text, L"3", false, {}, false, Text, L"2"},
         {"shared, last reference", L"FileCopy3", Dword, L"1", false, {}, true, None, L""},
         {"shared, text last reference", L"FileCopy3", Text, L"1", false, {}, true, None, L""},
-        {"shared, text not a number", L"FileCopy3", Text, L"many", false, {}, true, None, L""},
+        // A count that is none keeps the file and the value: another product may need it.
+        {"shared, text not a number", L"FileCopy3", Text, L"many", false, {}, false, Text, L"many", true},
+        {"shared, text zero", L"FileCopy3", Text, L"0", false, {}, false, Text, L"0", true},
+        {"shared, text negative", L"FileCopy3", Text, L"-2", false, {}, false, Text, L"-2", true},
+        {"shared, text beyond int", L"FileCopy3", Text, L"99999999999", false, {}, false, Text, L"99999999999", true},
+        {"shared, DWORD zero", L"FileCopy3", Dword, L"0", false, {}, false, Dword, L"0", true},
+        {"shared, DWORD beyond int", L"FileCopy3", Dword, L"2147483653", false, {}, false, Dword, L"2147483653", true},
+        {"shared, DWORD all bits", L"FileCopy3", Dword, L"4294967295", false, {}, false, Dword, L"4294967295", true},
+        {"shared, binary", L"FileCopy3", Binary, L"3", false, {}, false, Binary, L"3", true},
+        {"unreadable count, ask flag: no question", L"FileCopy11", Text, L"x", false, {}, false, Text, L"x", true},
         {"shared without a count, no question: kept", L"FileCopy3", None, L"", false, {}, false, None, L""},
         {"ask without a count, answered 1",
          L"FileCopy11",
@@ -392,6 +402,8 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
             rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, static_cast<DWORD>(std::stoul(c.countValue)));
         if (c.count == Text)
             rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, file, c.countValue);
+        if (c.count == Binary)
+            rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, file, c.countValue, REG_BINARY);
         ComponentRun::Options options;
         options.silent = c.silent;
         options.script = c.script;
@@ -413,7 +425,11 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
             EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
             EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, file), c.countAfterValue);
             break;
+        case Binary: EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY)); break;
         }
+        EXPECT_EQ(Contains(result.log, L"SharedDLLs count not readable, the file and its count are kept: " + file),
+                  c.unreadable)
+            << Joined(result.log);
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, file);
         DeleteFileW(file.c_str());
     }
@@ -599,13 +615,14 @@ TEST(SharedDlls, AnEmptyPathNamesNoValueNotTheListsDefault)
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, L"");
 }
 
-TEST(SharedDlls, ADwordCountAboveTheIntRangeIsLoweredNotDropped)
+TEST(SharedDlls, ACountBeyondTheIntRangeIsNeitherLoweredNorDropped)
 {
     const std::wstring file = L"C:\\" + UniqueName(L"ovcount") + L".dll";
     rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, 0x80000005u);
-    EXPECT_GT(ReleaseSharedDll(file), 0);
-    EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), 0x80000004u);
+    EXPECT_EQ(ReleaseSharedDll(file), kSharedDllUnreadable);
+    EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), 0x80000005u);
     rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, file);
+    EXPECT_EQ(ReleaseSharedDll(file), kSharedDllNoCount);
 }
 
 TEST(CreateFolder, ChildrenBeforeParentsOnlyWhenEmptyNeverTheDesktop)
