@@ -11,6 +11,7 @@
 #include "PathHelpers.h"
 #include "SharedDllList.h"
 #include "SharedDlls.h"
+#include "TextHelpers.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -47,6 +48,11 @@ void KeepFileInLaterRuns(ComponentJob& job, const std::wstring& path)
         record->Save();
 }
 
+bool IsShortcutFile(const std::wstring& path)
+{
+    return EqualsIgnoringCase(ExtensionOf(FileNameOf(path)), L"lnk");
+}
+
 bool UserAgreesToRemove(const std::wstring& path)
 {
     IUIController* controller = OvUIControllerHolder::Instance().GetController();
@@ -60,7 +66,9 @@ void doDeleteLinkFiles(const std::vector<RecordEntry>& entries)
 {
     ForEachEntry(entries, EntryStep::Shortcuts, [](const RecordEntry& entry) {
         const std::wstring& link = entry.Data();
-        if (IsWindowsVista())
+        // Only a shortcut file can be unpinned: for a program the verb is unknown, and
+        // the shell falls back to starting it.
+        if (IsShortcutFile(link) && IsWindowsVista())
             ShellExecuteW(nullptr, L"TaskbarUnPin", link.c_str(), nullptr, nullptr, SW_SHOW);
         RemoveSharedDllEntry(link);
         DeleteFileAndPrune(link);

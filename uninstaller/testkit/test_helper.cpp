@@ -5,6 +5,8 @@
 //   ov_test_helper load <dll> <event>           keeps the DLL loaded until <event> is set
 //   ov_test_helper hold <file> <event>          keeps the file open without sharing until then
 //   ov_test_helper wait <event>                 runs (its executable in use) until then
+//   ov_test_helper                              appends "ran" to <its own path>.ran, the
+//                                                trace of a start nobody meant
 // The three holders set "<event>_ready" once in place. Exit code 0, 2 on wrong use.
 #include <windows.h>
 #include <shellapi.h>
@@ -71,6 +73,12 @@ int wmain()
 {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv && argc == 1) {
+        wchar_t self[MAX_PATH + 1] = {};
+        GetModuleFileNameW(nullptr, self, MAX_PATH);
+        Append(std::wstring(self) + L".ran", "ran\n");
+        return 0;
+    }
     if (!argv || argc < 3)
         return 2;
     const std::wstring mode = argv[1];

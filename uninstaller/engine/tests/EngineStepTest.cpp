@@ -812,6 +812,26 @@ TEST(Execute, WithoutAnOldVersionThePlaceholderGoes)
 // The sequence
 // ---------------------------------------------------------------------------
 
+TEST(Shortcuts, AnEntryNamingAProgramDeletesItAsAFileWithoutStartingIt)
+{
+    ComponentRun run;
+    // The helper started without arguments leaves <its path>.ran.
+    const std::wstring tool = run.Folder() + L"Tools\\tool.exe";
+    CreateFolderTree(run.Folder() + L"Tools");
+    ASSERT_TRUE(CopyFileW(HelperProcess::DefaultProgram().c_str(), tool.c_str(), FALSE));
+    const std::wstring link = run.Folder() + L"Menu\\Tool.LNK";
+    MakeFile(link);
+    const ComponentRun::Result result = run.Run({tool + L"=LNK", link + L"=LNK"});
+    EXPECT_EQ(result.steps, 2);
+    EXPECT_FALSE(Exists(tool));
+    EXPECT_FALSE(Exists(link));
+    EXPECT_FALSE(Exists(run.Folder() + L"Menu"));
+    // A program the shell started runs on its own: give it time to leave its trace.
+    for (int i = 0; i < 40 && !Exists(tool + L".ran"); ++i)
+        Sleep(50);
+    EXPECT_FALSE(Exists(tool + L".ran")) << "the program was started";
+}
+
 TEST(Sequence, LogLinesInOrderRecordSavedThenDeleted)
 {
     ComponentRun run;
