@@ -14,6 +14,7 @@
 #include "RegistryUndo.h"
 #include "ScratchFolder.h"
 #include "ScratchKey.h"
+#include "ScopedHandle.h"
 #include "ScriptedController.h"
 #include "SharedDlls.h"
 #include "TestFiles.h"
@@ -811,6 +812,32 @@ TEST(Execute, WithoutAnOldVersionThePlaceholderGoes)
 // ---------------------------------------------------------------------------
 // The sequence
 // ---------------------------------------------------------------------------
+
+TEST(FilesAndFolders, ReadOnlyFilesAreDeletedNotMovedAsideForARestart)
+{
+    ComponentRun run;
+    const std::wstring app = run.Folder() + L"ReadOnly\\";
+    const std::vector<std::wstring> files = {app + L"a.dll", app + L"Sub\\b.dat", app + L"Menu\\c.lnk"};
+    for (const std::wstring& file : files) {
+        MakeFile(file);
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    }
+    ASSERT_FALSE(DeleteFileW(files[0].c_str())) << "the platform refuses a read-only file";
+    const ComponentRun::Result result = run.Run({
+        files[0] + L"=FileCopy",
+        files[1] + L"=FileCopy2",
+        files[2] + L"=LNK",
+        app + L"Sub=CreateFolder",
+    });
+    for (const std::wstring& file : files)
+        EXPECT_FALSE(Exists(file)) << Narrow(file);
+    EXPECT_FALSE(Exists(app)) << "its folders went with the files";
+    EXPECT_FALSE(Contains(result.log, L"deleteFileError")) << Joined(result.log);
+    // Nothing was moved aside for a restart (into the temporary folder, on this drive).
+    WIN32_FIND_DATAW found;
+    const FindHandle aside(FindFirstFileW((TempFolder() + L"TarvenneInstallSetup*").c_str(), &found));
+    EXPECT_FALSE(aside);
+}
 
 TEST(Shortcuts, AnEntryNamingAProgramDeletesItAsAFileWithoutStartingIt)
 {
