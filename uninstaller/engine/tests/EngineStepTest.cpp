@@ -798,6 +798,38 @@ TEST(Execute, WaitedAndNotWaitedProgramsGetTheOldVersion)
     EXPECT_NE(startedLines[0].find(L"/quiet"), std::wstring::npos);
 }
 
+TEST(Execute, AProgramWithBlanksInItsPathIsQuotedAMissingOneIsNotStartedABareNameIsSearched)
+{
+    ComponentRun run;
+    const std::wstring helper = HelperProcess::DefaultProgram();
+    // What an unquoted "<folder>Program Files\Vendor\tool.exe" would start instead.
+    const std::wstring program = run.Folder() + L"Program.exe";
+    ASSERT_TRUE(CopyFileW(helper.c_str(), program.c_str(), FALSE));
+    const std::wstring vendor = run.Folder() + L"Program Files\\Vendor\\";
+    CreateFolderTree(vendor + L"Real Tool");
+    const std::wstring tool = vendor + L"Real Tool\\tool.exe";
+    ASSERT_TRUE(CopyFileW(helper.c_str(), tool.c_str(), FALSE));
+    const std::wstring out = run.Folder() + L"ran.txt";
+    const std::wstring bareOut = run.Folder() + L"bare.txt";
+    const ComponentRun::Result result = run.Run({
+        Join({vendor + L"tool.exe", L"record \"" + out + L"\" missing", L"1", L"0"}, kSep1) + L"=Execute",
+        Join({vendor + L"gone.exe", L"", L"0", L"0"}, kSep1) + L"=Execute",
+        Join({tool, L"record \"" + out + L"\" real", L"1", L"0"}, kSep1) + L"=Execute",
+        // Found beside the running program, as the system finds a bare name.
+        Join({L"ov_test_helper", L"record \"" + bareOut + L"\" bare", L"1", L"0"}, kSep1) + L"=Execute",
+    });
+    EXPECT_EQ(result.steps, 4);
+    EXPECT_FALSE(Exists(program + L".ran")) << Narrow(ReadUtf8File(program + L".ran"));
+    const std::vector<std::wstring> ran = Lines(ReadUtf8File(out));
+    ASSERT_EQ(ran.size(), 1u) << Joined(ran);
+    EXPECT_NE(ran[0].find(L" real"), std::wstring::npos) << Narrow(ran[0]);
+    EXPECT_EQ(Lines(ReadUtf8File(bareOut)).size(), 1u);
+    for (const wchar_t* missing : {L"tool.exe", L"gone.exe"}) {
+        EXPECT_TRUE(Contains(result.log, L"Program to run at uninstall not found, not started: " + vendor + missing))
+            << Joined(result.log);
+    }
+}
+
 TEST(Execute, WithoutAnOldVersionThePlaceholderGoes)
 {
     ComponentRun run;
