@@ -900,6 +900,9 @@ TEST(Sequence, LogLinesInOrderRecordSavedThenDeleted)
     EXPECT_FALSE(Exists(link));
     EXPECT_FALSE(Exists(run.Folder() + L"Links"));
     EXPECT_FALSE(result.recordFileLeft) << "the record held only this component";
+    EXPECT_FALSE(result.linkLeft) << "the record went, so did the product's shortcut";
+    EXPECT_FALSE(Exists(run.Folder() + L"Product link")) << "with the folder it emptied";
+    EXPECT_EQ(result.sharedComponents, L"[Before>x0][After>x0]");
     const std::vector<std::wstring> expected = {
         L"<i> DoUninstallComponent begin:C>x0",
         L"<i> readSectionKeyValue Finished",
@@ -930,9 +933,11 @@ TEST(Sequence, AnEmptyOrMissingSectionChangesNothing)
         SCOPED_TRACE(c.label);
         const std::wstring record = run.Folder() + UniqueName(L"kept") + L".isu";
         WriteAnsiLines(record, {L"[C>x0]", L"C=Product>Component", L"[E>x0]"});
+        run.ResetProduct();
         ComponentJob job;
         job.ident = c.ident;
         job.recordPath = record;
+        job.productKey = run.ProductKey();
         job.record = OvUninstallLogFactory::Instance().GetLog(record);
         const size_t before = ComponentRun::LogLines().size();
         UninstallComponent(job, nullptr);
@@ -940,13 +945,56 @@ TEST(Sequence, AnEmptyOrMissingSectionChangesNothing)
         ASSERT_GT(log.size(), before);
         EXPECT_EQ(log.back(), c.line);
         EXPECT_TRUE(Exists(record));
+        EXPECT_TRUE(Exists(run.LinkPath()));
+        EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, ProductUninstallKey(run.ProductKey()), L"SharedComponent"),
+                  ComponentRun::kSharedComponents);
     }
     // A record the factory cannot open (no accepted suffix) removes nothing.
+    run.ResetProduct();
     ComponentJob job;
     job.ident = L"C>x0";
     job.recordPath = run.Folder() + L"record.txt";
+    job.productKey = run.ProductKey();
     UninstallComponent(job, nullptr);
     EXPECT_EQ(ComponentRun::LogLines().back(), L"<i> GetRealIdent is Empty");
+    EXPECT_TRUE(Exists(run.LinkPath()));
+}
+
+TEST(Sequence, TwoComponentsOfOneRecordTheSecondTakesTheRecordAndTheProductsShortcut)
+{
+    ComponentRun run;
+    run.ResetProduct();
+    const std::wstring record = run.Folder() + L"Two.isu";
+    const std::wstring first = run.Folder() + L"App\\first.dll";
+    const std::wstring second = run.Folder() + L"App\\second.dll";
+    MakeFile(first);
+    MakeFile(second);
+    WriteAnsiLines(record, {L"[C>x0]", L"C=Product>First", first + L"=FileCopy", L"[After>x0]", L"After=Product>Second",
+                            second + L"=FileCopy"});
+    const std::wstring sharedKey = ProductUninstallKey(run.ProductKey());
+    struct Step {
+        const wchar_t* ident;
+        bool recordLeft;
+        bool linkLeft;
+        const wchar_t* shared;
+    } steps[] = {
+        {L"C>x0", true, true, L"[Before>x0][After>x0]"},
+        {L"After>x0", false, false, L"[Before>x0]"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(Narrow(step.ident));
+        ComponentJob job;
+        job.ident = step.ident;
+        job.recordPath = record;
+        job.productKey = run.ProductKey();
+        job.record = OvUninstallLogFactory::Instance().GetLog(record);
+        UninstallComponent(job, nullptr);
+        EXPECT_EQ(Exists(record), step.recordLeft);
+        EXPECT_EQ(Exists(run.LinkPath()), step.linkLeft);
+        EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, sharedKey, L"SharedComponent"), step.shared);
+    }
+    EXPECT_FALSE(Exists(first));
+    EXPECT_FALSE(Exists(second));
 }
 
 } // namespace
