@@ -735,18 +735,24 @@ TEST(FilesAndFolders, EntriesWithoutAnAbsolutePathAreSkippedWhateverTheWorkingFo
         MakeFile(work + file);
     CreateFolderTree(work + L"Plain");
     ASSERT_TRUE(SetCurrentDirectoryW(work.c_str()));
-    const ComponentRun::Result result = run.Run({
-        L"msvcp100.dll=FileCopy",
-        L"sub\\a.txt=FileCopy2",
-        L".\\b.txt=FileCopy",
-        L"C:b.txt=FileCopy",
-        L"Emptied\\c.txt=FileCopy",
-        L"rel.lnk=LNK",
-        L"Plain=CreateFolder",
-        L"Emptied=CreateFolder",
-        Join({L"rel.ini", L"S", L"K", L"V", L"0", L"1"}, kSep1) + L"=WriteINIs",
-    });
+    ComponentRun::Options options;
+    options.linkFile = L"rel.lnk"; // the product's "LinkFile", taken once the record is empty
+    const ComponentRun::Result result = run.Run(
+        {
+            L"msvcp100.dll=FileCopy",
+            L"sub\\a.txt=FileCopy2",
+            L".\\b.txt=FileCopy",
+            L"C:b.txt=FileCopy",
+            L"Emptied\\c.txt=FileCopy",
+            L"rel.lnk=LNK",
+            L"Plain=CreateFolder",
+            L"Emptied=CreateFolder",
+            Join({L"rel.ini", L"S", L"K", L"V", L"0", L"1"}, kSep1) + L"=WriteINIs",
+        },
+        options);
     SetCurrentDirectoryW(before);
+    EXPECT_FALSE(result.recordFileLeft);
+    EXPECT_TRUE(Contains(result.log, L"LinkFile without an absolute path left alone: rel.lnk"));
     for (const wchar_t* file : {L"msvcp100.dll", L"sub\\a.txt", L"b.txt", L"rel.lnk", L"Emptied\\c.txt", L"Plain"})
         EXPECT_TRUE(Exists(work + file)) << Narrow(file);
     EXPECT_EQ(ReadUtf8File(work + L"rel.ini"), L"installed") << "neither rewritten nor deleted";
