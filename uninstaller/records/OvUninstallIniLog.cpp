@@ -141,11 +141,8 @@ void OvUninstallIniLog::Save()
 {
     // Converted completely before the file is touched, so a character the code
     // page cannot carry leaves the old file as it was.
-    if (!bytes_.Make(tree_, saveBytes_) || !WriteFileChanges(path_, savedBytes_, saveBytes_, saved_)) {
+    if (!bytes_.Make(tree_, saveBytes_) || !ReplaceFileBytes(path_, saveBytes_))
         OvInstallLog::Instance()->Warning(L"write isu log error");
-        return;
-    }
-    savedBytes_.swap(saveBytes_);
 }
 
 void OvUninstallIniLog::RemoveSection(const std::wstring& section)

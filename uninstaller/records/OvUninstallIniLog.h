@@ -50,9 +50,7 @@ private:
     std::wstring currentSection_;
     Tree tree_;
     // Kept between saves: a large record is saved after every component, and a
-    // save then converts and writes only what changed since the last one.
+    // save then converts only what changed since the last one.
     IniRecordBytes bytes_;
     std::string saveBytes_;
-    std::string savedBytes_;
-    WrittenFile saved_;
 };
