@@ -174,9 +174,21 @@ public:
     bool IsXmlFormat() override { return true; }
     std::size_t GetEntryCount(const std::wstring&) override { return entries_.size(); }
     bool SetEntryKind(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
+    bool RemoveEntry(const std::wstring&, const std::wstring& key, const std::wstring& kind) override
+    {
+        const auto found = std::find(entries_.begin(), entries_.end(), key + L"=" + kind);
+        if (found == entries_.end())
+            return false;
+        entries_.erase(found);
+        return true;
+    }
+    std::vector<std::wstring> GetNotes() override { return notes_; }
+    void AddNote(const std::wstring& key, const std::wstring& kind) override { notes_.push_back(key + L"=" + kind); }
+    void RemoveNotes() override { notes_.clear(); }
 
 private:
     std::vector<std::wstring> entries_;
+    std::vector<std::wstring> notes_;
     bool removed_ = false;
 };
 
@@ -476,6 +488,13 @@ public:
     {
         return record_.SetEntryKind(section, key, kind);
     }
+    bool RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override
+    {
+        return record_.RemoveEntry(section, key, kind);
+    }
+    std::vector<std::wstring> GetNotes() override { return record_.GetNotes(); }
+    void AddNote(const std::wstring& key, const std::wstring& kind) override { record_.AddNote(key, kind); }
+    void RemoveNotes() override { record_.RemoveNotes(); }
 
 private:
     OvUninstallLog& record_;
