@@ -6,12 +6,15 @@
 #include "ProgramRuns.h"
 #include "RecordEntry.h"
 #include "RegistryUndo.h"
+#include "RunNotes.h"
 #include "SharedDlls.h"
 #include "SystemSettingsUndo.h"
 #include "FileHelpers.h"
 #include "RegistryKey.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,8 +45,19 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
     const std::vector<RecordEntry> entries = ParseEntries(record->GetSectionEntries(realIdent));
     if (entries.empty()) {
         Info(L"Query Uninstall Log Failed, sRealIdent = " + realIdent);
+        // A section that holds no entry (an XML record's empty <Entry>) has
+        // nothing to undo; kept, it would keep the product from ever being removed
+        // completely.
+        const std::vector<std::wstring> sections = record->GetSectionNames();
+        if (std::find(sections.begin(), sections.end(), realIdent) != sections.end()) {
+            record->RemoveSection(realIdent);
+            record->Save();
+            if (record->IsEmpty() && !DeleteFileW(recordPath.c_str()))
+                OvInstallLog::Instance()->Error(L"deleteFileError:" + recordPath);
+        }
         return;
     }
+    const std::size_t keysBefore = componentKeys ? componentKeys->size() : 0;
     Info(L"readSectionKeyValue Finished");
     this->realIdent = realIdent;
 
@@ -65,11 +79,22 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
     Info(L"doDeletePaths Finished");
 
     record->RemoveSection(realIdent);
+    if (componentKeys) {
+        for (std::size_t i = keysBefore; i < componentKeys->size(); ++i)
+            RunNotes::NotePendingKey(*record, (*componentKeys)[i]);
+    }
     record->Save();
     if (record->IsEmpty() && !DeleteFileW(recordPath.c_str()))
         OvInstallLog::Instance()->Error(L"deleteFileError:" + recordPath);
     doUnregisterSharedComponent(productKey, realIdent);
     Info(L"DoUninstallComponent Finished");
+}
+
+std::vector<OvUninstallLog*> ComponentJob::NotedRecords() const
+{
+    if (!runRecords.empty())
+        return runRecords;
+    return std::vector<OvUninstallLog*>(1, record);
 }
 
 void UninstallComponent(ComponentJob& job, std::vector<std::wstring>* componentKeys)

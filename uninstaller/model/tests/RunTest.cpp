@@ -5,6 +5,7 @@
 #include "ControllerRegistration.h"
 #include "FileHelpers.h"
 #include "HelperProcess.h"
+#include "KillSwitch.h"
 #include "MessageWindow.h"
 #include "OvInstallLog.h"
 #include "OvUninstallModel.h"
@@ -362,6 +363,112 @@ TEST(RunUninstall, ASilentRunKilledAfterItsFirstComponentRemovesTheRestWhenStart
     EXPECT_FALSE(Exists(folder.Path() + L"First"));
     EXPECT_FALSE(Exists(folder.Path() + key + L".isu"));
     EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key));
+}
+
+TEST(RunUninstall, AnUninstallKeyWithNoComponentLeftGoesWithTheProductsTraces)
+{
+    // What a run killed after its last component leaves, and what no record gives.
+    const struct {
+        const char* what;
+        std::vector<std::wstring> record; // none: no record file
+        bool hidden;                      // the record holds one hidden component
+    } cases[] = {
+        {"no record", {}, false},
+        {"a record without sections", {L"; nothing left"}, false},
+        {"a record the reader rejects", {L"[A>x0]", L"no equals sign"}, false},
+        {"only a hidden component", {L"[H>x1]", L"H=P>H", L"{file}=FileCopy"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::wstring key = UniqueName(L"OvTraces");
+        ScratchKey uninstall(kUninstallRoot + key);
+        const std::wstring link = folder.Path() + L"Desktop\\Product.lnk";
+        const std::wstring file = folder.Path() + L"App\\hidden.dll";
+        MakeFile(link);
+        MakeFile(file);
+        uninstall.SetString(L"LinkFile", link);
+        std::vector<std::wstring> record;
+        for (std::wstring line : c.record)
+            record.push_back(line == L"{file}=FileCopy" ? file + L"=FileCopy" : line);
+        if (!record.empty())
+            WriteAnsiLines(folder.Path() + key + L".isu", record);
+        ProbeRun probe(key, folder.Path());
+
+        EXPECT_EQ(probe.Uninstall(), 3);
+        EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key));
+        EXPECT_FALSE(Exists(link));
+        EXPECT_FALSE(Exists(folder.Path() + key + L".isu"));
+        EXPECT_EQ(Exists(file), !c.hidden) << "a hidden component goes with the rest";
+    }
+}
+
+TEST(RunUninstall, ACompleteRemovalKeepsTheTracesWhileAComponentIsLeftAndTheNextRunEndsIt)
+{
+    ScratchFolder folder;
+    const std::wstring key = UniqueName(L"OvLeft");
+    ScratchKey uninstall(kUninstallRoot + key);
+    const std::wstring first = folder.Path() + L"App\\first.dll";
+    const std::wstring second = folder.Path() + L"App\\second.dll";
+    MakeFile(first);
+    MakeFile(second);
+    // Both sections give the node P>A, which keeps the later one: a complete
+    // removal takes only that, and the earlier one is still in the record.
+    WriteAnsiLines(folder.Path() + key + L".isu",
+                   {L"[A>x0]", L"A=P>A", first + L"=FileCopy", L"[B>x0]", L"B=P>A", second + L"=FileCopy"});
+    ProbeRun probe(key, folder.Path());
+
+    EXPECT_EQ(probe.Uninstall(), 3);
+    EXPECT_FALSE(Exists(second));
+    EXPECT_TRUE(Exists(first));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key)) << "the product is not gone yet";
+    EXPECT_NE(ReadCodePageFile(folder.Path() + key + L".isu", CP_ACP).find(L"[A>x0]"), std::wstring::npos);
+
+    EXPECT_EQ(probe.Uninstall(), 3);
+    EXPECT_FALSE(Exists(first));
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key));
+    EXPECT_FALSE(Exists(folder.Path() + key + L".isu"));
+}
+
+TEST(RunUninstall, AKeyLeftForTheCleanUpIsRetriedByTheNextRunAfterAKillBeforeTheCleanUp)
+{
+    ScratchFolder folder;
+    const std::wstring key = UniqueName(L"OvPending");
+    ScratchKey uninstall(kUninstallRoot + key);
+    const std::wstring settings = L"Software\\" + key + L"\\Settings";
+    ScratchKey product(L"Software\\" + key);
+    // Runs last to first: Key finds Settings still holding Window and leaves it to
+    // the clean-up after the last component; Value then deletes Window.
+    const std::vector<std::wstring> record = {
+        L"[Value>x0]", L"Value=P>Value", F({kHklm, settings, L"Window"}, L'\x007F') + L"=REG",
+        L"[Key>x0]",   L"Key=P>Key",     F({kHklm, settings}, L'\x007F') + L"=CreateKey"};
+    auto layDown = [&]() {
+        rp::SetText(HKEY_LOCAL_MACHINE, settings, L"Window", L"1");
+        WriteAnsiLines(folder.Path() + key + L".isu", record);
+    };
+    ProbeRun probe(key, folder.Path());
+    const std::wstring trace = folder.Path() + L"trace.txt";
+    layDown();
+    ASSERT_EQ(probe.Uninstall(0, trace), 3);
+    ASSERT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, settings));
+    // The change that deletes Settings: the clean-up's, after both components.
+    unsigned cleanUp = 0;
+    for (const std::wstring& line : Lines(ReadUtf8File(trace))) {
+        if (line.find(L"\tRegDeleteKeyExW\t") != std::wstring::npos && line.find(L"\\Settings") != std::wstring::npos)
+            cleanUp = static_cast<unsigned>(std::stoul(line));
+    }
+    ASSERT_NE(cleanUp, 0u) << Narrow(ReadUtf8File(trace));
+
+    // The first run took the key; the handle the scratch key holds is of no use now.
+    rp::SetText(HKEY_LOCAL_MACHINE, kUninstallRoot + key, L"DisplayName", L"again");
+    layDown();
+    EXPECT_EQ(probe.Uninstall(cleanUp), static_cast<int>(killswitch::kKilledExitCode));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, settings));
+    EXPECT_FALSE(rp::ValueExists(HKEY_LOCAL_MACHINE, settings, L"Window")) << "both components were done";
+    EXPECT_EQ(probe.Uninstall(), 3);
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, settings));
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key));
+    EXPECT_FALSE(Exists(folder.Path() + key + L".isu"));
 }
 
 TEST(RunUninstall, AnEmptyProductKeyNeverTakesTheUninstallKeyOfEveryProduct)
