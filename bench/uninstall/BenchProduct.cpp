@@ -1,5 +1,6 @@
 #include "BenchProduct.h"
 
+#include "EntryKind.h"
 #include "OvNestedMessageLoop.h"
 
 #include <windows.h>
@@ -34,6 +35,12 @@ std::wstring Wide(const std::string& bytes)
     std::wstring text(static_cast<size_t>(size), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, bytes.c_str(), static_cast<int>(bytes.size()), &text[0], size);
     return text;
+}
+
+// One line of the INI record.
+std::string Line(const std::wstring& text)
+{
+    return Ansi(text + L"\r\n");
 }
 
 std::string Utf8(const std::wstring& text)
@@ -107,7 +114,7 @@ bool BenchProduct::LayDown(const Size& size)
                 fwprintf(stderr, L"cannot write %ls (%lu)\n", file.c_str(), GetLastError());
                 return false;
             }
-            record += Ansi(file + L"=FileCopy\r\n");
+            record += Line(EntryKind::Compose(L"FileCopy", {file}));
             list += "F " + Utf8(file) + "\n";
         }
         const std::wstring key = regBase + ident;
@@ -121,16 +128,15 @@ bool BenchProduct::LayDown(const Size& size)
             const std::wstring name = L"Value" + Number(v, 3);
             RegSetValueExW(handle, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                            static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
-            record += Ansi(L"HKEY_LOCAL_MACHINE\x7f" + key + L"\x7f" + name + L"=REG\r\n");
+            record += Line(EntryKind::Compose(L"REG", {L"HKEY_LOCAL_MACHINE", key, name}));
             list += "V " + Utf8(key) + "\t" + Utf8(name) + "\n";
         }
         RegCloseKey(handle);
-        record += Ansi(L"HKEY_LOCAL_MACHINE\x7f" + key + L"=CreateKey\r\n");
+        record += Line(EntryKind::Compose(L"CreateKey", {L"HKEY_LOCAL_MACHINE", key}));
         list += "K " + Utf8(key) + "\n";
         // Parents first, as an installer records them; removed children first.
-        for (const std::wstring& path : folders) {
-            record += Ansi(path.substr(0, path.size() - 1) + L"=CreateFolder\r\n");
-        }
+        for (const std::wstring& path : folders)
+            record += Line(EntryKind::Compose(L"CreateFolder", {path.substr(0, path.size() - 1)}));
         for (auto path = folders.rbegin(); path != folders.rend(); ++path)
             list += "D " + Utf8(*path) + "\n";
     }

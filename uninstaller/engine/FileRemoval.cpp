@@ -58,25 +58,20 @@ bool UserAgreesToRemove(const std::wstring& path)
 
 void doDeleteLinkFiles(const std::vector<RecordEntry>& entries)
 {
-    for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"LNK"))
-            continue;
-        OvUninstallProgress::Instance()->Advance();
+    ForEachEntry(entries, EntryStep::Shortcuts, [](const RecordEntry& entry) {
         const std::wstring& link = entry.Data();
         if (IsWindowsVista())
             ShellExecuteW(nullptr, L"TaskbarUnPin", link.c_str(), nullptr, nullptr, SW_SHOW);
         RemoveSharedDllEntry(link);
         DeleteFileAndPrune(link);
-    }
+    });
 }
 
 void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     std::vector<std::wstring> deleteList;
     SharedDllList sharedDlls;
-    for (const RecordEntry& entry : entries) {
-        if (!entry.IsFileCopy())
-            continue;
+    ForEachEntry(entries, EntryStep::Files, [&](const RecordEntry& entry) {
         const std::wstring& path = entry.Data();
         const int flags = entry.FileFlags();
         if (!(flags & kFlagShared) && !sharedDlls.Names(path)) {
@@ -84,14 +79,14 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
             // it, which spares a large product a second look at every file.
             if (flags & kFlagDelete)
                 deleteList.push_back(path);
-            continue;
+            return;
         }
         if (!FileExists(path)) {
             sharedDlls.Remove(path);
-            continue;
+            return;
         }
         if (!(flags & kFlagDelete))
-            continue;
+            return;
         bool remove = false;
         if (!(flags & kFlagShared)) {
             remove = true;
@@ -101,14 +96,15 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
             const int left = sharedDlls.Release(path);
             if (left == 0)
                 remove = true;
-            else if (left < 0)
+            else if (left == kSharedDllNoCount)
                 remove = (flags & kFlagAskWithoutCount) && !job.silent && UserAgreesToRemove(path);
+            // A count that cannot be read keeps the file, unasked.
         }
         if (!remove)
-            continue;
+            return;
         sharedDlls.Remove(path);
         deleteList.push_back(path);
-    }
+    });
     if (!deleteList.empty()) {
         OvUninstallDeleteFileWorker worker(deleteList, job.removedFolders);
         worker.Run();
@@ -118,9 +114,7 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
 void doDeletePaths(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     std::vector<std::wstring> folders;
-    for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"CREATEFOLDER"))
-            continue;
+    ForEachEntry(entries, EntryStep::Folders, [&](const RecordEntry& entry) {
         const std::wstring& folder = entry.Data();
         // One the file step removed went with the parents it left empty; looking
         // for it again would cost Windows a search of its parent. It is a step all
@@ -129,7 +123,7 @@ void doDeletePaths(const std::vector<RecordEntry>& entries, ComponentJob& job)
             OvUninstallProgress::Instance()->Advance();
         else
             folders.push_back(folder);
-    }
+    });
     if (!folders.empty()) {
         OvUninstallDeletePathWorker worker(folders);
         worker.Run();

@@ -2,6 +2,7 @@
 
 #include "FileHelpers.h"
 #include "PathHelpers.h"
+#include "ScopedHandle.h"
 #include "TextHelpers.h"
 
 #include <windows.h>
@@ -19,10 +20,8 @@ std::set<std::wstring> g_created;
 int FoundAs(const std::wstring& path)
 {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileW(path.c_str(), &found)))
         return 0;
-    FindClose(search);
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 2 : 1;
 }
 

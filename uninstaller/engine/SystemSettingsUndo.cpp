@@ -1,40 +1,25 @@
 #include "SystemSettingsUndo.h"
 
 #include "FileHelpers.h"
-#include "OvInstallLog.h"
 #include "OvUninstallLog.h"
 #include "OvUninstallLogFactory.h"
-#include "OvUninstallProgress.h"
 #include "RegistryKey.h"
+#include "TextHelpers.h"
 
 #include <windows.h>
 
 namespace {
 
 const wchar_t kEnvironmentKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
-const wchar_t kFieldSeparator = L'\x0001';
-
-void SkipMalformed(const RecordEntry& entry)
-{
-    OvInstallLog::Instance()->Warning(L"Entry with too few fields skipped: " + entry.Text());
-}
 
 } // namespace
 
 void doUnSysEnvs(const std::vector<RecordEntry>& entries)
 {
-    for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"SYSTEMENVIRONMENTS"))
-            continue;
-        OvUninstallProgress::Instance()->Advance();
-        const std::vector<std::wstring> fields = entry.Fields(kFieldSeparator);
-        if (fields.size() < 3) {
-            SkipMalformed(entry);
-            continue;
-        }
-        if (fields[2] == L"1")
-            RemoveFromEnvironmentList(fields[0], fields[1]);
-    }
+    ForEachEntry(entries, EntryStep::Environment, [](const RecordEntry& entry) {
+        if (entry.Field(2) == L"1")
+            RemoveFromEnvironmentList(entry.Field(0), entry.Field(1));
+    });
 }
 
 void RemoveFromEnvironmentList(const std::wstring& name, const std::wstring& value)
@@ -76,27 +61,19 @@ void RemoveFromEnvironmentList(const std::wstring& name, const std::wstring& val
 
 void doRestoreIniValues(const std::vector<RecordEntry>& entries)
 {
-    for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"WRITEINIS"))
-            continue;
-        OvUninstallProgress::Instance()->Advance();
-        const std::vector<std::wstring> fields = entry.Fields(kFieldSeparator);
-        if (fields.size() < 6) {
-            SkipMalformed(entry);
-            continue;
-        }
-        const std::wstring& path = fields[0];
-        if (fields[4] == L"0") {
+    ForEachEntry(entries, EntryStep::IniValues, [](const RecordEntry& entry) {
+        const std::wstring& path = entry.Field(0);
+        if (entry.Field(4) == L"0") {
             if (FileExists(path))
                 DeleteFileW(path.c_str());
             OvUninstallLog* ini = OvUninstallLogFactory::Instance().GetLog(path);
             if (ini && !ini->IsXmlFormat()) {
-                ini->OpenSection(fields[1]);
-                ini->SetValue(fields[2], fields[3]);
+                ini->OpenSection(entry.Field(1));
+                ini->SetValue(entry.Field(2), entry.Field(3));
                 ini->Save();
             }
         }
-        if (fields[5] == L"1" && FileExists(path))
+        if (entry.Field(5) == L"1" && FileExists(path))
             DeleteFileW(path.c_str());
-    }
+    });
 }

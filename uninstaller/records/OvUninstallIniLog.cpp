@@ -6,6 +6,7 @@
 
 #include <boost/property_tree/ini_parser.hpp>
 
+#include "EntryKind.h"
 #include "FileHelpers.h"
 #include "OvInstallLog.h"
 #include "RecordFileText.h"
@@ -15,10 +16,6 @@ namespace {
 typedef boost::property_tree::wptree::path_type TreePath;
 
 const wchar_t kPathSeparator = L'|';
-// U+007F introduces the extra fields of a tree-path value; this one marks a
-// component installed for 64-bit Windows.
-const wchar_t kMarker64[] = L"\x7f"
-                            L"x64";
 
 // The section the notes are kept in. No installer names a component so: a
 // component's section name holds a '>'.
@@ -177,7 +174,7 @@ std::wstring OvUninstallIniLog::GetRealIdent(const std::wstring& ident, const st
     std::wstring value = GetValue(ident, key, std::wstring());
     if (value.empty())
         value = GetValue(ident, key + L">", std::wstring());
-    if (!value.empty() && value.find(kMarker64) != std::wstring::npos)
+    if (!value.empty() && value.find(kRecordX64Field) != std::wstring::npos)
         is64Bit = true;
     return ident;
 }

@@ -1,5 +1,7 @@
 #include "RecordFileText.h"
 
+#include "ScopedHandle.h"
+
 #include <climits>
 #include <cstring>
 
@@ -23,15 +25,15 @@ bool WriteAll(HANDLE file, const char* data, size_t size)
 bool ReadFileBytes(const std::wstring& path, std::string& bytes)
 {
     bytes.clear();
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     bool ok = true;
     char buffer[65536];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+        if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) {
             ok = false;
             break;
         }
@@ -39,7 +41,6 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes)
             break;
         bytes.append(buffer, got);
     }
-    CloseHandle(file);
     if (!ok)
         bytes.clear();
     return ok;
@@ -53,15 +54,15 @@ std::wstring SavingPath(const std::wstring& path)
 bool ReplaceFileBytes(const std::wstring& path, const std::string& bytes)
 {
     const std::wstring saving = SavingPath(path);
-    HANDLE file = CreateFileW(saving.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    KernelHandle file(
+        CreateFileW(saving.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     // On the disk before it takes the old file's place: a power cut after the move
     // must not find a file whose blocks were never written.
-    bool ok = WriteAll(file, bytes.data(), bytes.size()) && FlushFileBuffers(file);
-    if (!CloseHandle(file))
-        ok = false;
-    if (ok && MoveFileExW(saving.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    const bool written = WriteAll(file.Get(), bytes.data(), bytes.size()) && FlushFileBuffers(file.Get());
+    if (file.Close() && written
+        && MoveFileExW(saving.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     const DWORD error = GetLastError();
     DeleteFileW(saving.c_str());

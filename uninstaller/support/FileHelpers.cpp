@@ -5,21 +5,11 @@
 
 #include <cwchar>
 
+#include "KnownFolders.h"
 #include "OvInstallLog.h"
 #include "PathHelpers.h"
+#include "ScopedHandle.h"
 #include "TextHelpers.h"
-
-namespace {
-
-bool IsExistingFolder(const std::wstring& path)
-{
-    if (path.empty())
-        return false;
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-} // namespace
 
 bool FileExists(const std::wstring& path)
 {
@@ -35,18 +25,15 @@ bool IsFolderEmpty(const std::wstring& folder)
 {
     const std::wstring pattern = AddBackslash(folder) + L"*.*";
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return true;
-    bool empty = true;
+    FindHandle find(FindFirstFileW(pattern.c_str(), &data));
+    // A folder whose listing fails may hold anything.
+    if (!find)
+        return false;
     do {
-        if (data.cFileName[0] != L'.') {
-            empty = false;
-            break;
-        }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return empty;
+        if (data.cFileName[0] != L'.')
+            return false;
+    } while (FindNextFileW(find.Get(), &data));
+    return GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 bool IsFileLocked(const std::wstring& path)
@@ -54,17 +41,12 @@ bool IsFileLocked(const std::wstring& path)
     if (path.empty())
         return false;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileW(path.c_str(), &data)))
         return false;
-    FindClose(find);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return true;
-    CloseHandle(file);
-    return false;
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !file;
 }
 
 bool DeleteExistingFile(const std::wstring& path, bool* deleted)
@@ -102,25 +84,32 @@ bool RemoveEmptyFolder(const std::wstring& folder, bool* removed)
         *removed = false;
     if (folder.empty())
         return false;
+    // The system's and the shell's folders (Windows, Program Files, Temp, Public
+    // Documents ...) and every folder above one were never the product's to take,
+    // however empty they are: the walk stops there.
+    if (KnownFolders::Instance().IsKnownOrAncestor(folder))
+        return false;
     // The desktop and a drive root stay whatever they hold.
     if (EqualsIgnoringCase(AddBackslash(folder), AddBackslash(DesktopFolder())))
         return false;
     if (PathIsRootW(AddBackslash(folder).c_str()))
         return false;
-    // Tried first: an empty folder then costs no search of its content.
+    // Exists, is empty, then removed, in this order: RemoveDirectoryW takes a
+    // junction or a directory link away whatever its target holds (Wine even removes
+    // the emptied target), so a folder that is a link is never removed and ends the
+    // walk.
+    const DWORD attributes = GetFileAttributesW(RemoveBackslash(folder).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
+        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    if (!IsFolderEmpty(folder))
+        return false;
     if (RemoveDirectoryW(folder.c_str())) {
         if (removed)
             *removed = true;
         return true;
     }
-    const DWORD error = GetLastError();
-    // Already gone (the usual case for a recorded folder the file step emptied).
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-        return false;
-    if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder))
-        return false;
     // Empty but for names starting with '.': the failure is logged and the walk goes on.
-    SetLastError(error);
     OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
     return true;
 }

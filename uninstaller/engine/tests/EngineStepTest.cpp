@@ -340,7 +340,7 @@ TEST_F(RegistryViews, BadRecordContentIsSkippedAndNeverWidensADeletion)
 
 TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
 {
-    enum Count { None, Dword, Text };
+    enum Count { None, Dword, Text, Binary };
     struct Case {
         const char* label;
         std::wstring kind;
@@ -351,6 +351,7 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
         bool fileGone;
         Count countAfter;
         std::wstring countAfterValue;
+        bool unreadable = false; // a warning names the value
     } cases[] = {
         {"FileCopy alone: flags 2", L"FileCopy", None, L"", false, {}, true, None, L""},
         {"FileCopy2", L"FileCopy2", None, L"", false, {}, true, None, L""},
@@ -363,7 +364,16 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
         {"shared, text 3 -> 2", L"FileCopy3", Text, L"3", false, {}, false, Text, L"2"},
         {"shared, last reference", L"FileCopy3", Dword, L"1", false, {}, true, None, L""},
         {"shared, text last reference", L"FileCopy3", Text, L"1", false, {}, true, None, L""},
-        {"shared, text not a number", L"FileCopy3", Text, L"many", false, {}, true, None, L""},
+        // A count that is none keeps the file and the value: another product may need it.
+        {"shared, text not a number", L"FileCopy3", Text, L"many", false, {}, false, Text, L"many", true},
+        {"shared, text zero", L"FileCopy3", Text, L"0", false, {}, false, Text, L"0", true},
+        {"shared, text negative", L"FileCopy3", Text, L"-2", false, {}, false, Text, L"-2", true},
+        {"shared, text beyond int", L"FileCopy3", Text, L"99999999999", false, {}, false, Text, L"99999999999", true},
+        {"shared, DWORD zero", L"FileCopy3", Dword, L"0", false, {}, false, Dword, L"0", true},
+        {"shared, DWORD beyond int", L"FileCopy3", Dword, L"2147483653", false, {}, false, Dword, L"2147483653", true},
+        {"shared, DWORD all bits", L"FileCopy3", Dword, L"4294967295", false, {}, false, Dword, L"4294967295", true},
+        {"shared, binary", L"FileCopy3", Binary, L"3", false, {}, false, Binary, L"3", true},
+        {"unreadable count, ask flag: no question", L"FileCopy11", Text, L"x", false, {}, false, Text, L"x", true},
         {"shared without a count, no question: kept", L"FileCopy3", None, L"", false, {}, false, None, L""},
         {"ask without a count, answered 1",
          L"FileCopy11",
@@ -404,6 +414,8 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
             rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, static_cast<DWORD>(std::stoul(c.countValue)));
         if (c.count == Text)
             rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, file, c.countValue);
+        if (c.count == Binary)
+            rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, file, c.countValue, REG_BINARY);
         ComponentRun::Options options;
         options.silent = c.silent;
         options.script = c.script;
@@ -425,7 +437,11 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
             EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
             EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, file), c.countAfterValue);
             break;
+        case Binary: EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY)); break;
         }
+        EXPECT_EQ(Contains(result.log, L"SharedDLLs count not readable, the file and its count are kept: " + file),
+                  c.unreadable)
+            << Joined(result.log);
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, file);
         DeleteFileW(file.c_str());
     }
@@ -618,13 +634,14 @@ TEST(SharedDlls, AnEmptyPathNamesNoValueNotTheListsDefault)
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, L"");
 }
 
-TEST(SharedDlls, ADwordCountAboveTheIntRangeIsLoweredNotDropped)
+TEST(SharedDlls, ACountBeyondTheIntRangeIsNeitherLoweredNorDropped)
 {
     const std::wstring file = L"C:\\" + UniqueName(L"ovcount") + L".dll";
     rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, 0x80000005u);
-    EXPECT_GT(ReleaseSharedDll(file), 0);
-    EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), 0x80000004u);
+    EXPECT_EQ(ReleaseSharedDll(file), kSharedDllUnreadable);
+    EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), 0x80000005u);
     rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, file);
+    EXPECT_EQ(ReleaseSharedDll(file), kSharedDllNoCount);
 }
 
 TEST(CreateFolder, ChildrenBeforeParentsOnlyWhenEmptyNeverTheDesktop)
@@ -692,6 +709,70 @@ TEST(FilesAndFolders, FoldersEmptiedByTheFileStepGoWithoutAnyFolderEntry)
     EXPECT_TRUE(Exists(app + L"C\\user.txt"));
     EXPECT_FALSE(Exists(app + L"C\\4.dll"));
     EXPECT_TRUE(Exists(app)) << "still holds C";
+}
+
+TEST(FilesAndFolders, TheShellsFoldersStayWhenTheirOnlyFilesGoAndWhenTheRecordNamesThem)
+{
+    // A fresh prefix leaves both empty: the record's files are all they hold.
+    const std::wstring temp = L"C:\\windows\\temp";
+    const std::wstring documents = L"C:\\users\\Public\\Documents";
+    const std::wstring inTemp = temp + L"\\" + UniqueName(L"ovshell") + L".txt";
+    const std::wstring inDocuments = documents + L"\\" + UniqueName(L"ovshell") + L".txt";
+    ComponentRun run;
+    const std::wstring app = run.Folder() + L"App";
+    for (const std::wstring& file : {inTemp, inDocuments, app + L"\\Sub\\a.dll"})
+        MakeFile(file);
+    const ComponentRun::Result result = run.Run({
+        inTemp + L"=FileCopy",
+        inDocuments + L"=FileCopy",
+        app + L"\\Sub\\a.dll=FileCopy",
+        temp + L"=CreateFolder",
+        documents + L"=CreateFolder",
+        L"C:\\users\\Public=CreateFolder",
+        app + L"=CreateFolder",
+    });
+    EXPECT_FALSE(Exists(inTemp));
+    EXPECT_FALSE(Exists(inDocuments));
+    EXPECT_TRUE(Exists(temp));
+    EXPECT_TRUE(Exists(documents));
+    EXPECT_FALSE(Exists(app)) << "the product's own folder still goes";
+    EXPECT_FALSE(Contains(result.log, L"deleteDirError")) << Joined(result.log);
+    // Put back for the other tests, should they have gone.
+    CreateDirectoryW(temp.c_str(), nullptr);
+    CreateDirectoryW(documents.c_str(), nullptr);
+}
+
+TEST(FilesAndFolders, EntriesWithoutAnAbsolutePathAreSkippedWhateverTheWorkingFolderHolds)
+{
+    ComponentRun run;
+    // The working folder holds files and folders of the relative names.
+    const std::wstring work = run.Folder() + L"Work\\";
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    for (const wchar_t* file : {L"msvcp100.dll", L"sub\\a.txt", L"b.txt", L"rel.lnk", L"rel.ini", L"Emptied\\c.txt"})
+        MakeFile(work + file);
+    CreateFolderTree(work + L"Plain");
+    ASSERT_TRUE(SetCurrentDirectoryW(work.c_str()));
+    const ComponentRun::Result result = run.Run({
+        L"msvcp100.dll=FileCopy",
+        L"sub\\a.txt=FileCopy2",
+        L".\\b.txt=FileCopy",
+        L"C:b.txt=FileCopy",
+        L"Emptied\\c.txt=FileCopy",
+        L"rel.lnk=LNK",
+        L"Plain=CreateFolder",
+        L"Emptied=CreateFolder",
+        Join({L"rel.ini", L"S", L"K", L"V", L"0", L"1"}, kSep1) + L"=WriteINIs",
+    });
+    SetCurrentDirectoryW(before);
+    for (const wchar_t* file : {L"msvcp100.dll", L"sub\\a.txt", L"b.txt", L"rel.lnk", L"Emptied\\c.txt", L"Plain"})
+        EXPECT_TRUE(Exists(work + file)) << Narrow(file);
+    EXPECT_EQ(ReadUtf8File(work + L"rel.ini"), L"installed") << "neither rewritten nor deleted";
+    EXPECT_EQ(result.steps, 2) << "the shortcut's and the INI entry's, counted before they are looked at";
+    size_t skipped = 0;
+    for (const std::wstring& line : result.log)
+        skipped += line.find(L"Entry without an absolute path skipped: ") != std::wstring::npos;
+    EXPECT_EQ(skipped, 9u) << Joined(result.log);
 }
 
 // ---------------------------------------------------------------------------
