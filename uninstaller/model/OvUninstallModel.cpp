@@ -356,8 +356,10 @@ void OvUninstallModel::RunUninstall()
     FinishRecords();
     // Only once nothing of the product is left: the traces of a product whose
     // component failed or was skipped would orphan what that component holds.
-    if (removeAll_ && !keptSomething_ && !HoldsAnyComponent())
+    if (removeAll_ && !keptSomething_ && !HoldsAnyComponent()) {
         RemoveProductTraces();
+        tracesRemoved_ = true;
+    }
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
     progress->PostFinished();
 }
@@ -377,18 +379,23 @@ void OvUninstallModel::FinishRecords()
     const std::pair<OvUninstallLog*, std::wstring> records[] = {{productRecord_, recordPath_},
                                                                 {sharedRecord_, sharedRecordPath_}};
     for (const auto& record : records) {
-        if (!record.first || record.first->GetNotes().empty())
+        if (!record.first)
             continue;
-        record.first->RemoveNotes();
+        const bool noted = !record.first->GetNotes().empty();
+        if (noted)
+            record.first->RemoveNotes();
         if (!record.first->IsEmpty()) {
-            record.first->Save();
+            if (noted)
+                record.first->Save();
             continue;
         }
-        // What the engine does once a record holds nothing, which the notes put off.
-        if (!DeleteFileW(record.second.c_str()))
+        // What the engine does once a record holds nothing, which the notes put
+        // off, or a run killed between emptying the record and deleting it left.
+        if (FileExists(record.second) && !DeleteFileW(record.second.c_str()))
             OvInstallLog::Instance()->Error(L"deleteFileError:" + record.second);
         DeleteFileW(SavingPath(record.second).c_str());
-        doDeleteProductLink(productKey_);
+        if (noted)
+            doDeleteProductLink(productKey_);
     }
 }
 
@@ -423,7 +430,7 @@ void OvUninstallModel::RemoveProductTraces()
     {
         RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
         if (key.OpenForRead(keyPath))
-            DeleteFileAndPrune(key.ReadString(L"LinkFile"));
+            DeleteFileAndEmptyFolders(key.ReadString(L"LinkFile"));
     }
     DeleteFileW(recordPath_.c_str());
     DeleteFileW(SavingPath(recordPath_).c_str());
@@ -451,7 +458,9 @@ void DeleteFileBeside(const std::wstring& folder, const std::wstring& name)
 
 void OvUninstallModel::FinishAndRemoveSelf()
 {
-    if (!removeAll_ || keptSomething_)
+    // While a component is left (its removal failed) the product's key stays, and
+    // so does the program, to be run again.
+    if (!removeAll_ || keptSomething_ || !tracesRemoved_)
         return;
     const std::wstring folder = FolderOf(executablePath_);
     DeleteFileBeside(folder, L"Install.pic");

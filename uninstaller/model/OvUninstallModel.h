@@ -83,6 +83,8 @@ private:
     bool silent_ = false;
     bool removeAll_ = false;
     bool keptSomething_ = false;
+    // The run removed the product's traces: nothing of it is left.
+    bool tracesRemoved_ = false;
     bool hasSharedComponents_ = false;
     bool international_ = false;
     int sharedDecision_ = 1;
