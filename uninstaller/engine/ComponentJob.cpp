@@ -62,9 +62,9 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
     this->realIdent = realIdent;
 
     readOldVersion(entries, *this);
-    doUnSysEnvs(entries);
+    doUnSysEnvs(entries, *this);
     Info(L"doUnSysEnvs Finished");
-    doRestoreIniValues(entries);
+    doRestoreIniValues(entries, *this);
     doExecutes(entries, *this);
     Info(L"doExecutes Finished");
     doDeleteLinkFiles(entries);
@@ -88,6 +88,15 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
         OvInstallLog::Instance()->Error(L"deleteFileError:" + recordPath);
     doUnregisterSharedComponent(productKey, realIdent);
     Info(L"DoUninstallComponent Finished");
+}
+
+void ComponentJob::ForgetBeforeActing(const RecordEntry& entry)
+{
+    if (!record || realIdent.empty() || !entry.Row() || entry.Row()->repeat != EntryRepeat::Once)
+        return;
+    // Saved also when the entry was not found: notes made for it go in this save.
+    record->RemoveEntry(realIdent, entry.Data(), entry.Kind());
+    record->Save();
 }
 
 std::vector<OvUninstallLog*> ComponentJob::NotedRecords() const
@@ -135,7 +144,7 @@ void doDeleteProductLink(const std::wstring& productKey)
     const std::wstring link = key.ReadString(L"LinkFile");
     if (!link.empty()) {
         RemoveSharedDllEntry(link);
-        DeleteFileAndPrune(link);
+        DeleteFileAndEmptyFolders(link);
     }
     key.Close();
 }

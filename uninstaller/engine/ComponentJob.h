@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordEntry.h"
+
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -39,6 +41,12 @@ public:
     void DoUninstallComponent(const std::wstring& ident);
     // runRecords, or the job's record when none are given.
     std::vector<OvUninstallLog*> NotedRecords() const;
+    // For an entry whose kind must happen at most once (EntryRepeat::Once): takes it
+    // out of the component's section and saves the record before it is carried
+    // out, so that a kill leaves at worst what it would have undone, never a second
+    // action. Entries of other kinds stay. Notes made in the record just before go
+    // into the same save.
+    void ForgetBeforeActing(const RecordEntry& entry);
 };
 
 // The engine's entry: the sequence for the job's component, then, once its record

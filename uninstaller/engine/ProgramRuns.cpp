@@ -38,6 +38,9 @@ void doExecutes(const std::vector<RecordEntry>& entries, ComponentJob& job)
     ForEachEntry(
         entries, EntryStep::Programs,
         [&](const RecordEntry& entry) {
+            // A program may do anything, so it never runs twice: its entry goes
+            // first, and a kill between the two leaves it unrun.
+            job.ForgetBeforeActing(entry);
             const std::wstring& file = entry.Field(0);
             std::wstring parameters = entry.Field(1);
             boost::algorithm::ireplace_all(parameters, L"%OLDVERVALUE%", job.oldVersion);

@@ -99,8 +99,11 @@ foreach(line IN LISTS lines)
     set(repeatCode Once)
   elseif(repeat STREQUAL "once-shared")
     set(repeatCode OnceWhenShared)
+  elseif(repeat STREQUAL "reset-once")
+    set(repeatCode ResetOnce)
   else()
-    message(FATAL_ERROR "${TABLE}: ${kind}: repeat '${repeat}' is none of reads repeatable once once-shared")
+    message(FATAL_ERROR
+            "${TABLE}: ${kind}: repeat '${repeat}' is none of reads repeatable once once-shared reset-once")
   endif()
 
   string(APPEND rows "    {L\"${kind}\", EntryStep::${step}, ${contained}, ${separatorCode}, ${fieldCount}, ${exact}, "

@@ -608,10 +608,14 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
             if (!c.onlyShared) {
                 EXPECT_FALSE(Exists(own));
             }
-            EXPECT_EQ(Exists(recordPath), run == 1)
-                << "the killed run never saved its end; the next one removed the section and the emptied record";
+            // The killed run never saved its end; the next one removed the section.
+            // Its notes stay until the run's end (the model's) deletes the record.
+            EXPECT_TRUE(Exists(recordPath));
             if (run == 1) {
                 EXPECT_EQ(readRecord()->GetSectionEntries(L"C>x0"), savedBeforeTheKill);
+            } else {
+                EXPECT_TRUE(readRecord()->GetSectionNames().empty());
+                EXPECT_FALSE(readRecord()->GetNotes().empty());
             }
         }
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
