@@ -893,4 +893,36 @@ TEST(Sequence, AnEmptyOrMissingSectionChangesNothing)
     EXPECT_EQ(ComponentRun::LogLines().back(), L"<i> GetRealIdent is Empty");
 }
 
+TEST(Sequence, AnXmlSectionWithoutEntriesHasNothingToUndoAndGoes)
+{
+    // Kept, it would keep the product from ever being removed completely.
+    ComponentRun run;
+    const std::wstring empty = L"\t<Entry Caption=\"E&gt;x0\" GUID=\"E&gt;x0\"></Entry>\r\n";
+    const std::wstring other = L"\t<Entry Caption=\"C&gt;x0\" GUID=\"C&gt;x0\"><CreateFolder>C:\\X</CreateFolder>"
+                               L"</Entry>\r\n";
+    const struct {
+        const char* label;
+        std::wstring entries;
+        std::vector<std::wstring> left; // sections left; none: the record file is deleted
+    } cases[] = {
+        {"beside another section", empty + other, {L"C>x0"}},
+        {"the only one", empty, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring record = run.Folder() + UniqueName(L"empty") + L".xml";
+        WriteUtf8File(record, L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<ALL>\r\n" + c.entries + L"</ALL>\r\n");
+        ComponentJob job;
+        job.ident = L"E>x0";
+        job.recordPath = record;
+        job.record = OvUninstallLogFactory::Instance().GetLog(record);
+        UninstallComponent(job, nullptr);
+        EXPECT_EQ(ComponentRun::LogLines().back(), L"<i> Query Uninstall Log Failed, sRealIdent = E>x0");
+        EXPECT_EQ(Exists(record), !c.left.empty());
+        if (!c.left.empty()) {
+            EXPECT_EQ(OvUninstallXmlLog(record).GetSectionNames(), c.left);
+        }
+    }
+}
+
 } // namespace
