@@ -10,6 +10,7 @@
 #include "SharedDlls.h"
 #include "SystemSettingsUndo.h"
 #include "FileHelpers.h"
+#include "PathHelpers.h"
 #include "RegistryKey.h"
 
 #include <windows.h>
@@ -142,7 +143,10 @@ void doDeleteProductLink(const std::wstring& productKey)
     if (!key.OpenForRead(keyPath))
         return;
     const std::wstring link = key.ReadString(L"LinkFile");
-    if (!link.empty()) {
+    if (!link.empty() && !IsAbsolutePath(link)) {
+        // Resolved against the working folder, it would name whatever lies there.
+        OvInstallLog::Instance()->Warning(L"LinkFile without an absolute path left alone: " + link);
+    } else if (!link.empty()) {
         RemoveSharedDllEntry(link);
         DeleteFileAndEmptyFolders(link);
     }

@@ -12,6 +12,7 @@
 #include "SharedDllList.h"
 #include "RunNotes.h"
 #include "SharedDlls.h"
+#include "TextHelpers.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -72,6 +73,11 @@ bool ResumeRelease(ComponentJob& job, const RecordEntry& entry, SharedDllList& s
     return true;
 }
 
+bool IsShortcutFile(const std::wstring& path)
+{
+    return EqualsIgnoringCase(ExtensionOf(FileNameOf(path)), L"lnk");
+}
+
 bool UserAgreesToRemove(const std::wstring& path)
 {
     IUIController* controller = OvUIControllerHolder::Instance().GetController();
@@ -85,7 +91,9 @@ void doDeleteLinkFiles(const std::vector<RecordEntry>& entries)
 {
     ForEachEntry(entries, EntryStep::Shortcuts, [](const RecordEntry& entry) {
         const std::wstring& link = entry.Data();
-        if (IsWindowsVista())
+        // Only a shortcut file can be unpinned: for a program the verb is unknown, and
+        // the shell falls back to starting it.
+        if (IsShortcutFile(link) && IsWindowsVista())
             ShellExecuteW(nullptr, L"TaskbarUnPin", link.c_str(), nullptr, nullptr, SW_SHOW);
         RemoveSharedDllEntry(link);
         // A shortcut's folder is never recorded: it goes with the shortcut, also

@@ -13,6 +13,15 @@
 #include <windows.h>
 #include <shellapi.h>
 
+namespace {
+
+bool HasFolder(const std::wstring& file)
+{
+    return file.find_first_of(L"\\/:") != std::wstring::npos;
+}
+
+} // namespace
+
 void readOldVersion(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     job.oldVersion.clear();
@@ -42,6 +51,12 @@ void doExecutes(const std::vector<RecordEntry>& entries, ComponentJob& job)
             // first, and a kill between the two leaves it unrun.
             job.ForgetBeforeActing(entry);
             const std::wstring& file = entry.Field(0);
+            // A program named with its folder runs from there or not at all; a bare
+            // name is found the system's way.
+            if (HasFolder(file) && !FileExists(file)) {
+                OvInstallLog::Instance()->Warning(L"Program to run at uninstall not found, not started: " + file);
+                return;
+            }
             std::wstring parameters = entry.Field(1);
             boost::algorithm::ireplace_all(parameters, L"%OLDVERVALUE%", job.oldVersion);
             const int show = entry.Field(3) == L"1" && !job.silent ? SW_SHOW : SW_HIDE;
@@ -61,11 +76,12 @@ unsigned long RunAndWait(const std::wstring& file, const std::wstring& parameter
     if (FileExists(file)) {
         wchar_t shortPath[261] = {};
         const DWORD length = GetShortPathNameW(file.c_str(), shortPath, 261);
-        // Without a short form the full path is quoted: an empty program text
-        // would make the first parameter the program.
-        program = length > 0 && length < 261 ? std::wstring(shortPath) : L"\"" + file + L"\"";
+        if (length > 0 && length < 261)
+            program = shortPath;
     }
-    std::wstring commandLine = program + L" " + parameters;
+    // Always quoted: unquoted, "C:\Program Files\Vendor\tool.exe" would start
+    // "C:\Program.exe" when there is one (a short form may keep blanks too).
+    std::wstring commandLine = L"\"" + program + L"\" " + parameters;
 
     SECURITY_ATTRIBUTES processAttributes = {sizeof processAttributes, nullptr, TRUE};
     SECURITY_ATTRIBUTES threadAttributes = {sizeof threadAttributes, nullptr, TRUE};

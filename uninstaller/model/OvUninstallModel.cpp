@@ -427,11 +427,9 @@ void OvUninstallModel::RemoveProductTraces()
         OvInstallLog::Instance()->Error(L"RunUninstall: no product key, the Uninstall key is left alone");
         return;
     }
-    {
-        RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
-        if (key.OpenForRead(keyPath))
-            DeleteFileAndEmptyFolders(key.ReadString(L"LinkFile"));
-    }
+    // The shortcut as the engine takes it once a record is empty (its shared count,
+    // the folders it leaves empty; never a path that is not absolute).
+    doDeleteProductLink(productKey_);
     DeleteFileW(recordPath_.c_str());
     DeleteFileW(SavingPath(recordPath_).c_str());
     RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);

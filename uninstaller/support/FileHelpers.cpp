@@ -60,9 +60,21 @@ bool DeleteExistingFile(const std::wstring& path, bool* deleted)
             *deleted = true;
         return true;
     }
-    const DWORD error = GetLastError();
-    if (!FileExists(path))
+    DWORD error = GetLastError();
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return true;
+    // A read-only file is refused like one in use: it is the record's to delete, so
+    // the attribute goes first, and only a file really in use fails.
+    if (error == ERROR_ACCESS_DENIED && (attributes & FILE_ATTRIBUTE_READONLY)
+        && SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+        if (DeleteFileW(path.c_str())) {
+            if (deleted)
+                *deleted = true;
+            return true;
+        }
+        error = GetLastError();
+    }
     SetLastError(error);
     OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
     return false;

@@ -7,8 +7,9 @@ bool FileExists(const std::wstring& path); // an entry that is not a folder
 // Names starting with '.' do not count; a folder whose listing fails is not empty.
 bool IsFolderEmpty(const std::wstring& folder);
 bool IsFileLocked(const std::wstring& path); // exists but cannot be opened exclusively
-// Deletes the file when it exists. False only when deleting an existing file failed
-// (logged "deleteFileError:"); `deleted`, when given, tells whether it was deleted now.
+// Deletes the file when it exists, a read-only one too (its attribute is cleared
+// first). False only when deleting an existing file failed (logged
+// "deleteFileError:"); `deleted`, when given, tells whether it was deleted now.
 bool DeleteExistingFile(const std::wstring& path, bool* deleted = nullptr);
 // Deletes the file, then the folders it leaves empty, upwards (RemoveEmptyFolders of
 // its folder). True when the file is gone (or never existed).

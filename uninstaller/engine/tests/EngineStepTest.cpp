@@ -14,6 +14,7 @@
 #include "RegistryUndo.h"
 #include "ScratchFolder.h"
 #include "ScratchKey.h"
+#include "ScopedHandle.h"
 #include "ScriptedController.h"
 #include "SharedDlls.h"
 #include "TestFiles.h"
@@ -757,18 +758,24 @@ TEST(FilesAndFolders, EntriesWithoutAnAbsolutePathAreSkippedWhateverTheWorkingFo
         MakeFile(work + file);
     CreateFolderTree(work + L"Plain");
     ASSERT_TRUE(SetCurrentDirectoryW(work.c_str()));
-    const ComponentRun::Result result = run.Run({
-        L"msvcp100.dll=FileCopy",
-        L"sub\\a.txt=FileCopy2",
-        L".\\b.txt=FileCopy",
-        L"C:b.txt=FileCopy",
-        L"Emptied\\c.txt=FileCopy",
-        L"rel.lnk=LNK",
-        L"Plain=CreateFolder",
-        L"Emptied=CreateFolder",
-        Join({L"rel.ini", L"S", L"K", L"V", L"0", L"1"}, kSep1) + L"=WriteINIs",
-    });
+    ComponentRun::Options options;
+    options.linkFile = L"rel.lnk"; // the product's "LinkFile", taken once the record is empty
+    const ComponentRun::Result result = run.Run(
+        {
+            L"msvcp100.dll=FileCopy",
+            L"sub\\a.txt=FileCopy2",
+            L".\\b.txt=FileCopy",
+            L"C:b.txt=FileCopy",
+            L"Emptied\\c.txt=FileCopy",
+            L"rel.lnk=LNK",
+            L"Plain=CreateFolder",
+            L"Emptied=CreateFolder",
+            Join({L"rel.ini", L"S", L"K", L"V", L"0", L"1"}, kSep1) + L"=WriteINIs",
+        },
+        options);
     SetCurrentDirectoryW(before);
+    EXPECT_FALSE(result.recordFileLeft);
+    EXPECT_TRUE(Contains(result.log, L"LinkFile without an absolute path left alone: rel.lnk"));
     for (const wchar_t* file : {L"msvcp100.dll", L"sub\\a.txt", L"b.txt", L"rel.lnk", L"Emptied\\c.txt", L"Plain"})
         EXPECT_TRUE(Exists(work + file)) << Narrow(file);
     EXPECT_EQ(ReadUtf8File(work + L"rel.ini"), L"installed") << "neither rewritten nor deleted";
@@ -820,6 +827,38 @@ TEST(Execute, WaitedAndNotWaitedProgramsGetTheOldVersion)
     EXPECT_NE(startedLines[0].find(L"/quiet"), std::wstring::npos);
 }
 
+TEST(Execute, AProgramWithBlanksInItsPathIsQuotedAMissingOneIsNotStartedABareNameIsSearched)
+{
+    ComponentRun run;
+    const std::wstring helper = HelperProcess::DefaultProgram();
+    // What an unquoted "<folder>Program Files\Vendor\tool.exe" would start instead.
+    const std::wstring program = run.Folder() + L"Program.exe";
+    ASSERT_TRUE(CopyFileW(helper.c_str(), program.c_str(), FALSE));
+    const std::wstring vendor = run.Folder() + L"Program Files\\Vendor\\";
+    CreateFolderTree(vendor + L"Real Tool");
+    const std::wstring tool = vendor + L"Real Tool\\tool.exe";
+    ASSERT_TRUE(CopyFileW(helper.c_str(), tool.c_str(), FALSE));
+    const std::wstring out = run.Folder() + L"ran.txt";
+    const std::wstring bareOut = run.Folder() + L"bare.txt";
+    const ComponentRun::Result result = run.Run({
+        Join({vendor + L"tool.exe", L"record \"" + out + L"\" missing", L"1", L"0"}, kSep1) + L"=Execute",
+        Join({vendor + L"gone.exe", L"", L"0", L"0"}, kSep1) + L"=Execute",
+        Join({tool, L"record \"" + out + L"\" real", L"1", L"0"}, kSep1) + L"=Execute",
+        // Found beside the running program, as the system finds a bare name.
+        Join({L"ov_test_helper", L"record \"" + bareOut + L"\" bare", L"1", L"0"}, kSep1) + L"=Execute",
+    });
+    EXPECT_EQ(result.steps, 4);
+    EXPECT_FALSE(Exists(program + L".ran")) << Narrow(ReadUtf8File(program + L".ran"));
+    const std::vector<std::wstring> ran = Lines(ReadUtf8File(out));
+    ASSERT_EQ(ran.size(), 1u) << Joined(ran);
+    EXPECT_NE(ran[0].find(L" real"), std::wstring::npos) << Narrow(ran[0]);
+    EXPECT_EQ(Lines(ReadUtf8File(bareOut)).size(), 1u);
+    for (const wchar_t* missing : {L"tool.exe", L"gone.exe"}) {
+        EXPECT_TRUE(Contains(result.log, L"Program to run at uninstall not found, not started: " + vendor + missing))
+            << Joined(result.log);
+    }
+}
+
 TEST(Execute, WithoutAnOldVersionThePlaceholderGoes)
 {
     ComponentRun run;
@@ -835,6 +874,52 @@ TEST(Execute, WithoutAnOldVersionThePlaceholderGoes)
 // The sequence
 // ---------------------------------------------------------------------------
 
+TEST(FilesAndFolders, ReadOnlyFilesAreDeletedNotMovedAsideForARestart)
+{
+    ComponentRun run;
+    const std::wstring app = run.Folder() + L"ReadOnly\\";
+    const std::vector<std::wstring> files = {app + L"a.dll", app + L"Sub\\b.dat", app + L"Menu\\c.lnk"};
+    for (const std::wstring& file : files) {
+        MakeFile(file);
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    }
+    ASSERT_FALSE(DeleteFileW(files[0].c_str())) << "the platform refuses a read-only file";
+    const ComponentRun::Result result = run.Run({
+        files[0] + L"=FileCopy",
+        files[1] + L"=FileCopy2",
+        files[2] + L"=LNK",
+        app + L"Sub=CreateFolder",
+    });
+    for (const std::wstring& file : files)
+        EXPECT_FALSE(Exists(file)) << Narrow(file);
+    EXPECT_FALSE(Exists(app)) << "its folders went with the files";
+    EXPECT_FALSE(Contains(result.log, L"deleteFileError")) << Joined(result.log);
+    // Nothing was moved aside for a restart (into the temporary folder, on this drive).
+    WIN32_FIND_DATAW found;
+    const FindHandle aside(FindFirstFileW((TempFolder() + L"TarvenneInstallSetup*").c_str(), &found));
+    EXPECT_FALSE(aside);
+}
+
+TEST(Shortcuts, AnEntryNamingAProgramDeletesItAsAFileWithoutStartingIt)
+{
+    ComponentRun run;
+    // The helper started without arguments leaves <its path>.ran.
+    const std::wstring tool = run.Folder() + L"Tools\\tool.exe";
+    CreateFolderTree(run.Folder() + L"Tools");
+    ASSERT_TRUE(CopyFileW(HelperProcess::DefaultProgram().c_str(), tool.c_str(), FALSE));
+    const std::wstring link = run.Folder() + L"Menu\\Tool.LNK";
+    MakeFile(link);
+    const ComponentRun::Result result = run.Run({tool + L"=LNK", link + L"=LNK"});
+    EXPECT_EQ(result.steps, 2);
+    EXPECT_FALSE(Exists(tool));
+    EXPECT_FALSE(Exists(link));
+    EXPECT_FALSE(Exists(run.Folder() + L"Menu"));
+    // A program the shell started runs on its own: give it time to leave its trace.
+    for (int i = 0; i < 40 && !Exists(tool + L".ran"); ++i)
+        Sleep(50);
+    EXPECT_FALSE(Exists(tool + L".ran")) << "the program was started";
+}
+
 TEST(Sequence, LogLinesInOrderRecordSavedThenDeleted)
 {
     ComponentRun run;
@@ -844,6 +929,9 @@ TEST(Sequence, LogLinesInOrderRecordSavedThenDeleted)
     EXPECT_FALSE(Exists(link));
     EXPECT_FALSE(Exists(run.Folder() + L"Links"));
     EXPECT_FALSE(result.recordFileLeft) << "the record held only this component";
+    EXPECT_FALSE(result.linkLeft) << "the record went, so did the product's shortcut";
+    EXPECT_FALSE(Exists(run.Folder() + L"Product link")) << "with the folder it emptied";
+    EXPECT_EQ(result.sharedComponents, L"[Before>x0][After>x0]");
     const std::vector<std::wstring> expected = {
         L"<i> DoUninstallComponent begin:C>x0",
         L"<i> readSectionKeyValue Finished",
@@ -874,9 +962,11 @@ TEST(Sequence, AnEmptyOrMissingSectionChangesNothing)
         SCOPED_TRACE(c.label);
         const std::wstring record = run.Folder() + UniqueName(L"kept") + L".isu";
         WriteAnsiLines(record, {L"[C>x0]", L"C=Product>Component", L"[E>x0]"});
+        run.ResetProduct();
         ComponentJob job;
         job.ident = c.ident;
         job.recordPath = record;
+        job.productKey = run.ProductKey();
         job.record = OvUninstallLogFactory::Instance().GetLog(record);
         const size_t before = ComponentRun::LogLines().size();
         UninstallComponent(job, nullptr);
@@ -884,13 +974,56 @@ TEST(Sequence, AnEmptyOrMissingSectionChangesNothing)
         ASSERT_GT(log.size(), before);
         EXPECT_EQ(log.back(), c.line);
         EXPECT_TRUE(Exists(record));
+        EXPECT_TRUE(Exists(run.LinkPath()));
+        EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, ProductUninstallKey(run.ProductKey()), L"SharedComponent"),
+                  ComponentRun::kSharedComponents);
     }
     // A record the factory cannot open (no accepted suffix) removes nothing.
+    run.ResetProduct();
     ComponentJob job;
     job.ident = L"C>x0";
     job.recordPath = run.Folder() + L"record.txt";
+    job.productKey = run.ProductKey();
     UninstallComponent(job, nullptr);
     EXPECT_EQ(ComponentRun::LogLines().back(), L"<i> GetRealIdent is Empty");
+    EXPECT_TRUE(Exists(run.LinkPath()));
+}
+
+TEST(Sequence, TwoComponentsOfOneRecordTheSecondTakesTheRecordAndTheProductsShortcut)
+{
+    ComponentRun run;
+    run.ResetProduct();
+    const std::wstring record = run.Folder() + L"Two.isu";
+    const std::wstring first = run.Folder() + L"App\\first.dll";
+    const std::wstring second = run.Folder() + L"App\\second.dll";
+    MakeFile(first);
+    MakeFile(second);
+    WriteAnsiLines(record, {L"[C>x0]", L"C=Product>First", first + L"=FileCopy", L"[After>x0]", L"After=Product>Second",
+                            second + L"=FileCopy"});
+    const std::wstring sharedKey = ProductUninstallKey(run.ProductKey());
+    struct Step {
+        const wchar_t* ident;
+        bool recordLeft;
+        bool linkLeft;
+        const wchar_t* shared;
+    } steps[] = {
+        {L"C>x0", true, true, L"[Before>x0][After>x0]"},
+        {L"After>x0", false, false, L"[Before>x0]"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(Narrow(step.ident));
+        ComponentJob job;
+        job.ident = step.ident;
+        job.recordPath = record;
+        job.productKey = run.ProductKey();
+        job.record = OvUninstallLogFactory::Instance().GetLog(record);
+        UninstallComponent(job, nullptr);
+        EXPECT_EQ(Exists(record), step.recordLeft);
+        EXPECT_EQ(Exists(run.LinkPath()), step.linkLeft);
+        EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, sharedKey, L"SharedComponent"), step.shared);
+    }
+    EXPECT_FALSE(Exists(first));
+    EXPECT_FALSE(Exists(second));
 }
 
 TEST(Sequence, AnXmlSectionWithoutEntriesHasNothingToUndoAndGoes)

@@ -13,6 +13,7 @@
 #include "OvUninstallProgress.h"
 #include "PathHelpers.h"
 #include "ProbeRun.h"
+#include "RegistryValueRestorer.h"
 #include "RegistryProbe.h"
 #include "RegistryValueRestorer.h"
 #include "ScratchFolder.h"
@@ -25,6 +26,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -650,21 +652,47 @@ TEST(RunUninstall, AFileInUseMovedAsideIsDeletedAtRestartWhereverTheRunWasKilled
         RemoveDirectoryW(item.c_str());
 }
 
-TEST(RunUninstall, AnEmptyProductKeyNeverTakesTheUninstallKeyOfEveryProduct)
+TEST(RunUninstall, AProductKeyThatNamesNoSubkeyNeverTakesTheUninstallKeyOfEveryProduct)
 {
+    // A program path whose file title is "/": its product key names no subkey, so
+    // "Uninstall\" + key is the Uninstall key of every product. (A file name never
+    // gives such a key, and an empty one is refused by the single-instance guard
+    // before any removal; the guards below are what stands between this key and the
+    // deletion.)
     ScratchFolder folder;
     const std::wstring other = UniqueName(L"OvOtherProduct");
     ScratchKey otherProduct(kUninstallRoot + other);
     otherProduct.SetString(L"DisplayName", L"Another product");
+    const std::wstring uninstallRoot = std::wstring(kUninstallRoot).substr(0, wcslen(kUninstallRoot) - 1);
+    // What the product's own steps would act on, were they given the Uninstall key.
+    const std::wstring link = folder.Path() + L"Links\\Everyone.lnk";
+    MakeFile(link);
+    RegistryValueRestorer linkFile(uninstallRoot, L"LinkFile");
+    linkFile.SetString(link);
+    RegistryValueRestorer shared(uninstallRoot, L"SharedComponent");
+    shared.SetString(L"[A>x0]");
     const std::wstring file = folder.Path() + L"App\\a.dll";
     MakeFile(file);
-    // The uninstaller named ".exe": its product key is empty.
     WriteAnsiLines(folder.Path() + L".isu", {L"[A>x0]", L"A=P>A", file + L"=FileCopy"});
-    ProbeRun probe(L"", folder.Path());
-    EXPECT_EQ(probe.Run(L"run", L"/silent"), 3);
+    ScriptedController controller({});
+    ControllerRegistration registration(controller);
+
+    OvUninstallModel model(true, folder.Path() + L"/.exe");
+    ASSERT_EQ(model.GetProductKey(), L"/");
+    model.Load();
+    ASSERT_EQ(model.GetNodeCount(), 2) << "the record beside the program was read";
+    model.SetRemoveAll(true);
+    model.RunUninstall();
+
     EXPECT_FALSE(Exists(file)) << "what the record names still goes";
     EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + other));
-    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, uninstallRoot));
+    EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, uninstallRoot, L"SharedComponent"), L"[A>x0]");
+    EXPECT_TRUE(Exists(link)) << "the Uninstall key's own LinkFile value names no product's shortcut";
+    const std::vector<std::wstring> lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::wstring& line) {
+        return line.find(L"<x> RunUninstall: no product key, the Uninstall key is left alone") == 0;
+    }));
 }
 
 } // namespace
