@@ -47,6 +47,9 @@ void doExecutes(const std::vector<RecordEntry>& entries, ComponentJob& job)
     ForEachEntry(
         entries, EntryStep::Programs,
         [&](const RecordEntry& entry) {
+            // A program may do anything, so it never runs twice: its entry goes
+            // first, and a kill between the two leaves it unrun.
+            job.ForgetBeforeActing(entry);
             const std::wstring& file = entry.Field(0);
             // A program named with its folder runs from there or not at all; a bare
             // name is found the system's way.

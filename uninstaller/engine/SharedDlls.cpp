@@ -28,12 +28,13 @@ void RemoveSharedDllEntry(const std::wstring& path)
     key.Close();
 }
 
-int ReleaseSharedDll(const std::wstring& path)
+namespace {
+
+// Reads the path's count from the open key: the count, or one of the answers
+// besides a count; `kind` is the value's kind.
+int CountIn(RegistryKey& key, const std::wstring& path, int& kind)
 {
-    if (path.empty())
-        return -1;
-    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS | KEY_WOW64_32KEY, true);
-    int kind = RegistryKey::KindOther;
+    kind = RegistryKey::KindOther;
     if (!key.Open(kSharedDlls, false) || !key.QueryValue(path, &kind, nullptr))
         return kSharedDllNoCount;
     // 0 for anything that is no count of references.
@@ -47,11 +48,27 @@ int ReleaseSharedDll(const std::wstring& path)
             count = 0;
         }
     }
-    if (count <= 0 || count > INT_MAX) {
+    if (count <= 0 || count > INT_MAX)
+        return kSharedDllUnreadable;
+    return static_cast<int>(count);
+}
+
+} // namespace
+
+int ReleaseSharedDll(const std::wstring& path)
+{
+    if (path.empty())
+        return -1;
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS | KEY_WOW64_32KEY, true);
+    int kind = RegistryKey::KindOther;
+    const int count = CountIn(key, path, kind);
+    if (count == kSharedDllNoCount)
+        return kSharedDllNoCount;
+    if (count == kSharedDllUnreadable) {
         OvInstallLog::Instance()->Warning(L"SharedDLLs count not readable, the file and its count are kept: " + path);
         return kSharedDllUnreadable;
     }
-    const int left = static_cast<int>(count - 1);
+    const int left = count - 1;
     if (left == 0)
         RegDeleteValueW(key.Key(), path.c_str());
     else if (kind == RegistryKey::KindDword)
@@ -59,4 +76,13 @@ int ReleaseSharedDll(const std::wstring& path)
     else
         key.WriteString(path, IntText(left));
     return left;
+}
+
+int ReadSharedDllCount(const std::wstring& path)
+{
+    if (path.empty())
+        return kSharedDllNoCount;
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_READ | KEY_WOW64_32KEY, true);
+    int kind = RegistryKey::KindOther;
+    return CountIn(key, path, kind);
 }

@@ -18,3 +18,6 @@ void RemoveSharedDllEntry(const std::wstring& path);
 // beyond the int range) is left as it is, with a warning naming the value, and
 // answers kSharedDllUnreadable: another product may still need the file.
 int ReleaseSharedDll(const std::wstring& path);
+// The path's count as ReleaseSharedDll reads it, without changing it:
+// kSharedDllNoCount, kSharedDllUnreadable (without a warning) or the count.
+int ReadSharedDllCount(const std::wstring& path);

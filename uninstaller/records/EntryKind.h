@@ -41,6 +41,8 @@ enum class EntryRepeat {
     Repeatable,     // what it removes is gone by then; nothing more happens
     Once,           // must happen at most once: it leaves the record before it is carried out
     OnceWhenShared, // a shared file's count is lowered at most once; a private file is repeatable
+    ResetOnce,      // writes back what it wrote before; the file it first empties is emptied once
+                    // in a removal, which the record notes (RunNotes)
 };
 
 struct EntryKind {

@@ -85,7 +85,7 @@ foreach(line IN LISTS lines)
   entry_kind_code(viewsCode views "${views}" "-:None" "own+64:OwnAnd64" "32:Only32")
   entry_kind_code(advanceCode advance "${advance}" "entry:PerEntry" "worker:PerWorkerItem" "none:None")
   entry_kind_code(repeatCode repeat "${repeat}" "reads:Reads" "repeatable:Repeatable" "once:Once"
-                  "once-shared:OnceWhenShared")
+                  "once-shared:OnceWhenShared" "reset-once:ResetOnce")
 
   string(APPEND rows "    {L\"${kind}\", EntryStep::${step}, ${contained}, ${separatorCode}, ${fieldCount}, ${exact}, "
                      "${pathField}, EntryViews::${viewsCode}, EntryAdvance::${advanceCode}, "

@@ -90,6 +90,15 @@ bool DeleteFileAndPrune(const std::wstring& path)
     return true;
 }
 
+bool DeleteFileAndEmptyFolders(const std::wstring& path)
+{
+    if (!DeleteExistingFile(path))
+        return false;
+    if (!path.empty())
+        RemoveEmptyFolders(FolderOf(path));
+    return true;
+}
+
 bool RemoveEmptyFolder(const std::wstring& folder, bool* removed)
 {
     if (removed)

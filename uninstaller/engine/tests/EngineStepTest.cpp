@@ -175,9 +175,21 @@ public:
     bool IsXmlFormat() override { return true; }
     std::size_t GetEntryCount(const std::wstring&) override { return entries_.size(); }
     bool SetEntryKind(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
+    bool RemoveEntry(const std::wstring&, const std::wstring& key, const std::wstring& kind) override
+    {
+        const auto found = std::find(entries_.begin(), entries_.end(), key + L"=" + kind);
+        if (found == entries_.end())
+            return false;
+        entries_.erase(found);
+        return true;
+    }
+    std::vector<std::wstring> GetNotes() override { return notes_; }
+    void AddNote(const std::wstring& key, const std::wstring& kind) override { notes_.push_back(key + L"=" + kind); }
+    void RemoveNotes() override { notes_.clear(); }
 
 private:
     std::vector<std::wstring> entries_;
+    std::vector<std::wstring> notes_;
     bool removed_ = false;
 };
 
@@ -493,6 +505,13 @@ public:
     {
         return record_.SetEntryKind(section, key, kind);
     }
+    bool RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override
+    {
+        return record_.RemoveEntry(section, key, kind);
+    }
+    std::vector<std::wstring> GetNotes() override { return record_.GetNotes(); }
+    void AddNote(const std::wstring& key, const std::wstring& kind) override { record_.AddNote(key, kind); }
+    void RemoveNotes() override { record_.RemoveNotes(); }
 
 private:
     OvUninstallLog& record_;
@@ -590,10 +609,14 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
             if (!c.onlyShared) {
                 EXPECT_FALSE(Exists(own));
             }
-            EXPECT_EQ(Exists(recordPath), run == 1)
-                << "the killed run never saved its end; the next one removed the section and the emptied record";
+            // The killed run never saved its end; the next one removed the section.
+            // Its notes stay until the run's end (the model's) deletes the record.
+            EXPECT_TRUE(Exists(recordPath));
             if (run == 1) {
                 EXPECT_EQ(readRecord()->GetSectionEntries(L"C>x0"), savedBeforeTheKill);
+            } else {
+                EXPECT_TRUE(readRecord()->GetSectionNames().empty());
+                EXPECT_FALSE(readRecord()->GetNotes().empty());
             }
         }
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
@@ -1001,6 +1024,38 @@ TEST(Sequence, TwoComponentsOfOneRecordTheSecondTakesTheRecordAndTheProductsShor
     }
     EXPECT_FALSE(Exists(first));
     EXPECT_FALSE(Exists(second));
+}
+
+TEST(Sequence, AnXmlSectionWithoutEntriesHasNothingToUndoAndGoes)
+{
+    // Kept, it would keep the product from ever being removed completely.
+    ComponentRun run;
+    const std::wstring empty = L"\t<Entry Caption=\"E&gt;x0\" GUID=\"E&gt;x0\"></Entry>\r\n";
+    const std::wstring other = L"\t<Entry Caption=\"C&gt;x0\" GUID=\"C&gt;x0\"><CreateFolder>C:\\X</CreateFolder>"
+                               L"</Entry>\r\n";
+    const struct {
+        const char* label;
+        std::wstring entries;
+        std::vector<std::wstring> left; // sections left; none: the record file is deleted
+    } cases[] = {
+        {"beside another section", empty + other, {L"C>x0"}},
+        {"the only one", empty, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring record = run.Folder() + UniqueName(L"empty") + L".xml";
+        WriteUtf8File(record, L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<ALL>\r\n" + c.entries + L"</ALL>\r\n");
+        ComponentJob job;
+        job.ident = L"E>x0";
+        job.recordPath = record;
+        job.record = OvUninstallLogFactory::Instance().GetLog(record);
+        UninstallComponent(job, nullptr);
+        EXPECT_EQ(ComponentRun::LogLines().back(), L"<i> Query Uninstall Log Failed, sRealIdent = E>x0");
+        EXPECT_EQ(Exists(record), !c.left.empty());
+        if (!c.left.empty()) {
+            EXPECT_EQ(OvUninstallXmlLog(record).GetSectionNames(), c.left);
+        }
+    }
 }
 
 } // namespace
