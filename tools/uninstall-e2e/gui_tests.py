@@ -15,6 +15,7 @@ import traceback
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import entry_kinds  # noqa: E402
 from display import VirtualDisplay, black_band  # noqa: E402
 from sample import SampleInstall, UNINSTALL  # noqa: E402
 from uninstaller_session import COMPLETE_SIZE, MAIN_SIZE, PROGRESS_SIZE, UninstallerRun  # noqa: E402
@@ -332,8 +333,8 @@ def add_long_component(ctx, count=6000, per_folder=100):
         path = f'{folder}\\part{i:05d}.dat'
         with open(ctx.box.unix_path(path), 'wb') as f:
             f.write(b'x')
-        lines.append(path + '=FileCopy')
-    lines += [folder + '=CreateFolder' for folder in [library] + folders]
+        lines.append(entry_kinds.entry('FileCopy', path))
+    lines += [entry_kinds.entry('CreateFolder', folder) for folder in [library] + folders]
     with open(record, 'ab') as f:
         f.write(('\r\n'.join(lines) + '\r\n').encode('latin-1'))
 
