@@ -2,13 +2,14 @@
 
 namespace batchrun {
 
-HANDLE StartWith(const std::wstring& commandLine, DWORD flags)
+HANDLE StartWith(const std::wstring& commandLine, DWORD flags, const std::wstring& workingFolder = std::wstring())
 {
     std::wstring line = commandLine;
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, flags, nullptr,
+                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
@@ -34,9 +35,9 @@ int WaitAndClose(HANDLE process, DWORD milliseconds)
     return static_cast<int>(code);
 }
 
-int RunHidden(const std::wstring& batch)
+int RunHidden(const std::wstring& batch, const std::wstring& workingFolder)
 {
-    return WaitAndClose(StartWith(L"cmd.exe /c \"" + batch + L"\"", DETACHED_PROCESS));
+    return WaitAndClose(StartWith(L"cmd.exe /c \"" + batch + L"\"", DETACHED_PROCESS, workingFolder));
 }
 
 bool WaitUntilGone(const std::wstring& path, DWORD milliseconds)
