@@ -5,6 +5,7 @@
 
 #include <cwchar>
 
+#include "KnownFolders.h"
 #include "OvInstallLog.h"
 #include "PathHelpers.h"
 #include "TextHelpers.h"
@@ -101,6 +102,11 @@ bool RemoveEmptyFolder(const std::wstring& folder, bool* removed)
     if (removed)
         *removed = false;
     if (folder.empty())
+        return false;
+    // The system's and the shell's folders (Windows, Program Files, Temp, Public
+    // Documents ...) and every folder above one were never the product's to take,
+    // however empty they are: the walk stops there.
+    if (KnownFolders::Instance().IsKnownOrAncestor(folder))
         return false;
     // The desktop and a drive root stay whatever they hold.
     if (EqualsIgnoringCase(AddBackslash(folder), AddBackslash(DesktopFolder())))

@@ -14,11 +14,13 @@ bool DeleteExistingFile(const std::wstring& path, bool* deleted = nullptr);
 bool DeleteFileAndPrune(const std::wstring& path);
 // One step of RemoveEmptyFolders: removes the folder when it exists and is empty
 // (failures logged "deleteDirError:"). True when the walk may go on to the parent:
-// the folder was empty, whether or not it could be removed. `removed`, when given,
-// tells whether the folder was removed now.
+// the folder was empty, whether or not it could be removed. A known shell folder or
+// one above it (KnownFolders) is never removed and ends the walk. `removed`, when
+// given, tells whether the folder was removed now.
 bool RemoveEmptyFolder(const std::wstring& folder, bool* removed = nullptr);
 // Removes the folder when it is empty, then each parent for as long as it is empty.
 // A folder that cannot be removed is logged ("deleteDirError:") and its parent is
-// still tried. The desktop folder and drive roots are never removed.
+// still tried. The desktop folder, drive roots and the system's and the shell's own
+// folders (and those above them) are never removed.
 void RemoveEmptyFolders(const std::wstring& folder);
 bool CreateFolderTree(const std::wstring& folder);

@@ -675,6 +675,37 @@ TEST(FilesAndFolders, FoldersEmptiedByTheFileStepGoWithoutAnyFolderEntry)
     EXPECT_TRUE(Exists(app)) << "still holds C";
 }
 
+TEST(FilesAndFolders, TheShellsFoldersStayWhenTheirOnlyFilesGoAndWhenTheRecordNamesThem)
+{
+    // A fresh prefix leaves both empty: the record's files are all they hold.
+    const std::wstring temp = L"C:\\windows\\temp";
+    const std::wstring documents = L"C:\\users\\Public\\Documents";
+    const std::wstring inTemp = temp + L"\\" + UniqueName(L"ovshell") + L".txt";
+    const std::wstring inDocuments = documents + L"\\" + UniqueName(L"ovshell") + L".txt";
+    ComponentRun run;
+    const std::wstring app = run.Folder() + L"App";
+    for (const std::wstring& file : {inTemp, inDocuments, app + L"\\Sub\\a.dll"})
+        MakeFile(file);
+    const ComponentRun::Result result = run.Run({
+        inTemp + L"=FileCopy",
+        inDocuments + L"=FileCopy",
+        app + L"\\Sub\\a.dll=FileCopy",
+        temp + L"=CreateFolder",
+        documents + L"=CreateFolder",
+        L"C:\\users\\Public=CreateFolder",
+        app + L"=CreateFolder",
+    });
+    EXPECT_FALSE(Exists(inTemp));
+    EXPECT_FALSE(Exists(inDocuments));
+    EXPECT_TRUE(Exists(temp));
+    EXPECT_TRUE(Exists(documents));
+    EXPECT_FALSE(Exists(app)) << "the product's own folder still goes";
+    EXPECT_FALSE(Contains(result.log, L"deleteDirError")) << Joined(result.log);
+    // Put back for the other tests, should they have gone.
+    CreateDirectoryW(temp.c_str(), nullptr);
+    CreateDirectoryW(documents.c_str(), nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Programs
 // ---------------------------------------------------------------------------
