@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExitCodes.h"
+#include "KnownFolders.h"
 #include "OvInstallLog.h"
 #include "PathHelpers.h"
 #include "TextHelpers.h"
@@ -42,6 +43,14 @@ struct Plan {
     std::wstring batchFolder;
     std::string text;
 };
+
+// The program's folder when the removal may take it once emptied; none for a folder
+// of the system's or the shell's (the Desktop, the Windows folder ...) or one above
+// such a folder, which a program merely placed there never owned.
+std::wstring RemovableFolder(const std::wstring& folder)
+{
+    return KnownFolders::Instance().IsKnownOrAncestor(folder) ? std::wstring() : folder;
+}
 
 Plan PlanFor(const std::wstring& executable, const std::wstring& folder, OvSelfRemoval::ShortNames shortNames)
 {
@@ -98,7 +107,7 @@ std::wstring OvSelfRemoval::BatchFolder(ShortNames shortNames)
 
 bool OvSelfRemoval::RemovesAtRestart(const std::wstring& executable, const std::wstring& folder, ShortNames shortNames)
 {
-    return PlanFor(executable, folder, shortNames).text.empty();
+    return PlanFor(executable, RemovableFolder(folder), shortNames).text.empty();
 }
 
 OvSelfRemoval::Outcome OvSelfRemoval::WriteAndLaunch(const std::wstring& executable, const std::wstring& folder,
@@ -110,9 +119,10 @@ OvSelfRemoval::Outcome OvSelfRemoval::WriteAndLaunch(const std::wstring& executa
         const DWORD kept = attributes & FILE_ATTRIBUTE_NORMAL;
         SetFileAttributesW(executable.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
     }
-    const Plan plan = PlanFor(executable, folder, shortNames);
+    const std::wstring removable = RemovableFolder(folder);
+    const Plan plan = PlanFor(executable, removable, shortNames);
     if (plan.text.empty())
-        return RegisterForRestart(executable, folder) ? Outcome::kAtRestart : Outcome::kNothing;
+        return RegisterForRestart(executable, removable) ? Outcome::kAtRestart : Outcome::kNothing;
     const std::wstring batch = plan.batchFolder + NewGuidText() + L".bat";
     if (!OvSelfRemovalBatch::WriteText(plan.text, batch))
         return Outcome::kNothing;

@@ -2,7 +2,9 @@
 // The last act of a complete interactive removal: the executable cannot delete
 // itself, so a hidden batch does it once the process has ended (see
 // OvSelfRemovalBatch). When the batch cannot name the files safely, the executable
-// and its folder are registered for deletion at the next restart instead.
+// and its folder are registered for deletion at the next restart instead. A folder
+// of the system's or the shell's (KnownFolders: the Desktop, the Windows folder ...)
+// is never removed, emptied or not.
 #include <string>
 
 #include "OvSelfRemovalBatch.h"

@@ -3,6 +3,7 @@
 // to the next restart instead of staying for good.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -60,6 +61,28 @@ TEST(SelfRemovalAtRestart, WithoutASafeNameTheProgramAndItsEmptiedFolderGoAtRest
         }
         testfiles::RemoveTree(scratch);
     }
+}
+
+// A program placed directly in a folder of the shell's: only the program is left to
+// the restart, never the folder, however empty it is then.
+TEST(SelfRemovalAtRestart, AKnownFolderIsNeverRegistered)
+{
+    ASSERT_EQ(GetACP(), 1252u) << "this test runs under a Western locale";
+    wchar_t documents[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_COMMON_DOCUMENTS, nullptr, 0, documents), S_OK);
+    const std::wstring folder = std::wstring(documents) + L"\\";
+    const std::wstring exe = folder + L"\u5378\u8f7d" + std::to_wstring(GetCurrentProcessId()) + L".exe";
+    ASSERT_TRUE(CopyFileW((TestProgramFolder() + L"selfremoval_probe.exe").c_str(), exe.c_str(), FALSE));
+
+    EXPECT_EQ(batchrun::WaitAndClose(batchrun::Start(L"\"" + exe + L"\" no-short-names")), 4);
+    const std::vector<std::wstring> pending = PendingDeletions();
+    EXPECT_GE(IndexOf(pending, L"\\??\\" + exe), 0) << Joined(pending);
+    EXPECT_EQ(IndexOf(pending, L"\\??\\" + folder.substr(0, folder.size() - 1)), -1) << Joined(pending);
+
+    ASSERT_EQ(RestartSession(), 0);
+    EXPECT_FALSE(testfiles::Exists(exe));
+    EXPECT_TRUE(testfiles::Exists(folder));
+    CreateDirectoryW(documents, nullptr); // put back for the other tests, should it have gone
 }
 
 } // namespace
