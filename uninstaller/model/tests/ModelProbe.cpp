@@ -7,6 +7,9 @@
 //   ModelProbe hold <out>            write "ready" and keep the model until <out>.stop exists
 //   ModelProbe run <out> [/silent]   Load, ConfirmUninstall, RunUninstall without a UI
 //                                    controller; writes run=<0|1> (whether it ran)
+//   ModelProbe finish <out> /silent  as run, then FinishAndRemoveSelf, which ends the
+//                                    process with 0 once it started the self-removal;
+//                                    writes nothing (the folder is to be emptied)
 // Ends with 3 when it gets to its own end and with 99 on a crash (under Wine the
 // debugger could otherwise leave 0, a code the model itself uses); any other code
 // came from the model.
@@ -87,6 +90,12 @@ int wmain()
         if (confirmed)
             model->RunUninstall();
         WriteUtf8File(out, L"run=" + Flag(confirmed) + L"\n");
+    } else if (mode == L"finish") {
+        model->Load();
+        const bool confirmed = model->ConfirmUninstall();
+        if (confirmed)
+            model->RunUninstall();
+        model->FinishAndRemoveSelf();
     } else if (mode == L"hold") {
         WriteUtf8File(out, L"ready\n");
         const std::wstring stop = out + L".stop";
