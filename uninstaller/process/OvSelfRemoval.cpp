@@ -37,13 +37,6 @@ std::wstring WindowsTempFolder()
     return AddBackslash(windows) + L"Temp\\";
 }
 
-// The batch for `executable` in `folder`, and the folder it is started from; an
-// empty text when the interpreter cannot be given safe names for it.
-struct Plan {
-    std::wstring batchFolder;
-    std::string text;
-};
-
 // The program's folder when the removal may take it once emptied; none for a folder
 // of the system's or the shell's (the Desktop, the Windows folder ...) or one above
 // such a folder, which a program merely placed there never owned.
@@ -51,6 +44,13 @@ std::wstring RemovableFolder(const std::wstring& folder)
 {
     return KnownFolders::Instance().IsKnownOrAncestor(folder) ? std::wstring() : folder;
 }
+
+// The batch for `executable` in `folder`, and the folder it is started from; an
+// empty text when the interpreter cannot be given safe names for it.
+struct Plan {
+    std::wstring batchFolder;
+    std::string text;
+};
 
 Plan PlanFor(const std::wstring& executable, const std::wstring& folder, OvSelfRemoval::ShortNames shortNames)
 {
