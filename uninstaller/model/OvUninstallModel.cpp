@@ -16,8 +16,11 @@
 #include "OvSelfRemoval.h"
 #include "OvUninstallNode.h"
 #include "FileHelpers.h"
+#include "KnownFolders.h"
 #include "PathHelpers.h"
+#include "RecordEntry.h"
 #include "RegistryKey.h"
+#include "TextHelpers.h"
 
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/erase.hpp>
@@ -133,6 +136,25 @@ std::vector<std::wstring> OvUninstallModel::ReadSharedComponentNames() const
     return names;
 }
 
+namespace {
+
+// Whether a file entry of `record` installed `path` as the product's own: a private
+// file, deleted at uninstall (flags with bit 1 and without bit 0).
+bool RecordInstalledPrivateFile(OvUninstallLog* record, const std::wstring& path)
+{
+    if (!record)
+        return false;
+    for (const std::wstring& section : record->GetSectionNames()) {
+        for (const RecordEntry& entry : ParseEntries(record->GetSectionEntries(section))) {
+            if (entry.IsFileCopy() && (entry.FileFlags() & 3) == 2 && EqualsIgnoringCase(entry.Data(), path))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void OvUninstallModel::Load()
 {
     OvUninstallLogFactory& factory = OvUninstallLogFactory::Instance();
@@ -145,6 +167,11 @@ void OvUninstallModel::Load()
 
     if (productRecord_)
         tree_.AddSections(productRecord_->GetSectionNames(), productRecord_, recordPath_);
+
+    // Asked before the run, which takes the record's entries away.
+    const std::wstring folder = FolderOf(executablePath_);
+    installPicRecorded_ = RecordInstalledPrivateFile(productRecord_, folder + L"Install.pic");
+    archiveRecorded_ = RecordInstalledPrivateFile(productRecord_, folder + resourceArchive_);
 }
 
 int OvUninstallModel::GetNodeCount() const
@@ -461,8 +488,13 @@ void OvUninstallModel::FinishAndRemoveSelf()
     if (!removeAll_ || keptSomething_ || !tracesRemoved_)
         return;
     const std::wstring folder = FolderOf(executablePath_);
-    DeleteFileBeside(folder, L"Install.pic");
-    DeleteFileBeside(folder, resourceArchive_);
+    // In a folder of the system's or the shell's (the Desktop, the Windows folder
+    // ...) files of these names may be anybody's: only the record's own go.
+    const bool sharedFolder = KnownFolders::Instance().IsKnownOrAncestor(folder);
+    if (!sharedFolder || installPicRecorded_)
+        DeleteFileBeside(folder, L"Install.pic");
+    if (!sharedFolder || archiveRecorded_)
+        DeleteFileBeside(folder, resourceArchive_);
     // Ends the process with 0 once the batch is written; returns when it cannot be.
     OvSelfRemoval::StartSelfRemoval(executablePath_, folder);
 }

@@ -99,4 +99,8 @@ private:
     OvUninstallLog* sharedRecord_ = nullptr;
     OvUninstallNodeTree tree_;
     std::vector<std::wstring> componentKeys_;
+    // Whether the product's record installed "Install.pic" and the skin archive
+    // beside the program as private files, read by Load.
+    bool installPicRecorded_ = false;
+    bool archiveRecorded_ = false;
 };

@@ -50,18 +50,6 @@ std::optional<std::string> Encode(const std::wstring& text, UINT codePage)
     return bytes;
 }
 
-std::wstring ShortNameOf(const std::wstring& path)
-{
-    const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
-    if (size == 0)
-        return std::wstring();
-    std::vector<wchar_t> buffer(size + 1);
-    const DWORD written = GetShortPathNameW(path.c_str(), buffer.data(), size + 1);
-    if (written == 0 || written > size)
-        return std::wstring();
-    return std::wstring(buffer.data(), written);
-}
-
 // Every "%" doubled, so that the interpreter reads one "%" and expands nothing.
 std::string EscapePercent(const std::string& bytes)
 {
@@ -86,7 +74,28 @@ bool IsExistingFolder(const std::wstring& folder)
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::wstring PingPath()
+{
+    wchar_t system[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return std::wstring();
+    return AddBackslash(system) + L"ping.exe";
+}
+
 } // namespace
+
+std::wstring OvSelfRemovalBatch::ShortPathOf(const std::wstring& path)
+{
+    const DWORD size = GetShortPathNameW(path.c_str(), nullptr, 0);
+    if (size == 0)
+        return std::wstring();
+    std::vector<wchar_t> buffer(size + 1);
+    const DWORD written = GetShortPathNameW(path.c_str(), buffer.data(), size + 1);
+    if (written == 0 || written > size)
+        return std::wstring();
+    return std::wstring(buffer.data(), written);
+}
 
 OvSelfRemovalBatch::OvSelfRemovalBatch(const std::wstring& executable, const std::wstring& folder, int tries,
                                        ShortNames shortNames)
@@ -101,7 +110,7 @@ std::optional<std::string> OvSelfRemovalBatch::PathForInterpreter(const std::wst
     if (IsAscii(path))
         return EscapePercent(Narrow(path));
     if (shortNames == ShortNames::kUse) {
-        std::wstring shortName = ShortNameOf(path);
+        std::wstring shortName = ShortPathOf(path);
         // The short name drops a trailing backslash only sometimes; keep the caller's form.
         if (!shortName.empty() && path.back() == L'\\' && shortName.back() != L'\\')
             shortName += L'\\';
@@ -121,6 +130,9 @@ std::string OvSelfRemovalBatch::Text() const
 {
     const std::optional<std::string> exe = PathForInterpreter(executable_, shortNames_);
     if (!exe)
+        return std::string();
+    const std::optional<std::string> ping = PathForInterpreter(PingPath(), shortNames_);
+    if (!ping)
         return std::string();
     const bool withFolder = IsExistingFolder(folder_);
     std::optional<std::string> folder;
@@ -143,7 +155,7 @@ std::string OvSelfRemovalBatch::Text() const
     // hidden interpreter busy for ever. ping is the pause every Windows has.
     line("set /a tries+=1");
     line("if %tries% geq " + std::to_string(tries_) + " goto try1");
-    line("ping -n 2 127.0.0.1 >nul");
+    line("\"" + *ping + "\" -n 2 127.0.0.1 >nul");
     line("goto try");
     line("");
     line(":try1");
@@ -162,6 +174,11 @@ bool OvSelfRemovalBatch::Write(const std::wstring& batchPath) const
         OvInstallLog::Instance()->Warning(L"self-removal: no safe name for the interpreter:" + executable_);
         return false;
     }
+    return WriteText(text, batchPath);
+}
+
+bool OvSelfRemovalBatch::WriteText(const std::string& text, const std::wstring& batchPath)
+{
     // Binary: the line ends are already CR LF.
     std::ofstream out(batchPath.c_str(), std::ios::out | std::ios::trunc | std::ios::binary);
     if (!out.good()) {

@@ -8,7 +8,8 @@
 // the same file: ASCII as it is, otherwise its 8.3 short name (ASCII), otherwise the
 // bytes of a code page that the ANSI and the OEM code page agree on; "%" doubled.
 // A path with none of these forms is not written at all: a misread name could
-// delete another file.
+// delete another file. The pause between tries is the system folder's own ping, so
+// that no "ping" found first in the working folder or on PATH is run instead.
 #include <optional>
 #include <string>
 
@@ -31,10 +32,14 @@ public:
     // Writes Text() to `batchPath` (created or truncated). False, and nothing
     // written, when Text() is empty or the file cannot be written.
     bool Write(const std::wstring& batchPath) const;
+    // Writes a batch's text to `batchPath`; false when the file cannot be written.
+    static bool WriteText(const std::string& text, const std::wstring& batchPath);
 
     // `path` as the interpreter must read it inside double quotes, or none.
     static std::optional<std::string> PathForInterpreter(const std::wstring& path,
                                                          ShortNames shortNames = ShortNames::kUse);
+    // The 8.3 form of an existing path; empty when it has none.
+    static std::wstring ShortPathOf(const std::wstring& path);
 
 private:
     std::wstring executable_;

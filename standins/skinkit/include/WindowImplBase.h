@@ -14,7 +14,8 @@ class CControlUI;
 // GetSkinFolder() + GetSkinFile() from the archive GetZIPFileName() in the resource
 // path (or the file there, for UILIB_FILE), builds the controls, sizes the window as
 // the skin says and calls InitWindow. A missing archive, a missing or malformed skin
-// document shows a box captioned "Error" and ends the process with exit code 1.
+// document, or too little memory to read and build it, shows a box captioned "Error"
+// and ends the process with exit code 1.
 // The window has no system frame: caption and sizing borders come from the skin
 // through OnNcHitTest. Enter and Esc go to ResponseDefaultKeyEvent.
 class WindowImplBase : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
@@ -70,6 +71,9 @@ protected:
     CPaintManagerUI m_PaintManager;
 
 private:
+    // Reads and builds the skin; the root control. Calls FailSkin for a skin that
+    // cannot be loaded.
+    CControlUI* BuildFromSkin();
     // Shows the "Error" box and ends the process with 1.
     [[noreturn]] void FailSkin(const std::wstring& reason);
 };

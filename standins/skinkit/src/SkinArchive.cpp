@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cwctype>
+#include <new>
 
 namespace {
 
@@ -25,9 +26,9 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes)
     if (file == INVALID_HANDLE_VALUE)
         return false;
     LARGE_INTEGER size;
-    bool ok = GetFileSizeEx(file, &size) && size.QuadPart < (1LL << 30);
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart <= static_cast<LONGLONG>(SkinArchive::kMaxArchiveSize);
     if (ok) {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
+        bytes.resize(static_cast<size_t>(size.QuadPart)); // within kMaxArchiveSize
         DWORD got = 0;
         ok = bytes.empty()
              || (ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size());
@@ -48,6 +49,17 @@ std::wstring Widen(const std::string& text, bool utf8)
     return wide;
 }
 
+// Whether `length` bytes from `offset` lie inside a buffer of `size` bytes, asked
+// without computing offset + length (which wraps in 32 bits).
+bool Fits(size_t offset, size_t length, size_t size)
+{
+    return offset <= size && length <= size - offset;
+}
+
+// Deflate turns a byte into at most 1032 bytes (258 from two bits of a block that
+// repeats the last match).
+const size_t kDeflateMaxRatio = 1032;
+
 } // namespace
 
 std::wstring SkinArchive::Key(const std::wstring& name)
@@ -62,10 +74,23 @@ std::wstring SkinArchive::Key(const std::wstring& name)
 
 bool SkinArchive::Open(const std::wstring& path, std::wstring& error)
 {
+    try {
+        return OpenArchive(path, error);
+    } catch (const std::bad_alloc&) {
+        bytes_.clear();
+        entries_.clear();
+        error = L"there is not enough memory to read the archive " + path;
+        return false;
+    }
+}
+
+bool SkinArchive::OpenArchive(const std::wstring& path, std::wstring& error)
+{
     bytes_.clear();
     entries_.clear();
     if (!ReadWholeFile(path, bytes_)) {
-        error = L"the archive " + path + L" cannot be read";
+        error = L"the archive " + path + L" cannot be read (missing, unreadable or larger than "
+                + std::to_wstring(kMaxArchiveSize >> 20) + L" MiB)";
         return false;
     }
     const std::string& b = bytes_;
@@ -95,7 +120,7 @@ bool SkinArchive::Open(const std::wstring& path, std::wstring& error)
     }
     size_t at = dirOffset;
     for (unsigned i = 0; i < count; ++i) {
-        if (at + 46 > end || Read32(b, at) != 0x02014b50UL) {
+        if (!Fits(at, 46, end) || Read32(b, at) != 0x02014b50UL) {
             error = L"the archive " + path + L" has a damaged directory";
             return false;
         }
@@ -109,15 +134,15 @@ bool SkinArchive::Open(const std::wstring& path, std::wstring& error)
         unsigned extraLength = Read16(b, at + 30);
         unsigned commentLength = Read16(b, at + 32);
         entry.localHeader = Read32(b, at + 42);
-        size_t next = at + 46 + nameLength + extraLength + commentLength;
-        if (next > end) {
+        const size_t variable = static_cast<size_t>(nameLength) + extraLength + commentLength;
+        if (!Fits(at + 46, variable, end)) {
             error = L"the archive " + path + L" has a damaged directory";
             return false;
         }
         std::wstring name = Widen(b.substr(at + 46, nameLength), (flags & 0x800) != 0);
         if (!name.empty() && name.back() != L'/')
             entries_[Key(name)] = entry;
-        at = next;
+        at += 46 + variable;
     }
     return true;
 }
@@ -127,6 +152,14 @@ bool SkinArchive::Contains(const std::wstring& name) const
     return entries_.count(Key(name)) != 0;
 }
 
+std::vector<std::wstring> SkinArchive::Names() const
+{
+    std::vector<std::wstring> names;
+    for (const auto& entry : entries_)
+        names.push_back(entry.first);
+    return names;
+}
+
 bool SkinArchive::Read(const std::wstring& name, std::string& data, std::wstring& error) const
 {
     auto found = entries_.find(Key(name));
@@ -134,19 +167,34 @@ bool SkinArchive::Read(const std::wstring& name, std::string& data, std::wstring
         error = L"the archive has no " + name;
         return false;
     }
-    const Entry& e = found->second;
+    try {
+        return ReadEntry(name, found->second, data, error);
+    } catch (const std::bad_alloc&) {
+        data.clear();
+        error = L"there is not enough memory to read the archive's entry " + name;
+        return false;
+    }
+}
+
+bool SkinArchive::ReadEntry(const std::wstring& name, const Entry& e, std::string& data, std::wstring& error) const
+{
     const std::string& b = bytes_;
-    size_t local = e.localHeader;
-    if (local + 30 > b.size() || Read32(b, local) != 0x04034b50UL) {
+    const size_t local = e.localHeader;
+    if (!Fits(local, 30, b.size()) || Read32(b, local) != 0x04034b50UL) {
         error = L"the archive's entry " + name + L" is damaged";
         return false;
     }
-    size_t start = local + 30 + Read16(b, local + 26) + Read16(b, local + 28);
-    if (start > b.size() || e.compressedSize > b.size() - start || e.size > (256UL << 20)) {
+    // Below kMaxArchiveSize plus two 16-bit lengths: no wrap.
+    const size_t start = local + 30 + Read16(b, local + 26) + Read16(b, local + 28);
+    if (!Fits(start, e.compressedSize, b.size())) {
         error = L"the archive's entry " + name + L" is damaged";
         return false;
     }
-    data.assign(e.size, '\0');
+    if (e.size > kMaxEntrySize || (e.size > kRatioFreeSize && e.size > 1ULL * b.size() * kMaxRatio)) {
+        error = L"the archive's entry " + name + L" is larger (" + std::to_wstring(e.size)
+                + L" bytes) than a skin takes from an archive of this size";
+        return false;
+    }
     if (e.method == 0) {
         if (e.compressedSize != e.size) {
             error = L"the archive's entry " + name + L" is damaged";
@@ -154,6 +202,13 @@ bool SkinArchive::Read(const std::wstring& name, std::string& data, std::wstring
         }
         data.assign(b, start, e.size);
     } else if (e.method == 8) {
+        // A size no deflate stream of this length can give is damage, found before
+        // the size is allocated.
+        if (e.size > 1ULL * e.compressedSize * kDeflateMaxRatio + 1024) {
+            error = L"the archive's entry " + name + L" is damaged (its size)";
+            return false;
+        }
+        data.assign(e.size, '\0');
         z_stream z = {};
         if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
             error = L"inflate cannot start";

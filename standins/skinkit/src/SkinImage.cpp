@@ -5,8 +5,10 @@
 #include <gdiplus.h>
 
 #include <cstring>
+#include <new>
 
 #include "GdiplusSession.h"
+#include "SkinPictureHeader.h"
 
 SkinImage::~SkinImage()
 {
@@ -16,8 +18,31 @@ SkinImage::~SkinImage()
 
 std::shared_ptr<SkinImage> SkinImage::Decode(const std::string& bytes)
 {
-    if (bytes.empty() || !GdiplusSession::Start())
+    std::wstring reason;
+    return Decode(bytes, reason);
+}
+
+std::shared_ptr<SkinImage> SkinImage::Decode(const std::string& bytes, std::wstring& reason)
+{
+    SkinPictureHeader header;
+    if (!header.Check(bytes, reason))
         return nullptr;
+    try {
+        return DecodeChecked(bytes, header.Width(), header.Height(), reason);
+    } catch (const std::bad_alloc&) {
+        reason = L"there is not enough memory for the picture";
+        return nullptr;
+    }
+}
+
+std::shared_ptr<SkinImage> SkinImage::DecodeChecked(const std::string& bytes, int expectedWidth, int expectedHeight,
+                                                    std::wstring& reason)
+{
+    reason = L"the system cannot decode the picture";
+    if (!GdiplusSession::Start())
+        return nullptr;
+    // Made first: from here on nothing allocates in a way that throws.
+    std::shared_ptr<SkinImage> made(new SkinImage());
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     if (!memory)
         return nullptr;
@@ -36,7 +61,8 @@ std::shared_ptr<SkinImage> SkinImage::Decode(const std::string& bytes)
         int height = static_cast<int>(picture.GetHeight());
         Gdiplus::BitmapData data;
         Gdiplus::Rect all(0, 0, width, height);
-        if (picture.GetLastStatus() == Gdiplus::Ok && width > 0 && height > 0 && width <= 8192 && height <= 8192
+        // The decoder must see what the header said; anything else is not the picture checked.
+        if (picture.GetLastStatus() == Gdiplus::Ok && width == expectedWidth && height == expectedHeight
             && picture.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) == Gdiplus::Ok) {
             BITMAPINFO info = {};
             info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -52,10 +78,11 @@ std::shared_ptr<SkinImage> SkinImage::Decode(const std::string& bytes)
                     std::memcpy(static_cast<char*>(bits) + y * width * 4,
                                 static_cast<const char*>(data.Scan0) + y * data.Stride, width * 4);
                 }
-                image.reset(new SkinImage());
-                image->bitmap_ = bitmap;
-                image->width_ = width;
-                image->height_ = height;
+                made->bitmap_ = bitmap;
+                made->width_ = width;
+                made->height_ = height;
+                image = made;
+                reason.clear();
             }
             picture.UnlockBits(&data);
         }

@@ -12,8 +12,10 @@ public:
     SkinImage(const SkinImage&) = delete;
     SkinImage& operator=(const SkinImage&) = delete;
 
-    // None when the bytes are not a picture GDI+ can read.
+    // None when the bytes are not a picture a skin takes (SkinPictureHeader, checked
+    // before GDI+ sees them) or GDI+ cannot read them; reason then says why.
     static std::shared_ptr<SkinImage> Decode(const std::string& bytes);
+    static std::shared_ptr<SkinImage> Decode(const std::string& bytes, std::wstring& reason);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -22,6 +24,8 @@ public:
 
 private:
     SkinImage() = default;
+    static std::shared_ptr<SkinImage> DecodeChecked(const std::string& bytes, int expectedWidth, int expectedHeight,
+                                                    std::wstring& reason);
 
     HBITMAP bitmap_ = nullptr;
     int width_ = 0;

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <new>
+#include <unordered_set>
 
 namespace {
 
@@ -46,7 +48,20 @@ bool Decode(const std::string& bytes, std::wstring& text)
 
 std::unique_ptr<SkinXmlNode> SkinXmlParser::Parse(const std::string& bytes, std::wstring& error)
 {
+    try {
+        return ParseDocument(bytes, error);
+    } catch (const std::bad_alloc&) {
+        text_.clear();
+        text_.shrink_to_fit();
+        error = L"there is not enough memory to read the document";
+        return nullptr;
+    }
+}
+
+std::unique_ptr<SkinXmlNode> SkinXmlParser::ParseDocument(const std::string& bytes, std::wstring& error)
+{
     at_ = 0;
+    elements_ = 0;
     error_.clear();
     if (!Decode(bytes, text_)) {
         error = L"the document is neither UTF-8 nor UTF-16 text";
@@ -223,9 +238,14 @@ bool SkinXmlParser::ParseElement(SkinXmlNode& node, int depth)
 {
     if (depth > kMaxDepth)
         return Fail(L"elements nested too deeply");
+    if (++elements_ > kMaxElements)
+        return Fail(L"more than " + std::to_wstring(kMaxElements) + L" elements");
     ++at_; // '<'
     if (!ParseName(node.name))
         return false;
+    // Names seen in this element: each new one is looked up once, so thousands of
+    // attributes cost no more than reading them.
+    std::unordered_set<std::wstring> names;
     for (;;) {
         size_t before = at_;
         SkipSpace();
@@ -251,8 +271,10 @@ bool SkinXmlParser::ParseElement(SkinXmlNode& node, int depth)
         SkipSpace();
         if (!ParseAttributeValue(value))
             return false;
-        if (node.Attribute(name))
+        if (!names.insert(name).second)
             return Fail(L"the attribute " + name + L" is given twice");
+        if (names.size() > kMaxAttributes)
+            return Fail(L"more than " + std::to_wstring(kMaxAttributes) + L" attributes in <" + node.name + L">");
         node.attributes.emplace_back(name, value);
     }
     // Content: child elements, text (dropped), comments, CDATA, then the end tag.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
+#include <new>
 
 #include "CControlUI.h"
 #include "SkinBuilder.h"
@@ -67,13 +68,8 @@ void WindowImplBase::FailSkin(const std::wstring& reason)
     std::exit(1);
 }
 
-LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+CControlUI* WindowImplBase::BuildFromSkin()
 {
-    // No system frame: caption and borders are drawn and hit-tested from the skin.
-    LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
-    SetWindowLongW(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    m_PaintManager.Init(m_hWnd);
-
     const std::wstring skin = GetSkinFolder() + GetSkinFile();
     std::string bytes;
     std::wstring error;
@@ -95,6 +91,24 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     CControlUI* root = builder.Build(*document, m_PaintManager, error);
     if (!root)
         FailSkin(error);
+    return root;
+}
+
+LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+{
+    // No system frame: caption and borders are drawn and hit-tested from the skin.
+    LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
+    SetWindowLongW(m_hWnd, GWL_STYLE, (style & ~WS_CAPTION) | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
+    m_PaintManager.Init(m_hWnd);
+
+    // Running out of memory anywhere in reading or building the skin is one more
+    // reason the skin cannot be loaded, never an exception out of WM_CREATE.
+    CControlUI* root = nullptr;
+    try {
+        root = BuildFromSkin();
+    } catch (const std::bad_alloc&) {
+        FailSkin(L"there is not enough memory to build the window");
+    }
     m_PaintManager.AttachDialog(root);
     m_PaintManager.AddNotifier(this);
     m_PaintManager.AddPreMessageFilter(this);

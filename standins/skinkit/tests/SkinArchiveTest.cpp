@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "AllocationWatch.h"
+#include "Fixtures.h"
 #include "ZipFixture.h"
 
 namespace {
@@ -168,6 +170,115 @@ TEST(SkinArchive, DamagedArchivesDoNotOpenOrReadPastTheirData)
     SkinArchive missing;
     std::wstring error;
     EXPECT_FALSE(missing.Open(ScratchFile(L"no-such.zip"), error));
+}
+
+// A local header offset within 30 bytes of 4 GiB: offset + 30 wraps to a small
+// number in 32 bits and would pass a check written with the sum.
+TEST(SkinArchive, AnOffsetNearFourGibibytesIsDamageNotAWrap)
+{
+    SkinArchive archive;
+    std::wstring error;
+    ASSERT_TRUE(archive.Open(fixtures::Path("zip-local-offset-wraps.zip"), error)) << Utf8(error);
+    std::string data;
+    EXPECT_FALSE(archive.Read(L"OvInstallMessageBox.xml", data, error));
+    EXPECT_NE(std::wstring::npos, error.find(L"damaged")) << Utf8(error);
+}
+
+// What an entry may cost is bounded by what a skin needs and by the archive's own
+// size, and decided before anything of that size is allocated.
+TEST(SkinArchive, EntrySizesAreBoundedBeforeTheyAreAllocated)
+{
+    struct Case {
+        const char* fixture;
+        const wchar_t* says;
+    } cases[] = {
+        {"zip-claims-256mib.zip", L"larger"},      // 182 bytes claiming 256 MiB
+        {"zip-inflates-to-256mib.zip", L"larger"}, // 255 KB that do inflate to 256 MiB
+    };
+    for (const Case& c : cases) {
+        SkinArchive archive;
+        std::wstring error;
+        ASSERT_TRUE(archive.Open(fixtures::Path(c.fixture), error)) << c.fixture << ": " << Utf8(error);
+        std::string data;
+        bool read = true;
+        size_t largest = 0;
+        {
+            AllocationWatch watch;
+            read = archive.Read(L"OvInstallMessageBox.xml", data, error);
+            largest = watch.Largest();
+        }
+        EXPECT_FALSE(read) << c.fixture;
+        EXPECT_NE(std::wstring::npos, error.find(c.says)) << c.fixture << ": " << Utf8(error);
+        EXPECT_LT(largest, 64u << 10) << c.fixture << ": the largest block asked for";
+    }
+}
+
+TEST(SkinArchive, EntriesASkinCanHaveStillRead)
+{
+    struct Case {
+        const char* label;
+        size_t size;
+        bool deflated;
+        bool reads;
+    } cases[] = {
+        // A megabyte reads whatever it compresses to.
+        {"1 MiB of one byte, deflated", SkinArchive::kRatioFreeSize, true, true},
+        // Above it an entry may be at most 256 times the archive.
+        {"3 MiB stored", 3u << 20, false, true},
+        {"3 MiB of one byte, deflated to 3 KB", 3u << 20, true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string big(c.size, 'x');
+        ZipFixture zip;
+        if (c.deflated)
+            zip.AddDeflated("big.bmp", big);
+        else
+            zip.AddStored("big.bmp", big);
+        ArchiveFile file(L"big.zip");
+        ASSERT_TRUE(file.WriteBytes(zip.Bytes()));
+        SkinArchive archive;
+        std::wstring error;
+        ASSERT_TRUE(archive.Open(file.Path(), error)) << c.label;
+        std::string data;
+        EXPECT_EQ(c.reads, archive.Read(L"big.bmp", data, error)) << c.label << ": " << Utf8(error);
+        if (c.reads) {
+            EXPECT_EQ(big, data) << c.label;
+        }
+    }
+}
+
+TEST(SkinArchive, RunningOutOfMemoryIsAnErrorLikeAnyOther)
+{
+    // 20 KB that do not compress, then 50 KB that do: an archive of about 20 KB.
+    std::string data(20000, '\0');
+    unsigned noise = 1;
+    for (char& c : data)
+        c = static_cast<char>((noise = noise * 1103515245u + 12345u) >> 24);
+    ZipFixture zip;
+    zip.AddDeflated("a.xml", data + std::string(50000, 'a'));
+    ArchiveFile file(L"memory.zip");
+    ASSERT_TRUE(file.WriteBytes(zip.Bytes()));
+    // Limits that leave room for the error texts.
+    struct Case {
+        const char* label;
+        size_t limit;
+        bool opens;
+    } cases[] = {{"reading the archive", 4096, false}, {"reading the entry", 32768, true}};
+    for (const Case& c : cases) {
+        SkinArchive archive;
+        const std::wstring path = file.Path();
+        std::wstring error;
+        std::string entry;
+        bool opened = false, read = false;
+        {
+            AllocationWatch watch(c.limit);
+            opened = archive.Open(path, error);
+            read = opened && archive.Read(L"a.xml", entry, error);
+        }
+        EXPECT_EQ(c.opens, opened) << c.label << ": " << Utf8(error);
+        EXPECT_FALSE(read) << c.label;
+        EXPECT_NE(std::wstring::npos, error.find(L"memory")) << c.label << ": " << Utf8(error);
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "AllocationWatch.h"
+
 namespace {
 
 TEST(SkinXmlParser, KeepsElementsAttributesAndEntities)
@@ -103,6 +105,70 @@ TEST(SkinXmlParser, ErrorsNameTheLine)
     std::wstring error;
     EXPECT_FALSE(parser.Parse("<Window>\n\n  <Label text=oops/>\n</Window>", error));
     EXPECT_NE(std::wstring::npos, error.find(L"line 3")) << std::string(error.begin(), error.end());
+}
+
+std::string WithAttributes(size_t count, const std::string& last = std::string())
+{
+    std::string text = "<Window";
+    for (size_t i = 0; i < count; ++i)
+        text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    return text + last + "/>";
+}
+
+TEST(SkinXmlParser, AttributesAreBoundedAndDuplicatesFoundAmongAllOfThem)
+{
+    const size_t limit = SkinXmlParser::kMaxAttributes;
+    struct Case {
+        const char* label;
+        std::string text;
+        const wchar_t* error; // none: the document reads
+    } cases[] = {
+        {"as many as a skin may have", WithAttributes(limit), nullptr},
+        {"one more", WithAttributes(limit + 1), L"more than"},
+        {"200,000", WithAttributes(200000), L"more than"},
+        {"the last one repeats the first", WithAttributes(limit - 1, " a0=\"x\""), L"a0 is given twice"},
+    };
+    for (const Case& c : cases) {
+        SkinXmlParser parser;
+        std::wstring error;
+        auto root = parser.Parse(c.text, error);
+        EXPECT_EQ(c.error == nullptr, root != nullptr) << c.label << ": " << std::string(error.begin(), error.end());
+        if (c.error) {
+            EXPECT_NE(std::wstring::npos, error.find(c.error)) << c.label;
+        } else if (root) {
+            EXPECT_EQ(limit, root->attributes.size()) << c.label;
+        }
+    }
+}
+
+TEST(SkinXmlParser, ElementsAreBounded)
+{
+    auto flat = [](size_t count) {
+        std::string text = "<Window>";
+        for (size_t i = 1; i < count; ++i)
+            text += "<a/>";
+        return text + "</Window>";
+    };
+    SkinXmlParser parser;
+    std::wstring error;
+    EXPECT_TRUE(parser.Parse(flat(SkinXmlParser::kMaxElements), error));
+    EXPECT_FALSE(parser.Parse(flat(SkinXmlParser::kMaxElements + 1), error));
+    EXPECT_NE(std::wstring::npos, error.find(L"more than")) << std::string(error.begin(), error.end());
+}
+
+TEST(SkinXmlParser, RunningOutOfMemoryIsAnErrorLikeAnyOther)
+{
+    // The text alone takes more than the limit once widened.
+    const std::string document = "<Window text=\"" + std::string(40000, 'x') + "\"/>";
+    SkinXmlParser parser;
+    std::wstring error;
+    bool parsed = true;
+    {
+        AllocationWatch watch(32768);
+        parsed = parser.Parse(document, error) != nullptr;
+    }
+    EXPECT_FALSE(parsed);
+    EXPECT_NE(std::wstring::npos, error.find(L"memory")) << std::string(error.begin(), error.end());
 }
 
 } // namespace

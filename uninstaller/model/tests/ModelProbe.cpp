@@ -11,6 +11,9 @@
 //                                    the real nested loop whose Exit ends the process;
 //                                    writes nothing. Under the kill switch (KillSwitch.h)
 //                                    when the environment asks for it.
+//   ModelProbe finish <out> /silent  as run, then FinishAndRemoveSelf, which ends the
+//                                    process with 0 once it started the self-removal;
+//                                    writes nothing (the folder is to be emptied)
 // Ends with 3 when it gets to its own end and with 99 on a crash (under Wine the
 // debugger could otherwise leave 0, a code the model itself uses); any other code
 // came from the model.
@@ -101,6 +104,12 @@ int wmain()
         model->Load();
         if (model->ConfirmUninstall())
             model->RunUninstall();
+    } else if (mode == L"finish") {
+        model->Load();
+        const bool confirmed = model->ConfirmUninstall();
+        if (confirmed)
+            model->RunUninstall();
+        model->FinishAndRemoveSelf();
     } else if (mode == L"hold") {
         WriteUtf8File(out, L"ready\n");
         const std::wstring stop = out + L".stop";

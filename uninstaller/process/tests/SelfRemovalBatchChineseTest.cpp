@@ -41,4 +41,23 @@ TEST(SelfRemovalBatchChinese, CodePageBytesNameTheSameFiles)
     testfiles::RemoveTree(scratch);
 }
 
+// The whole removal from a probe, with temporary folders a Chinese user may have.
+TEST(SelfRemovalBatchChinese, AnyTemporaryFolderStillRunsTheBatch)
+{
+    ASSERT_EQ(GetACP(), 936u);
+    const std::wstring names[] = {L"\u4e34\u65f6", L"\u4e34\u65f6 %PATH% (1)", L"\u5f20\u4e09&\u674e\u56db!^"};
+    for (const std::wstring& name : names) {
+        const std::wstring scratch = testfiles::MakeScratchFolder(L"awkwardtemp936");
+        const std::wstring temp = scratch + name + L"\\";
+        const std::wstring folder = scratch + L"\u5378\u8f7d 50%\\";
+        ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        const batchrun::ProbeRemoval removal = batchrun::RemoveProbe(folder, temp);
+        EXPECT_EQ(removal.exitCode, 0);
+        EXPECT_TRUE(removal.programGone);
+        EXPECT_TRUE(removal.batchGone);
+        testfiles::RemoveTree(scratch);
+    }
+}
+
 } // namespace

@@ -50,6 +50,13 @@ protected:
     std::wstring scratch_;
 };
 
+std::string SystemPing()
+{
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    return Narrow(system) + "\\ping.exe";
+}
+
 TEST_F(SelfRemovalBatch, LinesForAPlainPath)
 {
     const std::wstring folder = MakeProduct(L"App");
@@ -63,7 +70,7 @@ TEST_F(SelfRemovalBatch, LinesForAPlainPath)
         "if not exist \"" + exe + "\" goto try1",
         "set /a tries+=1",
         "if %tries% geq 7 goto try1",
-        "ping -n 2 127.0.0.1 >nul",
+        "\"" + SystemPing() + "\" -n 2 127.0.0.1 >nul",
         "goto try",
         "",
         ":try1",
@@ -191,6 +198,38 @@ TEST_F(SelfRemovalBatch, GivesUpOnAFileThatCannotBeDeleted)
     CloseHandle(held);
     EXPECT_TRUE(testfiles::Exists(exe));
     EXPECT_TRUE(testfiles::Exists(folder));
+    EXPECT_FALSE(testfiles::Exists(batch));
+}
+
+// The batch runs with the temporary folder as its current folder, and the
+// interpreter looks for a bare command name there first, then along PATH.
+TEST_F(SelfRemovalBatch, PausesWithTheSystemsPingAndNoOther)
+{
+    const std::wstring folder = MakeProduct(L"App");
+    const std::wstring exe = folder + L"Uninstall.exe";
+    const std::wstring planted = scratch_ + L"planted";
+    CreateDirectoryW(planted.c_str(), nullptr);
+    const std::wstring marker = scratch_ + L"planted-ran.txt";
+    for (const wchar_t* name : {L"ping.bat", L"ping.cmd"})
+        testfiles::WriteBytes(planted + L"\\" + name, "@echo ran>\"" + Narrow(marker) + "\"\r\n");
+    HANDLE held = CreateFileW(exe.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::wstring batch = scratch_ + L"remove.bat";
+    ASSERT_TRUE(Batch(exe, folder, 2).Write(batch));
+
+    wchar_t path[32768] = {};
+    GetEnvironmentVariableW(L"PATH", path, 32768);
+    SetEnvironmentVariableW(L"PATH", planted.c_str());
+    const DWORD start = GetTickCount();
+    const int code = batchrun::RunHidden(batch, planted);
+    const DWORD took = GetTickCount() - start;
+    SetEnvironmentVariableW(L"PATH", path);
+    CloseHandle(held);
+
+    EXPECT_NE(code, -1);
+    EXPECT_FALSE(testfiles::Exists(marker)) << "a ping of the working folder or PATH ran";
+    // Two tries, one pause between them: "ping -n 2" waits about a second.
+    EXPECT_GE(took, 900u) << "no pause between the tries";
     EXPECT_FALSE(testfiles::Exists(batch));
 }
 

@@ -14,20 +14,6 @@
 
 namespace {
 
-std::set<std::wstring> BatchesInTemp()
-{
-    std::set<std::wstring> names;
-    WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW((TempFolder() + L"{*}.bat").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        names.insert(data.cFileName);
-    while (FindNextFileW(find, &data));
-    FindClose(find);
-    return names;
-}
-
 TEST(SelfRemoval, FromVistaOnTheBatchIsStartedWithRunas)
 {
     EXPECT_STREQ(OvSelfRemoval::LaunchVerb(), L"runas") << "Wine reports a version above 5";
@@ -46,22 +32,46 @@ TEST(SelfRemoval, TheEndedProcessLeavesNeitherItsExecutableNorItsFolder)
         const std::wstring scratch = testfiles::MakeScratchFolder(L"selfremoval");
         const std::wstring folder = scratch + c.folderName + L"\\";
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << c.label;
-        const std::wstring exe = folder + L"Uninstall.exe";
-        ASSERT_TRUE(CopyFileW((ExecutableFolder() + L"selfremoval_probe.exe").c_str(), exe.c_str(), FALSE)) << c.label;
-        // Read-only must not stop the batch's delete.
-        SetFileAttributesW(exe.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
         const std::wstring sibling = scratch + L"sibling.txt";
         testfiles::WriteBytes(sibling, "stays");
-        const std::set<std::wstring> before = BatchesInTemp();
+        const std::set<std::wstring> before = batchrun::BatchesIn(TempFolder());
 
-        EXPECT_EQ(batchrun::WaitAndClose(batchrun::Start(L"\"" + exe + L"\"")), 0) << c.label;
-        EXPECT_TRUE(batchrun::WaitUntilGone(folder, 60000)) << c.label << ": " << ToUtf8(folder);
-        EXPECT_FALSE(testfiles::Exists(exe)) << c.label;
+        // Read-only and hidden must not stop the batch's delete.
+        const batchrun::ProbeRemoval removal =
+            batchrun::RemoveProbe(folder, L"", L"", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+        EXPECT_EQ(removal.exitCode, 0) << c.label;
+        EXPECT_TRUE(removal.programGone) << c.label << ": " << ToUtf8(folder);
+        EXPECT_TRUE(removal.batchGone) << c.label;
         EXPECT_TRUE(testfiles::Exists(sibling)) << c.label;
-        // The batch deletes itself last; give it the moment after the folder went.
-        for (int i = 0; i < 100 && BatchesInTemp() != before; ++i)
+        for (int i = 0; i < 100 && batchrun::BatchesIn(TempFolder()) != before; ++i)
             Sleep(100);
-        EXPECT_EQ(BatchesInTemp(), before) << c.label << ": the batch is gone";
+        EXPECT_EQ(batchrun::BatchesIn(TempFolder()), before) << c.label << ": the batch is gone";
+        testfiles::RemoveTree(scratch);
+    }
+}
+
+// The temporary folder the batch is written into may hold anything a user name or a
+// TEMP setting can: the interpreter must still start that batch and no other.
+TEST(SelfRemoval, AnyTemporaryFolderStillRunsTheBatch)
+{
+    const std::wstring names[] = {
+        L"with spaces", L"%PATH%", L"100% %OS% done", L"a&b",
+        L"x^y",         L"wow!",   L"(x86) (1)",      L"\u4e34\u65f6 \u6587\u4ef6",
+    };
+    for (const std::wstring& name : names) {
+        const std::wstring scratch = testfiles::MakeScratchFolder(L"awkwardtemp");
+        const std::wstring temp = scratch + name + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr)) << ToUtf8(name);
+        const std::wstring folder = scratch + L"App\\";
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+        const std::wstring sibling = scratch + L"sibling.txt";
+        testfiles::WriteBytes(sibling, "stays");
+
+        const batchrun::ProbeRemoval removal = batchrun::RemoveProbe(folder, temp);
+        EXPECT_EQ(removal.exitCode, 0) << ToUtf8(name);
+        EXPECT_TRUE(removal.programGone) << ToUtf8(name) << ": the program and its folder go";
+        EXPECT_TRUE(removal.batchGone) << ToUtf8(name);
+        EXPECT_TRUE(testfiles::Exists(sibling)) << ToUtf8(name);
         testfiles::RemoveTree(scratch);
     }
 }
