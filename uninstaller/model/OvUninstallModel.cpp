@@ -146,7 +146,7 @@ bool RecordInstalledPrivateFile(OvUninstallLog* record, const std::wstring& path
         return false;
     for (const std::wstring& section : record->GetSectionNames()) {
         for (const RecordEntry& entry : ParseEntries(record->GetSectionEntries(section))) {
-            if (entry.IsFileCopy() && (entry.FileFlags() & 3) == 2 && EqualsIgnoringCase(entry.Data(), path))
+            if (entry.IsFor(EntryStep::Files) && (entry.FileFlags() & 3) == 2 && EqualsIgnoringCase(entry.Data(), path))
                 return true;
         }
     }
