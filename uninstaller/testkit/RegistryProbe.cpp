@@ -1,5 +1,6 @@
 #include "RegistryProbe.h"
 
+#include <cwchar>
 #include <vector>
 
 namespace registryprobe {
@@ -104,6 +105,25 @@ void DeleteValue(HKEY root, const std::wstring& path, const std::wstring& name, 
         return;
     RegDeleteValueW(key, name.c_str());
     RegCloseKey(key);
+}
+
+std::vector<std::wstring> PendingRestartDeletions()
+{
+    std::vector<std::wstring> items;
+    HKEY key = OpenKey(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", KEY_READ);
+    if (!key)
+        return items;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+        std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 2, L'\0');
+        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
+                         &size);
+        for (const wchar_t* item = buffer.data(); item < buffer.data() + buffer.size() && *item;
+             item += wcslen(item) + 2) // each source is followed by an empty target
+            items.push_back(item);
+    }
+    RegCloseKey(key);
+    return items;
 }
 
 } // namespace registryprobe

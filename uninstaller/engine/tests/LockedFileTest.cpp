@@ -30,27 +30,6 @@ bool Contains(const std::vector<std::wstring>& lines, const std::wstring& text)
                        [&](const std::wstring& line) { return line.find(text) != std::wstring::npos; });
 }
 
-// The pending deletions Windows carries out at restart, as NT paths.
-std::vector<std::wstring> PendingRenames()
-{
-    std::vector<std::wstring> items;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key)
-        != ERROR_SUCCESS)
-        return items;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
-        std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 2, L'\0');
-        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
-                         &size);
-        for (const wchar_t* item = buffer.data(); item < buffer.data() + buffer.size() && *item;
-             item += wcslen(item) + 2) // each source is followed by an empty target
-            items.push_back(item);
-    }
-    RegCloseKey(key);
-    return items;
-}
-
 int Restart()
 {
     wchar_t system[MAX_PATH] = {};
@@ -101,7 +80,7 @@ TEST(LockedFiles, InUseFilesAreMovedAsideAndGoAtRestartAHeldOneStays)
         EXPECT_FALSE(Contains(result.log, L"deleteFileError:" + tool));
         EXPECT_FALSE(Exists(scratch + L"~Tool1.exe"));
 
-        const std::vector<std::wstring> pending = PendingRenames();
+        const std::vector<std::wstring> pending = registryprobe::PendingRestartDeletions();
         for (const std::wstring& path : std::vector<std::wstring>{targets[0], targets[1], RemoveBackslash(scratch)})
             EXPECT_TRUE(Contains(pending, path)) << Narrow(path) << "\n" << Joined(pending);
         // The folder's last registration comes after every file moved into it.
