@@ -115,22 +115,44 @@ bool RemoveEmptyFolder(const std::wstring& folder, bool* removed)
         return false;
     if (PathIsRootW(AddBackslash(folder).c_str()))
         return false;
-    // Exists, is empty, then removed, in this order: RemoveDirectoryW takes a
-    // junction or a directory link away whatever its target holds (Wine even removes
-    // the emptied target), so a folder that is a link is never removed and ends the
-    // walk.
-    const DWORD attributes = GetFileAttributesW(RemoveBackslash(folder).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)
-        || (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+    // RemoveDirectoryW takes a junction or a directory link away whatever its target
+    // holds (Wine even removes the emptied target): a link is never removed and ends
+    // the walk. The folder is looked at by its path, then opened as what it is (a
+    // link not followed) and looked at again through the handle it is removed by,
+    // so what goes is what was looked at. (Wine reports a host link through its path
+    // only.)
+    const std::wstring path = RemoveBackslash(folder);
+    const auto isPlainFolder = [](DWORD attributes) {
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+               && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    };
+    if (!isPlainFolder(GetFileAttributesW(path.c_str())))
         return false;
-    if (!IsFolderEmpty(folder))
+    KernelHandle handle(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FILE_BASIC_INFO info;
+    if (handle
+        && (!GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &info, sizeof info)
+            || !isPlainFolder(info.FileAttributes)))
         return false;
-    if (RemoveDirectoryW(folder.c_str())) {
+    // Removed only when empty: the system checks that as it removes it, with nothing
+    // able to slip in between a look and the removal.
+    FILE_DISPOSITION_INFO dispose = {TRUE};
+    if (handle && SetFileInformationByHandle(handle.Get(), FileDispositionInfo, &dispose, sizeof dispose)
+        && handle.Close()) {
         if (removed)
             *removed = true;
         return true;
     }
-    // Empty but for names starting with '.': the failure is logged and the walk goes on.
+    const DWORD error = GetLastError();
+    handle.Reset();
+    // Not removed: the walk goes on only past a folder that holds nothing but names
+    // starting with '.', after the failure is logged; a listing that fails is not
+    // empty.
+    if (!IsFolderEmpty(folder))
+        return false;
+    SetLastError(error);
     OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
     return true;
 }

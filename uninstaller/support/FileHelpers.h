@@ -18,12 +18,12 @@ bool DeleteFileAndPrune(const std::wstring& path);
 // above it for as long as they are empty: a run started again after a kill between
 // the deletion and the folders still takes the folders. True when the file is gone.
 bool DeleteFileAndEmptyFolders(const std::wstring& path);
-// One step of RemoveEmptyFolders: removes the folder when it exists and is empty,
-// checked in that order (failures logged "deleteDirError:"). True when the walk may
-// go on to the parent: the folder was empty, whether or not it could be removed. A
-// known shell folder or one above it (KnownFolders), and a folder that is a link
-// (a reparse point), are never removed and end the walk. `removed`, when given,
-// tells whether the folder was removed now.
+// One step of RemoveEmptyFolders: removes the folder when it exists and is empty
+// (failures logged "deleteDirError:"). True when the walk may go on to the parent:
+// the folder was empty, whether or not it could be removed. A known shell folder or
+// one above it (KnownFolders), and a folder that is a link (a reparse point), are
+// never removed and end the walk. `removed`, when given, tells whether the folder
+// was removed now.
 bool RemoveEmptyFolder(const std::wstring& folder, bool* removed = nullptr);
 // Removes the folder when it is empty, then each parent for as long as it is empty.
 // A folder that cannot be removed is logged ("deleteDirError:") and its parent is
