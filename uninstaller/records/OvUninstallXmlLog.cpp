@@ -196,13 +196,16 @@ bool OvUninstallXmlLog::FindNotes()
 
 std::vector<std::wstring> OvUninstallXmlLog::GetNotes()
 {
+    // Only reads: the position a SetValue relies on stays.
+    const OvXmlDocument::Position before = document_->GetPos();
     std::vector<std::wstring> notes;
-    if (!FindNotes())
-        return notes;
-    // Decoded twice, as the entries are.
-    while (document_->FindChildElem())
-        notes.push_back(OvXmlDocument::DecodeText(document_->GetChildData()) + L"="
-                        + OvXmlDocument::DecodeText(document_->GetChildTagName()));
+    if (FindNotes()) {
+        // Decoded twice, as the entries are.
+        while (document_->FindChildElem())
+            notes.push_back(OvXmlDocument::DecodeText(document_->GetChildData()) + L"="
+                            + OvXmlDocument::DecodeText(document_->GetChildTagName()));
+    }
+    document_->SetPos(before);
     return notes;
 }
 

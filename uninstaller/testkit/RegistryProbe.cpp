@@ -1,5 +1,6 @@
 #include "RegistryProbe.h"
 
+#include <cwchar>
 #include <vector>
 
 namespace registryprobe {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Reads the registry as a test sees it, in a given view (0 = the program's own).
 namespace registryprobe {
@@ -17,5 +18,4 @@ void SetText(HKEY root, const std::wstring& path, const std::wstring& name, cons
              DWORD type = REG_SZ, REGSAM view = 0);
 void SetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value, REGSAM view = 0);
 void DeleteValue(HKEY root, const std::wstring& path, const std::wstring& name, REGSAM view = 0);
-
 } // namespace registryprobe

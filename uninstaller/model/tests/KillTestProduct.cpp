@@ -36,27 +36,6 @@ void MakeFile(const std::wstring& path, const std::wstring& text = L"installed")
     WriteUtf8File(path, text);
 }
 
-void RemoveTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring path = folder + name;
-            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path + L"\\");
-            else
-                DeleteFileW(path.c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(RemoveBackslash(folder).c_str());
-}
-
 void DeleteKeyTree(const std::wstring& path, REGSAM view)
 {
     HKEY key = nullptr;
@@ -236,7 +215,7 @@ KillTestProduct::~KillTestProduct()
 void KillTestProduct::Remove()
 {
     WaitForPrograms();
-    RemoveTree(root_);
+    RemoveFolderTree(root_);
     DeleteFileW((folder_ + key_ + L".isu").c_str());
     DeleteFileW((folder_ + key_ + L".isu.new").c_str());
     for (REGSAM view : {REGSAM(0), REGSAM(KEY_WOW64_64KEY)}) {

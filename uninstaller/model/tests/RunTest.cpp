@@ -15,6 +15,7 @@
 #include "ProbeRun.h"
 #include "RegistryValueRestorer.h"
 #include "RegistryProbe.h"
+#include "RestartDeletions.h"
 #include "RegistryValueRestorer.h"
 #include "ScratchFolder.h"
 #include "ScratchKey.h"
@@ -552,26 +553,11 @@ TEST(RunUninstall, WhatMustNotHappenTwiceHappensOnceWhereverTheRunWasKilled)
 }
 
 // The pending deletions Windows carries out at restart, upper-cased NT paths.
-std::vector<std::wstring> PendingDeletions()
+std::vector<std::wstring> UpperPendingDeletions()
 {
-    std::vector<std::wstring> items;
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key)
-        != ERROR_SUCCESS)
-        return items;
-    DWORD size = 0;
-    if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
-        std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 2, L'\0');
-        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
-                         &size);
-        for (const wchar_t* item = buffer.data(); item < buffer.data() + buffer.size() && *item;
-             item += wcslen(item) + 2) {
-            std::wstring upper(item);
-            CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
-            items.push_back(upper);
-        }
-    }
-    RegCloseKey(key);
+    std::vector<std::wstring> items = PendingDeletions();
+    for (std::wstring& item : items)
+        CharUpperBuffW(&item[0], static_cast<DWORD>(item.size()));
     return items;
 }
 
@@ -634,7 +620,7 @@ TEST(RunUninstall, AFileInUseMovedAsideIsDeletedAtRestartWhereverTheRunWasKilled
         EXPECT_FALSE(Exists(dll)) << "moved aside";
         EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
         // Everything left in the scratch folders goes at the next restart.
-        const std::vector<std::wstring> pending = PendingDeletions();
+        const std::vector<std::wstring> pending = UpperPendingDeletions();
         for (std::wstring item : MovedAside(temp)) {
             const bool isFolder = item.back() == L'\\';
             item = L"\\??\\" + (isFolder ? item.substr(0, item.size() - 1) : item);

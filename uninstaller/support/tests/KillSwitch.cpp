@@ -343,7 +343,7 @@ int RunProgram(const std::wstring& program, const std::wstring& arguments, unsig
     if (!started)
         return -1;
     int result = -1;
-    if (WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0) {
         DWORD code = 0;
         if (GetExitCodeProcess(process.hProcess, &code))
             result = static_cast<int>(code);

@@ -20,7 +20,7 @@ const unsigned kKilledExitCode = 77;
 // either is set. Returns whether it did.
 bool InstallFromEnvironment();
 
-// In the test: runs `program` with `arguments` (at most 120 s) with OV_KILL_AT set
+// In the test: runs `program` with `arguments` (at most 60 s) with OV_KILL_AT set
 // to `killAt` (0: never killed) and OV_KILL_TRACE to `tracePath` (empty: none).
 // Returns the exit code, or -1 when it could not be started or did not end.
 int RunProgram(const std::wstring& program, const std::wstring& arguments, unsigned killAt,
