@@ -1,7 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,13 +10,16 @@
 #include "TNotifyUI.h"
 
 class CControlUI;
-class SkinArchive;
+class SkinFontTable;
 class SkinImage;
+class SkinImageCache;
+class SkinToolTip;
 
 // The controls of one window: paints them, lays them out, routes the mouse to them
-// and sends their notifications to the window. Its static part holds what all
-// windows share: the instance, the resource path, the open archives, the
-// multi-language table.
+// and sends their notifications to the window; its fonts, pictures and tooltip are
+// kept by parts of their own. Its static part is the face of what all windows share
+// (SkinResources, SkinLanguageTable, SkinWindowList): the instance, the resource
+// path, the open archives, the multi-language table and the message loop.
 class CPaintManagerUI {
 public:
     CPaintManagerUI();
@@ -64,8 +66,8 @@ public:
     bool AttachDialog(CControlUI* root);
     CControlUI* GetRoot() const { return root_; }
     // Images named by the window's controls are read from this archive.
-    void SetResourceArchive(const std::wstring& archiveName) { archiveName_ = archiveName; }
-    const std::wstring& GetResourceArchive() const { return archiveName_; }
+    void SetResourceArchive(const std::wstring& archiveName);
+    const std::wstring& GetResourceArchive() const;
 
     CControlUI* FindControl(const std::wstring& name) const;
     CControlUI* FindControl(POINT pt) const;
@@ -99,7 +101,7 @@ public:
     // the default font.
     int AddFont(const std::wstring& faceNames, int size, bool bold, bool underline, bool italic, bool isDefault);
     HFONT GetFont(int index) const;
-    int GetFontCount() const { return static_cast<int>(fonts_.size()); }
+    int GetFontCount() const;
 
     // The decoded picture named file in this window's archive, or none.
     SkinImage* GetImage(const std::wstring& file);
@@ -127,12 +129,10 @@ private:
 
     HWND window_ = nullptr;
     CControlUI* root_ = nullptr;
-    std::wstring archiveName_;
     std::vector<INotifyUI*> notifiers_;
     std::vector<IMessageFilterUI*> preFilters_;
-    std::vector<HFONT> fonts_;
-    int defaultFont_ = -1;
-    std::map<std::wstring, std::shared_ptr<SkinImage>> images_;
+    std::unique_ptr<SkinFontTable> fonts_;
+    std::unique_ptr<SkinImageCache> images_;
     SIZE initSize_ = {0, 0};
     SIZE minInfo_ = {0, 0};
     RECT captionRect_ = {0, 0, 0, 0};
@@ -143,6 +143,5 @@ private:
     bool mouseTracking_ = false;
     CControlUI* hot_ = nullptr;
     CControlUI* captured_ = nullptr;
-    HWND toolTip_ = nullptr;
-    std::wstring toolTipText_;
+    std::unique_ptr<SkinToolTip> toolTip_;
 };

@@ -1,63 +1,25 @@
 #include "CPaintManagerUI.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
 
 #include "CControlUI.h"
 #include "GdiplusSession.h"
-#include "SkinArchive.h"
+#include "SkinFontTable.h"
 #include "SkinImage.h"
+#include "SkinImageCache.h"
+#include "SkinInstalledFonts.h"
+#include "SkinLanguageTable.h"
+#include "SkinResources.h"
+#include "SkinToolTip.h"
+#include "SkinWindowList.h"
 #include "TEventUI.h"
 
-namespace {
-
-struct SharedState {
-    HINSTANCE instance = nullptr;
-    std::wstring resourcePath;
-    std::map<std::wstring, std::shared_ptr<SkinArchive>> archives;
-    std::map<int, std::wstring> languages;
-    std::vector<CPaintManagerUI*> managers;
-};
-
-SharedState& Shared()
-{
-    static SharedState state;
-    return state;
-}
-
-int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
-{
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;
-}
-
-bool FontInstalled(const std::wstring& face)
-{
-    if (face.empty() || face.size() >= LF_FACESIZE)
-        return false;
-    LOGFONTW font = {};
-    font.lfCharSet = DEFAULT_CHARSET;
-    face.copy(font.lfFaceName, face.size());
-    bool found = false;
-    HDC dc = GetDC(nullptr);
-    EnumFontFamiliesExW(dc, &font, FontFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, dc);
-    return found;
-}
-
-std::wstring Trimmed(const std::wstring& text)
-{
-    size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos)
-        return std::wstring();
-    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
-}
-
-} // namespace
-
-CPaintManagerUI::CPaintManagerUI() = default;
+CPaintManagerUI::CPaintManagerUI()
+    : fonts_(new SkinFontTable(SkinInstalledFonts::System())), images_(new SkinImageCache()),
+      toolTip_(new SkinToolTip())
+{}
 
 CPaintManagerUI::~CPaintManagerUI()
 {
@@ -65,31 +27,26 @@ CPaintManagerUI::~CPaintManagerUI()
     CControlUI* root = root_;
     root_ = nullptr;
     delete root;
-    for (HFONT font : fonts_)
-        DeleteObject(font);
 }
 
 void CPaintManagerUI::SetInstance(HINSTANCE instance)
 {
-    Shared().instance = instance;
+    SkinResources::Instance().SetInstance(instance);
 }
 
 HINSTANCE CPaintManagerUI::GetInstance()
 {
-    return Shared().instance ? Shared().instance : GetModuleHandleW(nullptr);
+    return SkinResources::Instance().GetInstance();
 }
 
 void CPaintManagerUI::SetResourcePath(const std::wstring& path)
 {
-    std::wstring p = path;
-    if (!p.empty() && p.back() != L'\\' && p.back() != L'/')
-        p += L'\\';
-    Shared().resourcePath = p;
+    SkinResources::Instance().SetResourcePath(path);
 }
 
 const std::wstring& CPaintManagerUI::GetResourcePath()
 {
-    return Shared().resourcePath;
+    return SkinResources::Instance().GetResourcePath();
 }
 
 void CPaintManagerUI::MessageLoop()
@@ -107,19 +64,13 @@ bool CPaintManagerUI::TranslateMessage(const MSG* msg)
 {
     if (!msg || !msg->hwnd || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
         return false;
-    HWND root = GetAncestor(msg->hwnd, GA_ROOT);
-    // A copy: a filter may close windows and so change the list.
-    std::vector<CPaintManagerUI*> managers = Shared().managers;
-    for (CPaintManagerUI* manager : managers) {
-        if (manager->window_ && (manager->window_ == msg->hwnd || manager->window_ == root)) {
-            return manager->FilterPreMessage(msg);
-        }
-    }
-    return false;
+    CPaintManagerUI* manager = SkinWindowList::Instance().Find(msg->hwnd);
+    return manager && manager->FilterPreMessage(msg);
 }
 
 bool CPaintManagerUI::FilterPreMessage(const MSG* msg)
 {
+    // A copy: a filter may close windows and so change the list.
     std::vector<IMessageFilterUI*> filters = preFilters_;
     for (IMessageFilterUI* filter : filters) {
         bool handled = false;
@@ -132,44 +83,39 @@ bool CPaintManagerUI::FilterPreMessage(const MSG* msg)
 
 void CPaintManagerUI::Term()
 {
-    Shared().archives.clear();
+    SkinResources::Instance().CloseArchives();
     GdiplusSession::Stop();
 }
 
 const wchar_t* CPaintManagerUI::GetMultiLanguageString(int id)
 {
-    auto found = Shared().languages.find(id);
-    return found == Shared().languages.end() ? nullptr : found->second.c_str();
+    return SkinLanguageTable::Instance().Get(id);
 }
 
 void CPaintManagerUI::AddMultiLanguageString(int id, const std::wstring& text)
 {
-    Shared().languages[id] = text;
+    SkinLanguageTable::Instance().Set(id, text);
 }
 
 void CPaintManagerUI::RemoveAllMultiLanguageString()
 {
-    Shared().languages.clear();
+    SkinLanguageTable::Instance().Clear();
 }
 
 bool CPaintManagerUI::ReadArchiveEntry(const std::wstring& archiveName, const std::wstring& entry, std::string& data,
                                        std::wstring& error)
 {
-    std::wstring path = GetResourcePath() + archiveName;
-    std::shared_ptr<SkinArchive>& archive = Shared().archives[path];
-    if (!archive) {
-        auto opened = std::make_shared<SkinArchive>();
-        if (!opened->Open(path, error)) {
-            Shared().archives.erase(path);
-            return false;
-        }
-        archive = opened;
-    }
-    if (!archive->Read(entry, data, error)) {
-        error += L" (" + path + L")";
-        return false;
-    }
-    return true;
+    return SkinResources::Instance().ReadArchiveEntry(archiveName, entry, data, error);
+}
+
+void CPaintManagerUI::SetResourceArchive(const std::wstring& archiveName)
+{
+    images_->SetArchive(archiveName);
+}
+
+const std::wstring& CPaintManagerUI::GetResourceArchive() const
+{
+    return images_->GetArchive();
 }
 
 void CPaintManagerUI::Init(HWND window)
@@ -177,16 +123,13 @@ void CPaintManagerUI::Init(HWND window)
     DetachWindow();
     window_ = window;
     if (window_)
-        Shared().managers.push_back(this);
+        SkinWindowList::Instance().Add(this);
 }
 
 void CPaintManagerUI::DetachWindow()
 {
-    if (toolTip_ && IsWindow(toolTip_))
-        DestroyWindow(toolTip_);
-    toolTip_ = nullptr;
-    auto& managers = Shared().managers;
-    managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
+    toolTip_->Destroy();
+    SkinWindowList::Instance().Remove(this);
     window_ = nullptr;
     hot_ = nullptr;
     captured_ = nullptr;
@@ -269,77 +212,22 @@ void CPaintManagerUI::SetInitSize(int cx, int cy)
 int CPaintManagerUI::AddFont(const std::wstring& faceNames, int size, bool bold, bool underline, bool italic,
                              bool isDefault)
 {
-    // The first installed face of a list like "Microsoft YaHei;WenQuanYi Micro Hei".
-    std::wstring face, first;
-    size_t start = 0;
-    for (;;) {
-        size_t end = faceNames.find_first_of(L";,", start);
-        std::wstring candidate = Trimmed(faceNames.substr(start, end == std::wstring::npos ? end : end - start));
-        if (first.empty())
-            first = candidate;
-        if (face.empty() && FontInstalled(candidate))
-            face = candidate;
-        if (end == std::wstring::npos)
-            break;
-        start = end + 1;
-    }
-    if (face.empty())
-        face = first;
-    LOGFONTW lf = {};
-    lf.lfHeight = -(size > 0 && size < 200 ? size : 12);
-    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    lf.lfUnderline = underline;
-    lf.lfItalic = italic;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    if (face.size() < LF_FACESIZE)
-        face.copy(lf.lfFaceName, face.size());
-    HFONT font = CreateFontIndirectW(&lf);
-    if (!font)
-        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    fonts_.push_back(font);
-    int index = static_cast<int>(fonts_.size()) - 1;
-    if (isDefault || defaultFont_ < 0)
-        defaultFont_ = index;
-    return index;
+    return fonts_->Add(faceNames, size, bold, underline, italic, isDefault);
 }
 
 HFONT CPaintManagerUI::GetFont(int index) const
 {
-    if (index >= 0 && index < static_cast<int>(fonts_.size()))
-        return fonts_[index];
-    if (defaultFont_ >= 0)
-        return fonts_[defaultFont_];
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return fonts_->Get(index);
+}
+
+int CPaintManagerUI::GetFontCount() const
+{
+    return fonts_->Count();
 }
 
 SkinImage* CPaintManagerUI::GetImage(const std::wstring& file)
 {
-    auto found = images_.find(file);
-    if (found != images_.end())
-        return found->second.get();
-    std::string bytes;
-    std::wstring error;
-    std::shared_ptr<SkinImage> image;
-    if (!archiveName_.empty()) {
-        if (ReadArchiveEntry(archiveName_, file, bytes, error))
-            image = SkinImage::Decode(bytes);
-    } else {
-        HANDLE handle = CreateFileW((GetResourcePath() + file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            DWORD size = GetFileSize(handle, nullptr), got = 0;
-            if (size != INVALID_FILE_SIZE && size < (64u << 20)) {
-                bytes.resize(size);
-                if (size == 0 || (ReadFile(handle, &bytes[0], size, &got, nullptr) && got == size))
-                    image = SkinImage::Decode(bytes);
-            }
-            CloseHandle(handle);
-        }
-    }
-    // A picture that cannot be read is remembered as missing, not read at every paint.
-    images_[file] = image;
-    return image.get();
+    return images_->Get(file, 100).image;
 }
 
 void CPaintManagerUI::Invalidate(const RECT& rc)
@@ -415,42 +303,18 @@ void CPaintManagerUI::ShowToolTip(CControlUI* control)
 {
     if (!window_)
         return;
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-    tool.hwnd = window_;
-    tool.uId = 1;
     if (!control || control->GetToolTip().empty()) {
-        if (toolTip_)
-            ::SendMessageW(toolTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
-        toolTipText_.clear();
+        toolTip_->Hide();
         return;
     }
-    if (!toolTip_) {
-        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&controls);
-        toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                                   GetInstance(), nullptr);
-        if (!toolTip_)
-            return;
-        tool.lpszText = const_cast<wchar_t*>(L"");
-        ::SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        ::SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
-    }
-    // The text must outlive the tooltip's use of it.
-    toolTipText_ = control->GetToolTip();
-    tool.lpszText = &toolTipText_[0];
-    ::SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     POINT below = {control->GetPos().left, control->GetPos().bottom + 2};
     ClientToScreen(window_, &below);
-    ::SendMessageW(toolTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(below.x, below.y));
-    ::SendMessageW(toolTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    toolTip_->Show(window_, control->GetToolTip(), below, 400);
 }
 
 HWND CPaintManagerUI::GetToolTipWindow() const
 {
-    return toolTip_;
+    return toolTip_->GetWindow();
 }
 
 void CPaintManagerUI::SetHot(CControlUI* control, POINT pt)

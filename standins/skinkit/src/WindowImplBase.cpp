@@ -8,26 +8,8 @@
 
 #include "CControlUI.h"
 #include "SkinBuilder.h"
+#include "SkinResources.h"
 #include "SkinXmlParser.h"
-
-namespace {
-
-bool ReadFileBytes(const std::wstring& path, std::string& bytes)
-{
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD size = GetFileSize(file, nullptr), got = 0;
-    bool ok = size != INVALID_FILE_SIZE && size < (64u << 20);
-    if (ok) {
-        bytes.resize(size);
-        ok = size == 0 || (ReadFile(file, &bytes[0], size, &got, nullptr) && got == size);
-    }
-    CloseHandle(file);
-    return ok;
-}
-
-} // namespace
 
 WindowImplBase::WindowImplBase() = default;
 
@@ -84,7 +66,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         m_PaintManager.SetResourceArchive(archive);
         if (!CPaintManagerUI::ReadArchiveEntry(archive, skin, bytes, error))
             FailSkin(error);
-    } else if (!ReadFileBytes(CPaintManagerUI::GetResourcePath() + skin, bytes)) {
+    } else if (!SkinResources::Instance().ReadPlainFile(skin, bytes)) {
         FailSkin(L"the file " + CPaintManagerUI::GetResourcePath() + skin + L" cannot be read");
     }
     SkinXmlParser parser;
