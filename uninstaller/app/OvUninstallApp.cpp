@@ -11,7 +11,6 @@
 #include "OvUninstallMainFrm.h"
 #include "OvUninstallModel.h"
 #include "OvUninstallWarningMsgBox.h"
-#include "OvWindowStyle.h"
 #include "PathHelpers.h"
 
 namespace {
@@ -50,7 +49,6 @@ int OvUninstallApp::Run(HINSTANCE instance, const wchar_t* commandLine, const Ov
     std::unique_ptr<OvUninstallMainFrm> frame(new OvUninstallMainFrm(*model));
     frame->Create(nullptr, caption.c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_STATICEDGE,
                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
-    frame->SetIcon(OvWindowStyle::kIconId);
     frame->CenterWindow();
     frame->ShowWindow(true, true);
     CPaintManagerUI::MessageLoop();

@@ -2,7 +2,6 @@
 
 #include "OvInstallLog.h"
 #include "OvMessageText.h"
-#include "OvUninstallModel.h"
 #include "OvUninstallUIController.h"
 #include "TextHelpers.h"
 
@@ -22,6 +21,7 @@ std::wstring LanguageString(int id)
 } // namespace
 
 OvUninstallMessageBoxWnd::OvUninstallMessageBoxWnd(HWND owner)
+    : OvSkinWindow(L"OvUninstallMessageBox", L"OvInstallMessageBox.xml")
 {
     Create(owner, L"", WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME,
            WS_EX_APPWINDOW | WS_EX_STATICEDGE | WS_EX_TOPMOST);
@@ -37,43 +37,9 @@ OvUninstallMessageBoxWnd::~OvUninstallMessageBoxWnd()
     }
 }
 
-const wchar_t* OvUninstallMessageBoxWnd::GetWindowClassName() const
-{
-    return L"OvUninstallMessageBox";
-}
-
-std::wstring OvUninstallMessageBoxWnd::GetSkinFolder()
-{
-    return L"";
-}
-
-std::wstring OvUninstallMessageBoxWnd::GetSkinFile()
-{
-    return L"OvInstallMessageBox.xml";
-}
-
-UILIB_RESOURCETYPE OvUninstallMessageBoxWnd::GetResourceType() const
-{
-    return UILIB_ZIP;
-}
-
-std::wstring OvUninstallMessageBoxWnd::GetZIPFileName() const
-{
-    return OvUninstallModel::Instance()->GetResourceArchiveName();
-}
-
-LRESULT OvUninstallMessageBoxWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_NCHITTEST) {
-        BOOL handled = TRUE;
-        return OnNcHitTest(uMsg, wParam, lParam, handled);
-    }
-    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
-}
-
 void OvUninstallMessageBoxWnd::InitWindow()
 {
-    SetWindowLongW(m_hWnd, GWL_STYLE, GetWindowLongW(m_hWnd, GWL_STYLE) & ~WS_MAXIMIZEBOX);
+    RemoveMaximizeBox();
     buttonClose_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonClose");
     buttonOk_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonOk");
     buttonCancel_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonCancel");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OvSkinWindow.h"
 #include "UIlib.h"
 
 #include <string>
@@ -10,13 +11,11 @@
 // buttons. Modal results: 1 ButtonOk; 2 ButtonCancel, ButtonClose, Esc and the system
 // close; 6 Enter. A box destroyed without having been closed (with its owner, say)
 // ends the process with 0 through the controller.
-class OvUninstallMessageBoxWnd : public WindowImplBase {
+class OvUninstallMessageBoxWnd : public OvSkinWindow {
 public:
     explicit OvUninstallMessageBoxWnd(HWND owner);
     ~OvUninstallMessageBoxWnd() override;
 
-    const wchar_t* GetWindowClassName() const override;
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void InitWindow() override;
     LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
     LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
@@ -30,11 +29,6 @@ public:
     void SetMessage(int messageId, const std::vector<std::wstring>& parameters);
 
 protected:
-    std::wstring GetSkinFolder() override;
-    std::wstring GetSkinFile() override;
-    UILIB_RESOURCETYPE GetResourceType() const override;
-    std::wstring GetZIPFileName() const override;
-
     // What the kinds set; a control the skin lacks is skipped.
     void SetIconImage(const std::wstring& image);
     void ShowOkButton(bool show);

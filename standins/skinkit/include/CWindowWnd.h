@@ -16,6 +16,9 @@ public:
 
     virtual const wchar_t* GetWindowClassName() const = 0;
     virtual UINT GetClassStyle() const;
+    // The program's icon resource of the window class and, once created, of the
+    // window (big and small); 0 for none.
+    virtual UINT GetIconResourceId() const { return 0; }
     bool RegisterWindowClass();
 
     // Owned by parent when given (an owner, not a child: the window stays top-level).

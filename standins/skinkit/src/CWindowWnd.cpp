@@ -42,6 +42,14 @@ bool CWindowWnd::RegisterWindowClass()
     wc.hInstance = CPaintManagerUI::GetInstance();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = GetWindowClassName();
+    if (const UINT icon = GetIconResourceId()) {
+        // Shared icons: the class keeps them for as long as the program runs.
+        wc.hIcon = static_cast<HICON>(
+            LoadImageW(wc.hInstance, MAKEINTRESOURCEW(icon), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        wc.hIconSm =
+            static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(icon), IMAGE_ICON,
+                                          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    }
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
@@ -149,9 +157,9 @@ void CWindowWnd::SetIcon(UINT resourceId)
         return;
     HINSTANCE instance = CPaintManagerUI::GetInstance();
     HANDLE big = LoadImageW(instance, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                            GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
+                            GetSystemMetrics(SM_CYICON), LR_SHARED);
     HANDLE small = LoadImageW(instance, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                              GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+                              GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     if (big)
         ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (small)

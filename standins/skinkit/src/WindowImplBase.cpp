@@ -80,6 +80,8 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     m_PaintManager.AttachDialog(root);
     m_PaintManager.AddNotifier(this);
     m_PaintManager.AddPreMessageFilter(this);
+    if (const UINT icon = GetIconResourceId())
+        SetIcon(icon);
     InitWindow();
     return 0;
 }

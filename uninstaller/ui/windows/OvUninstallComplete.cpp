@@ -5,54 +5,21 @@
 #include "CControlUI.h"
 #include "IUninstallModel.h"
 #include "OvUninstallCmdParse.h"
-#include "OvWindowStyle.h"
 
 const wchar_t OvUninstallComplete::kMakerWebAddress[] = L"https://www.brelmont.example/";
 
-OvUninstallComplete::OvUninstallComplete(IUninstallModel& model) : model_(model) {}
+OvUninstallComplete::OvUninstallComplete(IUninstallModel& model)
+    : OvSkinWindow(L"OvUninstallComplete", L"OvUninstallComplete.xml", &model)
+{}
 
 OvUninstallComplete::~OvUninstallComplete()
 {
     PostQuitMessage(0);
 }
 
-const wchar_t* OvUninstallComplete::GetWindowClassName() const
-{
-    return L"OvUninstallComplete";
-}
-
-std::wstring OvUninstallComplete::GetSkinFolder()
-{
-    return L"";
-}
-
-std::wstring OvUninstallComplete::GetSkinFile()
-{
-    return L"OvUninstallComplete.xml";
-}
-
-UILIB_RESOURCETYPE OvUninstallComplete::GetResourceType() const
-{
-    return UILIB_ZIP;
-}
-
-std::wstring OvUninstallComplete::GetZIPFileName() const
-{
-    return model_.GetResourceArchiveName();
-}
-
-LRESULT OvUninstallComplete::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_NCHITTEST) {
-        BOOL handled = TRUE;
-        return OnNcHitTest(uMsg, wParam, lParam, handled);
-    }
-    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
-}
-
 void OvUninstallComplete::InitWindow()
 {
-    OvWindowStyle::RemoveMaximizeBox(m_hWnd);
+    RemoveMaximizeBox();
     if (OvUninstallCmdParse::Instance()->IsSilent()) {
         ShowWindow(false, false);
         Close(1);

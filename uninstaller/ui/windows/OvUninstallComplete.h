@@ -4,11 +4,11 @@
 // loop. In silent mode it closes itself as soon as it is initialised.
 #include <string>
 
-#include "WindowImplBase.h"
+#include "OvSkinWindow.h"
 
 class IUninstallModel;
 
-class OvUninstallComplete : public WindowImplBase {
+class OvUninstallComplete : public OvSkinWindow {
 public:
     // The maker's home page, opened by ButtonAccess and the Enter key.
     static const wchar_t kMakerWebAddress[];
@@ -16,21 +16,11 @@ public:
     explicit OvUninstallComplete(IUninstallModel& model);
     ~OvUninstallComplete() override;
 
-    const wchar_t* GetWindowClassName() const override;
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void InitWindow() override;
     LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
     LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
     void Notify(TNotifyUI& msg) override;
 
-protected:
-    std::wstring GetSkinFolder() override;
-    std::wstring GetSkinFile() override;
-    UILIB_RESOURCETYPE GetResourceType() const override;
-    std::wstring GetZIPFileName() const override;
-
 private:
     static void OpenWebSite();
-
-    IUninstallModel& model_;
 };

@@ -10,53 +10,20 @@
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallProcess.h"
 #include "OvUninstallUIController.h"
-#include "OvWindowStyle.h"
 #include "TextHelpers.h"
 
-OvUninstallMainFrm::OvUninstallMainFrm(IUninstallModel& model) : model_(model) {}
+OvUninstallMainFrm::OvUninstallMainFrm(IUninstallModel& model)
+    : OvSkinWindow(L"OvUninstallMain", L"OvUninstallMain.xml", &model), model_(model)
+{}
 
 OvUninstallMainFrm::~OvUninstallMainFrm()
 {
     PostQuitMessage(0);
 }
 
-const wchar_t* OvUninstallMainFrm::GetWindowClassName() const
-{
-    return L"OvUninstallMain";
-}
-
-std::wstring OvUninstallMainFrm::GetSkinFolder()
-{
-    return L"";
-}
-
-std::wstring OvUninstallMainFrm::GetSkinFile()
-{
-    return L"OvUninstallMain.xml";
-}
-
-UILIB_RESOURCETYPE OvUninstallMainFrm::GetResourceType() const
-{
-    return UILIB_ZIP;
-}
-
-std::wstring OvUninstallMainFrm::GetZIPFileName() const
-{
-    return model_.GetResourceArchiveName();
-}
-
-LRESULT OvUninstallMainFrm::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_NCHITTEST) {
-        BOOL handled = TRUE;
-        return OnNcHitTest(uMsg, wParam, lParam, handled);
-    }
-    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
-}
-
 void OvUninstallMainFrm::InitWindow()
 {
-    OvWindowStyle::RemoveMaximizeBox(m_hWnd);
+    RemoveMaximizeBox();
     OvUninstallUIController& controller = *OvUninstallUIController::Instance();
     controller.SetOwnerWindow(m_hWnd);
     model_.SetUIController(&controller);
@@ -174,7 +141,6 @@ void OvUninstallMainFrm::StartUninstall()
     process_.reset(new OvUninstallProcess(model_));
     process_->Create(m_hWnd, model_.GetDisplayName().c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                      WS_EX_APPWINDOW | WS_EX_STATICEDGE);
-    process_->SetIcon(OvWindowStyle::kIconId);
     process_->CenterWindow();
     process_->ShowModal();
 }

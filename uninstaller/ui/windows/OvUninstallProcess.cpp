@@ -9,7 +9,6 @@
 #include "OvUninstallComplete.h"
 #include "OvUninstallProgress.h"
 #include "OvUninstallUIController.h"
-#include "OvWindowStyle.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -25,34 +24,11 @@ bool IsSilent()
 
 } // namespace
 
-OvUninstallProcess::OvUninstallProcess(IUninstallModel& model) : model_(model) {}
+OvUninstallProcess::OvUninstallProcess(IUninstallModel& model)
+    : OvSkinWindow(L"OvUninstallProcess", L"OvUninstallProcess.xml", &model), model_(model)
+{}
 
 OvUninstallProcess::~OvUninstallProcess() = default;
-
-const wchar_t* OvUninstallProcess::GetWindowClassName() const
-{
-    return L"OvUninstallProcess";
-}
-
-std::wstring OvUninstallProcess::GetSkinFolder()
-{
-    return L"";
-}
-
-std::wstring OvUninstallProcess::GetSkinFile()
-{
-    return L"OvUninstallProcess.xml";
-}
-
-UILIB_RESOURCETYPE OvUninstallProcess::GetResourceType() const
-{
-    return UILIB_ZIP;
-}
-
-std::wstring OvUninstallProcess::GetZIPFileName() const
-{
-    return model_.GetResourceArchiveName();
-}
 
 unsigned OvUninstallProcess::Percent(int done, int total)
 {
@@ -66,10 +42,6 @@ unsigned OvUninstallProcess::Percent(int done, int total)
 
 LRESULT OvUninstallProcess::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (uMsg == WM_NCHITTEST) {
-        BOOL handled = TRUE;
-        return OnNcHitTest(uMsg, wParam, lParam, handled);
-    }
     if (uMsg == OvUninstallProgress::kProgressMessage) {
         OnProgress(lParam == 1);
         return 0;
@@ -85,7 +57,7 @@ void OvUninstallProcess::SetPercentLabel(unsigned percent)
 
 void OvUninstallProcess::InitWindow()
 {
-    OvWindowStyle::RemoveMaximizeBox(m_hWnd);
+    RemoveMaximizeBox();
     statusLabel_ = m_PaintManager.FindControlAs<CLabelUI>(L"LabelUninstallText");
     percentLabel_ = m_PaintManager.FindControlAs<CLabelUI>(L"LabelUninstallPercent");
     progress_ = m_PaintManager.FindControlAs<CProgressUI>(L"Progress");
@@ -167,7 +139,6 @@ void OvUninstallProcess::ShowCompletion()
         OvUninstallComplete complete(model_);
         complete.Create(m_hWnd, model_.GetDisplayName().c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                         WS_EX_APPWINDOW | WS_EX_STATICEDGE);
-        complete.SetIcon(OvWindowStyle::kIconId);
         complete.CenterWindow();
         complete.ShowModal();
     }
