@@ -174,3 +174,53 @@ def find_squares(width, height, data, border, size=15, area=None):
                 if not any(abs(fx - x) < size and abs(fy - y) < size for fx, fy in found):
                     found.append((x, y))
     return found
+
+
+class MapWatcher:
+    """Every window mapped on the display while it watches (xev on the root window's
+    substructure). It proves itself first: a window of its own, mapped and closed,
+    must be seen."""
+
+    def __init__(self, display):
+        self.display = display
+        fd, self.path = tempfile.mkstemp(prefix='maps.', suffix='.log', dir=display.logs)
+        os.close(fd)
+        self.process = subprocess.Popen(['stdbuf', '-oL', 'xev', '-root', '-event', 'substructure'],
+                                        env=display.env, stdin=subprocess.DEVNULL,
+                                        stdout=open(self.path, 'wb'), stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        probe = subprocess.Popen(['xev', '-geometry', '20x20+0+0', '-name', 'map-watcher-probe'], env=display.env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        seen = False
+        end = time.monotonic() + 10
+        while time.monotonic() < end and not seen:
+            time.sleep(0.2)
+            seen = bool(self.mapped())
+        probe.terminate()
+        probe.wait()
+        if not seen:
+            self.stop()
+            raise RuntimeError('the map watcher did not see a window of its own')
+        time.sleep(0.3)
+        self.start = len(self.mapped())
+
+    def mapped(self):
+        """Ids of the windows mapped so far, in order (the watcher's own probe first)."""
+        with open(self.path, errors='replace') as f:
+            lines = f.read().split('\n')
+        found = []
+        for i, line in enumerate(lines):
+            if line.startswith('MapNotify event') and i + 1 < len(lines):
+                words = lines[i + 1].replace(',', ' ').split()
+                if 'window' in words:
+                    found.append(words[words.index('window') + 1])
+        return found
+
+    def mapped_since_start(self):
+        return self.mapped()[self.start:]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait()
+        os.unlink(self.path)

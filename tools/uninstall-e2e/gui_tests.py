@@ -15,7 +15,7 @@ import traceback
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from display import VirtualDisplay, black_band  # noqa: E402
+from display import MapWatcher, VirtualDisplay, black_band  # noqa: E402
 from sample import SampleInstall, UNINSTALL  # noqa: E402
 from uninstaller_session import COMPLETE_SIZE, MAIN_SIZE, PROGRESS_SIZE, UninstallerRun  # noqa: E402
 from winebox import WineBox, wait_until  # noqa: E402
@@ -288,9 +288,16 @@ def case_partial_selection_keeps_the_rest_and_the_uninstall_key(ctx):
     ctx.expect(ctx.sample.exists(ctx.sample.products[TAKEOFF].uninstaller), 'the program stays')
 
 
-def case_silent_removal_keeps_the_program_its_picture_and_skins(ctx):
-    code, _ = ctx.box.run(ctx.sample.products[TAKEOFF].uninstaller, '/SILENT', timeout=300)
+def case_silent_removal_maps_no_window_and_keeps_the_program_its_picture_and_skins(ctx):
+    """A silent run shows nothing at all: no window of it is ever mapped."""
+    watcher = MapWatcher(ctx.display)
+    try:
+        code, _ = ctx.box.run(ctx.sample.products[TAKEOFF].uninstaller, '/SILENT', timeout=300)
+        mapped = watcher.mapped_since_start()
+    finally:
+        watcher.stop()
     ctx.expect(code == 0, f'exit code 0 (was {code})')
+    ctx.expect(not mapped, f'no window mapped during the silent run (mapped: {mapped})')
     for name in (TAKEOFF + '.exe', 'Install.pic', 'OvInstallRes.zip'):
         ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + name), name + ' stays')
     ctx.expect(not ctx.sample.exists(TAKEOFF_FOLDER + 'TakeoffCore.dll'), 'the product files went')
@@ -421,7 +428,7 @@ CASES = [
     case_second_start_ends_with_14,
     case_refused_silent_start_ends_with_9,
     case_start_without_administrator_rights_shows_56_and_ends_with_0,
-    case_silent_removal_keeps_the_program_its_picture_and_skins,
+    case_silent_removal_maps_no_window_and_keeps_the_program_its_picture_and_skins,
     case_partial_selection_keeps_the_rest_and_the_uninstall_key,
     case_interactive_full_removal_then_the_batch_removes_the_program,
     case_progress_repaints_and_its_percentage_moves,

@@ -108,6 +108,9 @@ public:
 
     void Invalidate(const RECT& rc);
     void NeedUpdate() { needUpdate_ = true; }
+    // A window created hidden is never painted: once its message loop runs it gets
+    // "windowinit" all the same (unless it was shown and painted meanwhile).
+    void PostWindowInitUnpainted();
     // Handles painting, sizing and the mouse for the controls. True when handled.
     bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

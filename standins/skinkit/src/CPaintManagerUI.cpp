@@ -330,10 +330,34 @@ void CPaintManagerUI::SetHot(CControlUI* control, POINT pt)
         SendEvent(hot_, UIEVENT_MOUSEENTER, pt, 0);
 }
 
+namespace {
+
+UINT WindowInitMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"skinkit windowinit unpainted");
+    return message;
+}
+
+} // namespace
+
+void CPaintManagerUI::PostWindowInitUnpainted()
+{
+    if (window_)
+        PostMessageW(window_, WindowInitMessage(), 0, 0);
+}
+
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (!window_)
         return false;
+    if (uMsg == WindowInitMessage()) {
+        if (!firstPaintDone_ && root_ && !IsWindowVisible(window_)) {
+            firstPaintDone_ = true;
+            SendNotify(root_, L"windowinit");
+        }
+        result = 0;
+        return true;
+    }
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (uMsg) {
     case WM_ERASEBKGND: result = 1; return true;

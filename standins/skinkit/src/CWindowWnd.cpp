@@ -77,7 +77,7 @@ void CWindowWnd::ShowWindow(bool show, bool takeFocus)
     ::ShowWindow(m_hWnd, show ? (takeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
 }
 
-UINT CWindowWnd::ShowModal()
+UINT CWindowWnd::ShowModal(bool show)
 {
     HWND self = m_hWnd;
     if (!self || !IsWindow(self))
@@ -86,7 +86,8 @@ UINT CWindowWnd::ShowModal()
     state.owner = GetWindow(self, GW_OWNER);
     state.ownerWasEnabled = state.owner && IsWindowEnabled(state.owner);
     modal_ = &state;
-    ::ShowWindow(self, SW_SHOWNORMAL);
+    if (show)
+        ::ShowWindow(self, SW_SHOWNORMAL);
     if (state.owner)
         EnableWindow(state.owner, FALSE);
     MSG msg = {};

@@ -49,7 +49,7 @@ void WindowImplBase::FailSkin(const std::wstring& reason)
     std::exit(1);
 }
 
-LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
     // No system frame: caption and borders are drawn and hit-tested from the skin.
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
@@ -82,6 +82,9 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
     m_PaintManager.AddPreMessageFilter(this);
     if (const UINT icon = GetIconResourceId())
         SetIcon(icon);
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    if (create && !(create->style & WS_VISIBLE))
+        m_PaintManager.PostWindowInitUnpainted();
     InitWindow();
     return 0;
 }

@@ -20,10 +20,9 @@ OvUninstallComplete::~OvUninstallComplete()
 void OvUninstallComplete::InitWindow()
 {
     RemoveMaximizeBox();
-    if (OvUninstallCmdParse::Instance()->IsSilent()) {
-        ShowWindow(false, false);
+    // Silent: made hidden; it goes at once, unseen.
+    if (OvUninstallCmdParse::Instance()->IsSilent())
         Close(1);
-    }
 }
 
 void OvUninstallComplete::OpenWebSite()

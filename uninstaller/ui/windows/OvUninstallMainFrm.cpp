@@ -42,10 +42,9 @@ void OvUninstallMainFrm::InitWindow()
     if (treeView_)
         treeView_->SetItemExpand(true, nullptr);
 
-    if (OvUninstallCmdParse::Instance()->IsSilent()) {
-        ShowWindow(false, false);
+    // Silent: this window was made hidden and stays so.
+    if (OvUninstallCmdParse::Instance()->IsSilent())
         StartUninstall();
-    }
 }
 
 void OvUninstallMainFrm::Notify(TNotifyUI& msg)
@@ -137,10 +136,11 @@ void OvUninstallMainFrm::StartUninstall()
             std::exit(exitcode::kSilentRefused);
         return;
     }
-    ShowWindow(false, false);
+    if (!silent)
+        ShowWindow(false, false);
     process_.reset(new OvUninstallProcess(model_));
-    process_->Create(m_hWnd, model_.GetDisplayName().c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+    process_->Create(m_hWnd, model_.GetDisplayName().c_str(), (silent ? 0 : WS_VISIBLE) | WS_OVERLAPPEDWINDOW,
                      WS_EX_APPWINDOW | WS_EX_STATICEDGE);
     process_->CenterWindow();
-    process_->ShowModal();
+    process_->ShowModal(!silent);
 }

@@ -90,9 +90,8 @@ void OvUninstallProcess::Notify(TNotifyUI& msg)
 
 void OvUninstallProcess::StartRun()
 {
-    if (IsSilent()) {
-        ShowWindow(false, false);
-    } else {
+    // Silent: made hidden, and the toolkit sent "windowinit" without a paint.
+    if (!IsSilent()) {
         // Paint once before the run holds the thread.
         SendMessageTimeoutW(m_hWnd, WM_PAINT, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
         SetTimer(m_hWnd, kSlideTimer, kSlideMilliseconds, nullptr);
@@ -134,13 +133,15 @@ void OvUninstallProcess::ShowCompletion()
     if (progress_)
         progress_->SetValue(100);
     KillTimer(m_hWnd, kSlideTimer);
-    ShowWindow(false, false);
+    const bool silent = IsSilent();
+    if (!silent)
+        ShowWindow(false, false);
     {
         OvUninstallComplete complete(model_);
-        complete.Create(m_hWnd, model_.GetDisplayName().c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+        complete.Create(m_hWnd, model_.GetDisplayName().c_str(), (silent ? 0 : WS_VISIBLE) | WS_OVERLAPPEDWINDOW,
                         WS_EX_APPWINDOW | WS_EX_STATICEDGE);
         complete.CenterWindow();
-        complete.ShowModal();
+        complete.ShowModal(!silent);
     }
     // Silent: this window's destruction ends the process. Otherwise it stays hidden
     // until the quit message posted by the completion window ends the program.
