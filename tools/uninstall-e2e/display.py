@@ -101,6 +101,19 @@ class VirtualDisplay:
         self.xdotool('click', '1')
         time.sleep(0.4)
 
+    def drag(self, window, x, y, dx, dy, steps=4):
+        """Presses the left button at (x, y) inside the window, moves the mouse by
+        (dx, dy) in a few steps and lets go, as a person drags."""
+        self.xdotool('mousemove', '--window', window, str(x), str(y))
+        time.sleep(0.2)
+        self.xdotool('mousedown', '1')
+        time.sleep(0.2)
+        for _ in range(steps):
+            self.xdotool('mousemove_relative', '--', str(dx // steps), str(dy // steps))
+            time.sleep(0.1)
+        self.xdotool('mouseup', '1')
+        time.sleep(0.4)
+
     def park_pointer(self):
         """The pointer to the screen's bottom-left corner, away from every window:
         resting on a control it shows that control's tooltip, and Xvfb puts it back

@@ -139,7 +139,7 @@ def ok_button(ctx, box):
     return width - 20 - 88 - 12 - 44, height - 16 - 15
 
 
-def confirm_start(ctx, run, confirm_key='Return', shot=None):
+def confirm_start(ctx, run, confirm_key='Return', shot=None, while_open=None):
     """Enter in the main window and the answer to the confirmation; the main window."""
     main = run.window(TAKEOFF_TITLE)
     ctx.require(main is not None, 'main window shown')
@@ -148,6 +148,8 @@ def confirm_start(ctx, run, confirm_key='Return', shot=None):
     ctx.require(confirm is not None, 'confirmation shown')
     if shot:
         ctx.shot_box(shot, confirm)
+    if while_open:
+        while_open(main, confirm)
     run.answer(confirm, confirm_key)
     return main
 
@@ -384,6 +386,33 @@ def case_progress_repaints_and_its_percentage_moves(ctx):
     ctx.expect(run.exit_code(60) == 0, 'exit code 0')
 
 
+def dragged_by_its_title(ctx, window, what):
+    """Drags the window by its title bar (the title's text, left of the caption
+    buttons) and checks that it moved with the mouse."""
+    x, y, _, _ = ctx.display.geometry(window)
+    ctx.display.drag(window, 60, 18, 80, 60)
+    moved = ctx.display.geometry(window)[:2]
+    ctx.expect(moved == (x + 80, y + 60), f'{what}: dragged by its title from {(x, y)} by (80, 60), now at {moved}')
+
+
+def case_every_window_moves_by_its_title_bar(ctx):
+    add_long_component(ctx)
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    dragged_by_its_title(ctx, main, 'main window')
+    # The main window is disabled while the box is open: only the box moves then.
+    confirm_start(ctx, run, while_open=lambda main, confirm: dragged_by_its_title(ctx, confirm, 'confirmation box'))
+    progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
+    ctx.require(progress is not None, 'progress window shown')
+    dragged_by_its_title(ctx, progress, 'progress window')
+    complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
+    ctx.require(complete is not None, 'the run finished with the completion window')
+    dragged_by_its_title(ctx, complete, 'completion window')
+    ctx.display.key(complete, 'Escape')
+    ctx.expect(run.exit_code(60) == 0, 'exit code 0')
+
+
 def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
     run, progress = start_long_run(ctx)
     time.sleep(1)
@@ -433,6 +462,7 @@ CASES = [
     case_interactive_full_removal_then_the_batch_removes_the_program,
     case_progress_repaints_and_its_percentage_moves,
     case_closing_the_progress_window_during_the_run_ends_with_0,
+    case_every_window_moves_by_its_title_bar,
     case_screenshots_in_english,
     case_screenshots_in_chinese,
 ]

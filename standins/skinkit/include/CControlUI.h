@@ -20,7 +20,7 @@ public:
     CControlUI& operator=(const CControlUI&) = delete;
 
     // The class the window's hit-testing and the skin know the control by: "Control",
-    // "Label", "Button", "Option", "CheckBox", "Progress", "ScrollBar",
+    // "Label", "Caption", "Button", "Option", "CheckBox", "Progress", "ScrollBar",
     // "VerticalLayout", "HorizontalLayout", "Container", "TreeView", "TreeNode".
     virtual const wchar_t* GetClass() const;
 

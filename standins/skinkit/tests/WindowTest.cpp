@@ -55,6 +55,7 @@ const char kSkin[] = "<Window size=\"300,200\" caption=\"0,0,0,30\" sizebox=\"4,
                      "  <VerticalLayout bkcolor=\"#FFFFFFFF\">"
                      "    <HorizontalLayout height=\"30\">"
                      "      <Label name=\"Title\" width=\"100\" text=\"title\"/>"
+                     "      <Caption name=\"Heading\" width=\"60\" text=\"heading\"/>"
                      "      <Control name=\"Drag\"/>"
                      "      <Button name=\"ButtonClose\" width=\"30\"/>"
                      "    </HorizontalLayout>"
@@ -202,7 +203,8 @@ TEST_F(WindowTest, HitTestingFollowsTheSkin)
         {"bottom-left corner", 1, 198, HTBOTTOMLEFT},
         {"bottom border", 150, 197, HTBOTTOM},
         {"bottom-right corner", 298, 198, HTBOTTOMRIGHT},
-        {"caption over a plain control", 150, 15, HTCAPTION},
+        {"caption over a plain control", 200, 15, HTCAPTION},
+        {"caption over a title (Caption)", 130, 15, HTCAPTION},
         {"caption over a label", 50, 15, HTCLIENT},
         {"caption over a button", 285, 15, HTCLIENT},
         {"below the caption", 150, 100, HTCLIENT},
