@@ -114,6 +114,30 @@ class VirtualDisplay:
         self.xdotool('mouseup', '1')
         time.sleep(0.4)
 
+    def title(self, window):
+        """The window's title as the taskbar reads it (_NET_WM_NAME, UTF-8)."""
+        out = subprocess.run(['xprop', '-id', window, '-notype', '_NET_WM_NAME'], env=self.env, capture_output=True,
+                             stdin=subprocess.DEVNULL).stdout.decode('utf-8', 'replace').strip()
+        if '=' not in out:
+            return None
+        value = out.split('=', 1)[1].strip()
+        return value[1:-1] if value.startswith('"') else value
+
+    def icons(self, window):
+        """The window's icons as the taskbar reads them (_NET_WM_ICON): {(width,
+        height): [ARGB pixel, ...]} row by row."""
+        out = subprocess.run(['xprop', '-id', window, '-notype', '32c', '_NET_WM_ICON'], env=self.env,
+                             capture_output=True, text=True, stdin=subprocess.DEVNULL).stdout
+        if '=' not in out:
+            return {}
+        values = [int(v) for v in out.split('=', 1)[1].replace(',', ' ').split()]
+        icons = {}
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            icons[(width, height)] = values[2:2 + width * height]
+            values = values[2 + width * height:]
+        return icons
+
     def park_pointer(self):
         """The pointer to the screen's bottom-left corner, away from every window:
         resting on a control it shows that control's tooltip, and Xvfb puts it back

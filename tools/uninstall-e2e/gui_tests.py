@@ -15,6 +15,9 @@ import traceback
 from xml.sax.saxutils import quoteattr
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The program's icon as its build draws it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'uninstaller', 'app'))
+import make_icon  # noqa: E402
 from display import MapWatcher, VirtualDisplay, black_band  # noqa: E402
 from sample import SampleInstall, UNINSTALL  # noqa: E402
 from uninstaller_session import COMPLETE_SIZE, MAIN_SIZE, PROGRESS_SIZE, UninstallerRun  # noqa: E402
@@ -78,6 +81,26 @@ class Context:
         self.settle()
 
 
+def program_icon(size):
+    """ARGB pixels of the program's icon at size x size, as make_icon.py draws it."""
+    pixels = []
+    for y in range(size):
+        for x in range(size):
+            b, g, r, a = make_icon.pixel(size, x, y)
+            pixels.append(a << 24 | r << 16 | g << 8 | b)
+    return pixels
+
+
+def has_icon_and_title(ctx, window, title, what):
+    """The taskbar's view of a top-level window: the program's icon (icon 107, not
+    Wine's default one) and the title."""
+    icons = ctx.display.icons(window)
+    ours = [size for size, pixels in icons.items() if size[0] == size[1] and pixels == program_icon(size[0])]
+    ctx.expect(ours, f'{what}: shows the program\'s icon (icons of sizes {sorted(icons)}, none of them ours)')
+    shown = ctx.display.title(window)
+    ctx.expect(shown == title, f'{what}: titled {title!r} (was {shown!r})')
+
+
 def takeoff_files_present(ctx):
     return [p for p in ctx.sample.files() if 'Takeoff 2026' in p]
 
@@ -113,20 +136,22 @@ def case_nothing_selected_and_ok_ends_with_2(ctx):
     boxes = run.checkboxes(main)
     ctx.require(len(boxes) >= 5, f'tree check boxes found: {len(boxes)}')
     ctx.display.key(main, 'Return')
-    box = run.new_untitled_window()
+    box = run.new_box()
     ctx.require(box is not None, 'message 44 shown')
     ctx.shot_box('nothing-selected-44', box)
+    has_icon_and_title(ctx, main, TAKEOFF_TITLE, 'main window')
+    has_icon_and_title(ctx, box, TAKEOFF_TITLE, 'box of message 44')
     run.answer(box, 'Escape')
     ctx.expect(not run.ended(), 'Esc on message 44 stays in the tree')
     # The main window has the focus again once the box is gone: the next key reaches
     # it without a click on it first.
     ctx.display.key_unfocused(main, 'Return')
-    box = run.new_untitled_window()
+    box = run.new_box()
     ctx.require(box is not None, 'message 44 shown again by Enter pressed after the box')
     run.answer(box, 'Return')
     ctx.expect(not run.ended(), 'Enter on message 44 (result 6) stays in the tree too')
     ctx.display.key_unfocused(main, 'Return')
-    box = run.new_untitled_window()
+    box = run.new_box()
     ctx.require(box is not None, 'message 44 shown a third time')
     run.click_box(box, *ok_button(ctx, box))
     ctx.expect(run.exit_code() == 2, 'OK on message 44 ends with 2')
@@ -144,7 +169,7 @@ def confirm_start(ctx, run, confirm_key='Return', shot=None, while_open=None):
     main = run.window(TAKEOFF_TITLE)
     ctx.require(main is not None, 'main window shown')
     ctx.display.key(main, 'Return')
-    confirm = run.new_untitled_window()
+    confirm = run.new_box()
     ctx.require(confirm is not None, 'confirmation shown')
     if shot:
         ctx.shot_box(shot, confirm)
@@ -165,9 +190,10 @@ def case_program_in_use_shows_47_and_removes_nothing(ctx):
         before = ctx.sample.files()
         run = ctx.start(TAKEOFF)
         main = confirm_start(ctx, run)
-        notice = run.new_untitled_window()
+        notice = run.new_box()
         ctx.require(notice is not None, 'message 47 shown')
         ctx.shot_box('in-use-47', notice)
+        has_icon_and_title(ctx, notice, TAKEOFF_TITLE, 'box of message 47')
         run.answer(notice, 'Return')
         ctx.expect(not run.ended(), 'back in the main window')
         ctx.expect(ctx.sample.files() == before, 'nothing removed')
@@ -317,10 +343,12 @@ def case_start_without_administrator_rights_shows_56_and_ends_with_0(ctx):
     shutil.copyfile(os.path.join(ctx.bin, 'uninstall_as_user.exe'), ctx.box.unix_path(product.uninstaller))
     before = ctx.sample.files()
     run = ctx.start(TAKEOFF)
-    box = run.new_untitled_window()
+    box = run.new_box()
     ctx.require(box is not None, 'message 56 shown')
     ctx.shot_box('not-administrator-56-en', box)
-    ctx.expect(not ctx.display.windows_named(TAKEOFF_TITLE), 'no main window')
+    # The only window of the run: the taskbar shows it with the program's icon.
+    has_icon_and_title(ctx, box, TAKEOFF_TITLE, 'box of message 56')
+    ctx.expect([w for w in ctx.display.windows_named(TAKEOFF_TITLE) if w != box] == [], 'no main window')
     run.answer(box, "Return")
     ctx.expect(run.exit_code() == 0, 'exit code 0')
     ctx.expect(ctx.sample.files() == before, 'nothing removed')
@@ -395,19 +423,26 @@ def dragged_by_its_title(ctx, window, what):
     ctx.expect(moved == (x + 80, y + 60), f'{what}: dragged by its title from {(x, y)} by (80, 60), now at {moved}')
 
 
-def case_every_window_moves_by_its_title_bar(ctx):
+def case_every_window_moves_by_its_title_bar_and_shows_the_icon_and_title(ctx):
     add_long_component(ctx)
     run = ctx.start(TAKEOFF)
     main = run.window(TAKEOFF_TITLE)
     ctx.require(main is not None, 'main window shown')
     dragged_by_its_title(ctx, main, 'main window')
     # The main window is disabled while the box is open: only the box moves then.
-    confirm_start(ctx, run, while_open=lambda main, confirm: dragged_by_its_title(ctx, confirm, 'confirmation box'))
+
+    def while_open(main, confirm):
+        has_icon_and_title(ctx, confirm, TAKEOFF_TITLE, 'confirmation box')
+        dragged_by_its_title(ctx, confirm, 'confirmation box')
+
+    confirm_start(ctx, run, while_open=while_open)
     progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
     ctx.require(progress is not None, 'progress window shown')
+    has_icon_and_title(ctx, progress, TAKEOFF_TITLE, 'progress window')
     dragged_by_its_title(ctx, progress, 'progress window')
     complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
     ctx.require(complete is not None, 'the run finished with the completion window')
+    has_icon_and_title(ctx, complete, TAKEOFF_TITLE, 'completion window')
     dragged_by_its_title(ctx, complete, 'completion window')
     ctx.display.key(complete, 'Escape')
     ctx.expect(run.exit_code(60) == 0, 'exit code 0')
@@ -462,7 +497,7 @@ CASES = [
     case_interactive_full_removal_then_the_batch_removes_the_program,
     case_progress_repaints_and_its_percentage_moves,
     case_closing_the_progress_window_during_the_run_ends_with_0,
-    case_every_window_moves_by_its_title_bar,
+    case_every_window_moves_by_its_title_bar_and_shows_the_icon_and_title,
     case_screenshots_in_english,
     case_screenshots_in_chinese,
 ]

@@ -2,6 +2,7 @@
 
 #include "OvInstallLog.h"
 #include "OvMessageText.h"
+#include "OvUninstallModel.h"
 #include "OvUninstallUIController.h"
 #include "TextHelpers.h"
 
@@ -23,7 +24,10 @@ std::wstring LanguageString(int id)
 OvUninstallMessageBoxWnd::OvUninstallMessageBoxWnd(HWND owner)
     : OvSkinWindow(L"OvUninstallMessageBox", L"OvInstallMessageBox.xml")
 {
-    Create(owner, L"", WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME,
+    // Titled with the product's name, for the taskbar and screen readers; without one
+    // the toolkit takes the skin's title.
+    Create(owner, OvUninstallModel::Instance()->GetDisplayName().c_str(),
+           WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME,
            WS_EX_APPWINDOW | WS_EX_STATICEDGE | WS_EX_TOPMOST);
 }
 

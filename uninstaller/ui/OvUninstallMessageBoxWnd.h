@@ -7,7 +7,8 @@
 #include <vector>
 
 // The window of every message box: created at once, owned by the given window, from
-// the skin "OvInstallMessageBox.xml". The kinds below only choose the icon and the
+// the skin "OvInstallMessageBox.xml", titled with the product's name and carrying the
+// program's icon like every window of the program. The kinds below only choose the icon and the
 // buttons. Modal results: 1 ButtonOk; 2 ButtonCancel, ButtonClose, Esc and the system
 // close; 6 Enter. A box destroyed without having been closed (with its owner, say)
 // ends the process with 0 through the controller.

@@ -6,10 +6,31 @@
 #include <cwchar>
 #include <memory>
 
+#include "CContainerUI.h"
 #include "CControlUI.h"
 #include "SkinBuilder.h"
 #include "SkinResources.h"
 #include "SkinXmlParser.h"
+
+namespace {
+
+// The first Caption with a text, in document order.
+CControlUI* FirstCaption(CControlUI* control)
+{
+    if (!control)
+        return nullptr;
+    if (std::wcscmp(control->GetClass(), L"Caption") == 0 && !control->GetText().empty())
+        return control;
+    if (auto* container = dynamic_cast<CContainerUI*>(control)) {
+        for (int i = 0; i < container->GetCount(); ++i) {
+            if (CControlUI* found = FirstCaption(container->GetItemAt(i)))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
 
 WindowImplBase::WindowImplBase() = default;
 
@@ -78,6 +99,12 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM lParam, BOOL&)
     if (!root)
         FailSkin(error);
     m_PaintManager.AttachDialog(root);
+    // A window made without a title takes its skin's: every top-level window has one
+    // for the taskbar and for screen readers.
+    if (GetWindowTextLengthW(m_hWnd) == 0) {
+        if (CControlUI* caption = FirstCaption(root))
+            SetWindowTextW(m_hWnd, caption->GetText().c_str());
+    }
     m_PaintManager.AddNotifier(this);
     m_PaintManager.AddPreMessageFilter(this);
     if (const UINT icon = GetIconResourceId())
