@@ -108,15 +108,15 @@ def takeoff_files_present(ctx):
 # --- cases ---------------------------------------------------------------
 
 def case_escape_cancel_and_close_leave_everything(ctx):
-    """Esc, Cancel and the close box end the program with 0 and remove nothing."""
-    for how in ('Escape', 'ButtonCancel', 'ButtonClose'):
+    """Esc, Cancel, the close box and Alt+F4 end the program with 0 and remove nothing."""
+    for how in ('Escape', 'ButtonCancel', 'ButtonClose', 'alt+F4'):
         before = ctx.sample.files()
         run = ctx.start(TAKEOFF)
         main = run.window(TAKEOFF_TITLE)
         ctx.require(main is not None, how + ': main window shown')
         x, y, width, height = ctx.display.geometry(main)
-        if how == 'Escape':
-            ctx.display.key(main, 'Escape')
+        if how in ('Escape', 'alt+F4'):
+            ctx.display.key(main, how)
         elif how == 'ButtonCancel':
             ctx.display.click(main, width - 20 - 48, height - 16 - 15)
         else:
@@ -448,6 +448,51 @@ def case_every_window_moves_by_its_title_bar_and_shows_the_icon_and_title(ctx):
     ctx.expect(run.exit_code(60) == 0, 'exit code 0')
 
 
+def case_keyboard_alone_deselects_one_component_and_uninstalls(ctx):
+    """No mouse: the tree has the focus at the start, on its first row; Down goes to
+    Reports, Space unchecks it, Enter starts, Enter confirms, Alt+F4 closes the
+    completion window. Reports stays, its half-checked parent too, the rest goes."""
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.display.key(main, *(['Down'] * ROW_REPORTS), 'space')
+    ctx.shot('keyboard-reports-unchecked', main)
+    confirm_start(ctx, run)
+    complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
+    ctx.require(complete is not None, 'completion window shown')
+    ctx.display.key(complete, 'alt+F4')
+    code = run.exit_code(60)
+    ctx.expect(code == 0, f'exit code 0 (was {code})')
+    ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + 'Reports\\Summary.dot'), 'the component unchecked by keys stays')
+    ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + 'TakeoffCore.dll'), 'its half-checked parent stays')
+    ctx.expect(not ctx.sample.exists(TAKEOFF_FOLDER + 'Measuring\\Areas.dll'), 'a selected component went')
+    ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, 'the Uninstall key stays')
+
+
+def case_tab_order_goes_tree_select_all_uninstall_cancel(ctx):
+    """Tab and Shift+Tab through the main window, proved by what each key then does:
+    Space on select-all unchecks everything (Enter: message 44); back in the tree,
+    Space checks its first row again; Enter on the focused Uninstall button asks for
+    a part (53); Enter on the focused Cancel button ends the program."""
+    before = ctx.sample.files()
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.display.key(main, 'Tab', 'space', 'Return')
+    box = run.new_box()
+    ctx.require(box is not None, 'Tab, Space, Enter: select-all unchecked everything and message 44 shows')
+    run.answer(box, 'Escape')
+    ctx.display.key(main, 'shift+Tab', 'space', 'Tab', 'Tab', 'Return')
+    box = run.new_box()
+    ctx.require(box is not None, 'Shift+Tab, Space, Tab, Tab, Enter: the Uninstall button asked to confirm')
+    ctx.shot_box('keyboard-part-selected-53', box)
+    run.answer(box, 'Escape')
+    ctx.display.key(main, 'Tab', 'Return')
+    code = run.exit_code(30)
+    ctx.expect(code == 0, f'Tab, Enter: the Cancel button ended the program with 0 (was {code})')
+    ctx.expect(ctx.sample.files() == before, 'nothing removed')
+
+
 def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
     run, progress = start_long_run(ctx)
     time.sleep(1)
@@ -497,6 +542,8 @@ CASES = [
     case_interactive_full_removal_then_the_batch_removes_the_program,
     case_progress_repaints_and_its_percentage_moves,
     case_closing_the_progress_window_during_the_run_ends_with_0,
+    case_keyboard_alone_deselects_one_component_and_uninstalls,
+    case_tab_order_goes_tree_select_all_uninstall_cancel,
     case_every_window_moves_by_its_title_bar_and_shows_the_icon_and_title,
     case_screenshots_in_english,
     case_screenshots_in_chinese,

@@ -11,6 +11,9 @@ public:
 
     // What a click does: sends "click". Options toggle after that.
     virtual bool Activate();
+    // Space presses the button, as a click does.
+    bool DoKey(UINT key) override;
+    RECT GetFocusRect(HDC hdc) const override;
 
     const std::wstring& GetNormalImage() const { return normalImage_; }
     void SetNormalImage(const std::wstring& image);
@@ -26,6 +29,7 @@ public:
     bool IsPushed() const { return pushed_; }
 
 protected:
+    bool IsTabStopByDefault() const override { return true; }
     void PaintStatusImage(HDC hdc) override;
     void PaintText(HDC hdc) override;
 

@@ -94,6 +94,23 @@ public:
     virtual void DoEvent(TEventUI& event);
     virtual void DoPaint(HDC hdc, const RECT& rcPaint);
 
+    // Keyboard focus. A tab stop takes the focus with Tab and Shift+Tab (in document
+    // order) and with a click on it or inside it; buttons, options, check boxes and
+    // tree views are tab stops unless the skin says tabstop="false". Only a visible,
+    // enabled control whose parents are all visible takes the focus.
+    bool IsTabStop() const;
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop ? 1 : 0; }
+    bool IsFocused() const;
+    // True when the control and every parent are visible.
+    bool IsShown() const;
+    // A key pressed while the control has the focus (Tab, Enter and Esc excepted);
+    // true when it was used.
+    virtual bool DoKey(UINT key);
+    // Where the focus mark is drawn (a dotted rectangle).
+    virtual RECT GetFocusRect(HDC hdc) const;
+    // The focus came to this control from a click on inner, one of its parts.
+    virtual void OnFocusFrom(CControlUI* inner);
+
     // Handlers called with the TNotifyUI* of every notification this control sends,
     // before the window's notifiers.
     CEventSource OnNotify;
@@ -102,6 +119,7 @@ public:
     const std::wstring& GetUserData() const { return userData_; }
 
 protected:
+    virtual bool IsTabStopByDefault() const { return false; }
     virtual void PaintBkColor(HDC hdc);
     virtual void PaintBkImage(HDC hdc);
     virtual void PaintStatusImage(HDC hdc);
@@ -130,4 +148,6 @@ protected:
     std::wstring bkImage_;
     int font_ = -1;
     DWORD textColor_ = 0;
+    // -1: as the class has it.
+    int tabStop_ = -1;
 };

@@ -114,6 +114,17 @@ public:
     // Handles painting, sizing and the mouse for the controls. True when handled.
     bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+    // Keyboard focus: the control that has it (none at first), marked with a dotted
+    // rectangle. SetFocus takes a tab stop (or none); MoveFocus goes to the next or
+    // previous one, as Tab and Shift+Tab do.
+    CControlUI* GetFocus() const { return focus_; }
+    void SetFocus(CControlUI* control);
+    void MoveFocus(bool forward);
+    // The focused control moved its focus inside itself (a tree view's current node).
+    void FocusMoved();
+    // Lays the controls out now instead of before the next paint.
+    void UpdateLayout();
+
     CControlUI* GetHotControl() const { return hot_; }
     // Shows the control's tooltip below it (none hides the tooltip); the mouse
     // resting over a control does this by itself.
@@ -145,6 +156,7 @@ private:
     bool painting_ = false;
     bool mouseTracking_ = false;
     CControlUI* hot_ = nullptr;
+    CControlUI* focus_ = nullptr;
     CControlUI* captured_ = nullptr;
     std::unique_ptr<SkinToolTip> toolTip_;
 };

@@ -65,6 +65,18 @@ bool CButtonUI::Activate()
     return true;
 }
 
+bool CButtonUI::DoKey(UINT key)
+{
+    return key == VK_SPACE && Activate();
+}
+
+RECT CButtonUI::GetFocusRect(HDC) const
+{
+    RECT rc = pos_;
+    InflateRect(&rc, -3, -3);
+    return rc;
+}
+
 void CButtonUI::DoEvent(TEventUI& event)
 {
     if (!IsEnabled()) {

@@ -184,8 +184,45 @@ void CControlUI::SetAttribute(const std::wstring& name, const std::wstring& valu
     } else if (name == L"textcolor") {
         if (SkinValues::ParseColor(value, color))
             SetTextColor(color);
+    } else if (name == L"tabstop") {
+        if (SkinValues::ParseBool(value, flag))
+            SetTabStop(flag);
     }
 }
+
+bool CControlUI::IsShown() const
+{
+    for (const CControlUI* control = this; control; control = control->parent_) {
+        if (!control->visible_)
+            return false;
+    }
+    return true;
+}
+
+bool CControlUI::IsTabStop() const
+{
+    const bool stop = tabStop_ < 0 ? IsTabStopByDefault() : tabStop_ != 0;
+    return stop && enabled_ && IsShown();
+}
+
+bool CControlUI::IsFocused() const
+{
+    return manager_ && manager_->GetFocus() == this;
+}
+
+bool CControlUI::DoKey(UINT)
+{
+    return false;
+}
+
+RECT CControlUI::GetFocusRect(HDC) const
+{
+    RECT rc = pos_;
+    InflateRect(&rc, -2, -2);
+    return rc;
+}
+
+void CControlUI::OnFocusFrom(CControlUI*) {}
 
 bool CControlUI::ApplyAttributeList(const std::wstring& list)
 {

@@ -6,6 +6,7 @@
 
 #include "CControlUI.h"
 #include "GdiplusSession.h"
+#include "SkinFocusChain.h"
 #include "SkinFontTable.h"
 #include "SkinImage.h"
 #include "SkinImageCache.h"
@@ -133,6 +134,7 @@ void CPaintManagerUI::DetachWindow()
     window_ = nullptr;
     hot_ = nullptr;
     captured_ = nullptr;
+    focus_ = nullptr;
 }
 
 bool CPaintManagerUI::AttachDialog(CControlUI* root)
@@ -142,6 +144,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root)
     CControlUI* old = root_;
     hot_ = nullptr;
     captured_ = nullptr;
+    focus_ = nullptr;
     root_ = root;
     delete old;
     root_->SetManager(this, nullptr);
@@ -236,8 +239,44 @@ void CPaintManagerUI::Invalidate(const RECT& rc)
         InvalidateRect(window_, &rc, FALSE);
 }
 
+void CPaintManagerUI::SetFocus(CControlUI* control)
+{
+    if (control && (control->GetManager() != this || !control->IsTabStop()))
+        return;
+    if (control == focus_)
+        return;
+    CControlUI* old = focus_;
+    focus_ = control;
+    POINT nowhere = {0, 0};
+    if (old)
+        SendEvent(old, UIEVENT_KILLFOCUS, nowhere, 0);
+    if (focus_)
+        SendEvent(focus_, UIEVENT_SETFOCUS, nowhere, 0);
+    FocusMoved();
+}
+
+void CPaintManagerUI::MoveFocus(bool forward)
+{
+    SetFocus(SkinFocusChain::Next(root_, focus_, forward));
+}
+
+void CPaintManagerUI::FocusMoved()
+{
+    // The mark moved: the whole window is cheaper to repaint than to track.
+    if (window_)
+        InvalidateRect(window_, nullptr, FALSE);
+}
+
+void CPaintManagerUI::UpdateLayout()
+{
+    if (needUpdate_)
+        Layout();
+}
+
 void CPaintManagerUI::ReleaseControl(CControlUI* control)
 {
+    if (focus_ == control)
+        focus_ = nullptr;
     if (hot_ == control)
         hot_ = nullptr;
     if (captured_ == control) {
@@ -278,6 +317,14 @@ void CPaintManagerUI::Paint(HDC target, const RECT& rcPaint)
     painting_ = true;
     if (root_)
         root_->DoPaint(memory, rcPaint);
+    if (focus_ && focus_->IsShown()) {
+        RECT mark = focus_->GetFocusRect(memory);
+        if (mark.right > mark.left && mark.bottom > mark.top) {
+            SetTextColor(memory, RGB(0, 0, 0));
+            SetBkColor(memory, RGB(255, 255, 255));
+            DrawFocusRect(memory, &mark);
+        }
+    }
     painting_ = false;
     BitBlt(target, rcPaint.left, rcPaint.top, rcPaint.right - rcPaint.left, rcPaint.bottom - rcPaint.top, memory,
            rcPaint.left, rcPaint.top, SRCCOPY);
@@ -414,10 +461,16 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return false;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        SetFocus(window_);
+        ::SetFocus(window_);
         CControlUI* control = FindControl(pt);
         if (!control || !control->IsEnabled())
             return false;
+        // A click gives the focus to the tab stop it lands in (a tree view's node
+        // becomes its current one).
+        if (CControlUI* stop = SkinFocusChain::StopHolding(control)) {
+            SetFocus(stop);
+            stop->OnFocusFrom(control);
+        }
         SetHot(control, pt);
         captured_ = control;
         SetCapture(window_);

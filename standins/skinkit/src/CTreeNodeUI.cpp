@@ -22,6 +22,10 @@ CTreeNodeUI::CTreeNodeUI()
     // Expanded until told otherwise; the folder button's selected state is the expansion.
     folderButton_->Selected(true, false);
     folderButton_->SetVisible(false);
+    // The view is the tab stop; its nodes' parts are reached with the arrow keys.
+    folderButton_->SetTabStop(false);
+    checkBox_->SetTabStop(false);
+    itemButton_->SetTabStop(false);
     checkBox_->SetFixedWidth(kCheckBoxWidth);
     checkBox_->SetFixedHeight(kCheckBoxWidth);
     itemButton_->SetTextPadding({4, 0, 0, 0});

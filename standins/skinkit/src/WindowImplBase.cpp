@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "CButtonUI.h"
 #include "CContainerUI.h"
 #include "CControlUI.h"
 #include "SkinBuilder.h"
@@ -227,12 +228,30 @@ LRESULT WindowImplBase::ResponseDefaultKeyEvent(WPARAM)
 LRESULT WindowImplBase::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& handled)
 {
     handled = false;
-    if (uMsg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+    if (uMsg != WM_KEYDOWN)
+        return 0;
+    CControlUI* focus = m_PaintManager.GetFocus();
+    switch (wParam) {
+    case VK_TAB:
+        m_PaintManager.MoveFocus(GetKeyState(VK_SHIFT) >= 0);
+        handled = true;
+        return 0;
+    case VK_RETURN:
+        // Enter presses the push button that has the focus, as in any dialog; with
+        // the focus elsewhere it is the window's default key.
+        if (focus && std::wcscmp(focus->GetClass(), L"Button") == 0) {
+            static_cast<CButtonUI*>(focus)->Activate();
+            handled = true;
+            return 0;
+        }
+        [[fallthrough]];
+    case VK_ESCAPE: {
         LRESULT result = ResponseDefaultKeyEvent(wParam);
         handled = result != FALSE;
         return result;
     }
-    return 0;
+    default: handled = focus && focus->DoKey(static_cast<UINT>(wParam)); return 0;
+    }
 }
 
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -43,8 +43,13 @@ void OvUninstallMainFrm::InitWindow()
         treeView_->SetItemExpand(true, nullptr);
 
     // Silent: this window was made hidden and stays so.
-    if (OvUninstallCmdParse::Instance()->IsSilent())
+    if (OvUninstallCmdParse::Instance()->IsSilent()) {
         StartUninstall();
+        return;
+    }
+    // The keyboard starts in the tree, on its first component; Tab goes on to
+    // select-all and the buttons.
+    m_PaintManager.SetFocus(treeView_);
 }
 
 void OvUninstallMainFrm::Notify(TNotifyUI& msg)
