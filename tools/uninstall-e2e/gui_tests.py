@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import make_icon  # noqa: E402
 from display import MapWatcher, VirtualDisplay, black_band  # noqa: E402
 from sample import SampleInstall, UNINSTALL  # noqa: E402
+from screen_reader import ScreenReader, describe, find  # noqa: E402
 from uninstaller_session import COMPLETE_SIZE, MAIN_SIZE, PROGRESS_SIZE, UninstallerRun  # noqa: E402
 from winebox import WineBox, wait_until  # noqa: E402
 
@@ -35,6 +36,7 @@ class Context:
     def __init__(self, box, display, sample, shots, bin_folder):
         self.box, self.display, self.sample, self.shots = box, display, sample, shots
         self.bin = bin_folder
+        self.reader = ScreenReader(box, bin_folder)
         self.failures = []
         self.runs = []
 
@@ -469,28 +471,159 @@ def case_keyboard_alone_deselects_one_component_and_uninstalls(ctx):
     ctx.expect(ctx.box.reg_query(UNINSTALL + TAKEOFF) is not None, 'the Uninstall key stays')
 
 
+def focused(ctx, window_class):
+    """(role, name) of the element a screen reader reads as focused."""
+    for window in ctx.reader.read(window_class):
+        for element in window['elements']:
+            if element['id'] == window['focus'] and element['id'] != 0:
+                return element['role'], element['name']
+    return None
+
+
 def case_tab_order_goes_tree_select_all_uninstall_cancel(ctx):
-    """Tab and Shift+Tab through the main window, proved by what each key then does:
-    Space on select-all unchecks everything (Enter: message 44); back in the tree,
-    Space checks its first row again; Enter on the focused Uninstall button asks for
-    a part (53); Enter on the focused Cancel button ends the program."""
+    """Tab and Shift+Tab through the main window, the focus read back as a screen
+    reader reads it, and proved by what each key then does: Space on select-all
+    unchecks everything (Enter: message 44); back in the tree, Space checks its first
+    row again; Enter on the focused Uninstall button asks for a part (53); Enter on
+    the focused Cancel button ends the program."""
     before = ctx.sample.files()
     run = ctx.start(TAKEOFF)
     main = run.window(TAKEOFF_TITLE)
     ctx.require(main is not None, 'main window shown')
-    ctx.display.key(main, 'Tab', 'space', 'Return')
+    order = [('outline item', 'Brelmont Shared'), ('check button', 'Select all'), ('push button', 'Uninstall'),
+             ('push button', 'Cancel'), ('outline item', 'Brelmont Shared')]
+    seen = [focused(ctx, 'OvUninstallMain')]
+    for _ in order[1:]:
+        ctx.display.key(main, 'Tab')
+        seen.append(focused(ctx, 'OvUninstallMain'))
+    ctx.expect(seen == order, f'Tab goes {order}, went {seen}')
+    ctx.display.key(main, 'shift+Tab')
+    ctx.expect(focused(ctx, 'OvUninstallMain') == order[3], 'Shift+Tab goes back to Cancel')
+    ctx.display.key(main, 'shift+Tab', 'shift+Tab')
+    ctx.expect(focused(ctx, 'OvUninstallMain') == order[1], 'and on back to select-all')
+
+    ctx.display.key(main, 'space', 'Return')
     box = run.new_box()
-    ctx.require(box is not None, 'Tab, Space, Enter: select-all unchecked everything and message 44 shows')
+    ctx.require(box is not None, 'Space on select-all, then Enter: a box')
+    read = ctx.reader.read('OvUninstallMessageBox')
+    ctx.expect(read and find(read[0], 'static text', 'No component is selected. Quit the uninstaller?'),
+               'the box is message 44: select-all unchecked everything')
     run.answer(box, 'Escape')
     ctx.display.key(main, 'shift+Tab', 'space', 'Tab', 'Tab', 'Return')
     box = run.new_box()
     ctx.require(box is not None, 'Shift+Tab, Space, Tab, Tab, Enter: the Uninstall button asked to confirm')
+    read = ctx.reader.read('OvUninstallMessageBox')
+    ctx.expect(read and find(read[0], 'static text', 'Remove the selected components?'),
+               'the box is message 53: Space in the tree checked its first row')
     ctx.shot_box('keyboard-part-selected-53', box)
     run.answer(box, 'Escape')
     ctx.display.key(main, 'Tab', 'Return')
     code = run.exit_code(30)
     ctx.expect(code == 0, f'Tab, Enter: the Cancel button ended the program with 0 (was {code})')
     ctx.expect(ctx.sample.files() == before, 'nothing removed')
+
+
+def read_one(ctx, window_class, what, wait=10):
+    """The window of that class a screen reader finds (the first), waiting for it."""
+    found = []
+    wait_until(lambda: found.extend(ctx.reader.read(window_class)) or found, wait, 0.5)
+    ctx.require(found, f'a screen reader finds the {what} ({window_class})')
+    return found[0]
+
+
+def one(ctx, window, what, role, name):
+    """The element a reader must find: exactly one of that role and name."""
+    found = find(window, role, name)
+    ctx.expect(len(found) == 1, f'{what}: one {role} {name!r} (found {len(found)}; all: {describe(window)})')
+    return found[0] if found else None
+
+
+def case_a_screen_reader_reads_and_works_every_window(ctx):
+    """A screen reader's user: everything the windows show is read back through
+    Active Accessibility (a plain Win32 dialog first, to show the platform reads at
+    all), and the run is done with the reader's default actions alone."""
+    plain = ctx.reader.plain()
+    names = [e['name'] for e in plain[0]['elements']] if plain else []
+    # Wine's own objects for the system's controls give their names (as client
+    # objects, without the button roles Windows gives): the platform reads.
+    ctx.require(all(n in names for n in ('A plain text', 'Remember the choice', 'OK')),
+                f'the plain dialog is read: {names}')
+
+    run = ctx.start(TAKEOFF)
+    main_window = run.window(TAKEOFF_TITLE)
+    ctx.require(main_window is not None, 'main window shown')
+    main = read_one(ctx, 'OvUninstallMain', 'main window')
+    ctx.expect(main['title'] == TAKEOFF_TITLE, f"main window titled {main['title']!r}")
+    one(ctx, main, 'main window', 'static text', 'Select the components to remove:')
+    for caption in ('Uninstall', 'Cancel', 'Close', 'Minimize'):
+        button = one(ctx, main, 'main window', 'push button', caption)
+        if button:
+            ctx.expect(button['action'] == 'Press', f'{caption}: default action Press')
+    select_all = one(ctx, main, 'main window', 'check button', 'Select all')
+    ctx.expect(select_all and 'checked' in select_all['state'], 'Select all is read as checked')
+    one(ctx, main, 'main window', 'outline', '')
+    items = find(main, 'outline item')
+    expected = [('Brelmont Shared', '0'), ('Drawing Viewer', '1'), ('Brelmont Takeoff 2026', '0'), ('Measuring', '1'),
+                ('Area Tools', '2'), ('Volume Tools', '2'), ('Reports', '1')]
+    ctx.require([(e['name'], e['value']) for e in items] == expected,
+                f'the tree is read as outline items with their levels: {[(e["name"], e["value"]) for e in items]}')
+    ctx.expect(all('checked' in e['state'] for e in items), 'every item is read as checked')
+    ctx.expect('focused' in items[0]['state'] and main['focus'] == items[0]['id'],
+               f'the first item has the focus (focus {main["focus"]}, first item {items[0]["id"]})')
+    ctx.expect('expanded' in items[2]['state'] and 'expanded' not in items[6]['state'],
+               'parents are read as expanded, leaves not')
+
+    # "Activate" on Reports unchecks it; its parent is then read as mixed.
+    ctx.reader.do('OvUninstallMain', items[ROW_REPORTS]['id'])
+    time.sleep(0.5)
+    main = read_one(ctx, 'OvUninstallMain', 'main window')
+    states = {e['name']: e['state'] for e in find(main, 'outline item')}
+    ctx.expect('checked' not in states.get('Reports', []), f'Reports read as unchecked: {states.get("Reports")}')
+    ctx.expect('mixed' in states.get('Brelmont Takeoff 2026', []), 'its parent read as mixed')
+    reports = one(ctx, main, 'main window', 'outline item', 'Reports')
+    ctx.expect(reports and reports['action'] == 'Check', 'Reports: default action Check')
+
+    # "Activate" on the Uninstall button: the confirmation, read and answered.
+    ctx.reader.do('OvUninstallMain', one(ctx, main, 'main window', 'push button', 'Uninstall')['id'])
+    box = read_one(ctx, 'OvUninstallMessageBox', 'confirmation')
+    ctx.expect(box['title'] == TAKEOFF_TITLE, f"the box is titled {box['title']!r}")
+    one(ctx, box, 'confirmation', 'static text', 'Remove the selected components?')
+    one(ctx, box, 'confirmation', 'push button', 'Cancel')
+    ok = one(ctx, box, 'confirmation', 'push button', 'OK')
+    ctx.require(ok is not None, 'the confirmation has an OK button')
+    ctx.reader.do('OvUninstallMessageBox', ok['id'])
+    ctx.expect(wait_until(lambda: not ctx.reader.read('OvUninstallMessageBox'), 10), 'OK closed the box')
+
+    complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
+    ctx.require(complete is not None, 'completion window shown')
+    done = read_one(ctx, 'OvUninstallComplete', 'completion window')
+    ctx.expect(find(done, 'static text', 'Uninstall complete'), f'the completion is read: {describe(done)}')
+    one(ctx, done, 'completion window', 'push button', 'Visit website')
+    ctx.display.key(complete, 'Escape')
+    ctx.expect(run.exit_code(60) == 0, 'exit code 0')
+    ctx.expect(ctx.sample.exists(TAKEOFF_FOLDER + 'Reports\\Summary.dot'), 'the component unchecked by the reader stays')
+    ctx.expect(not ctx.sample.exists(TAKEOFF_FOLDER + 'Measuring\\Areas.dll'), 'a selected component went')
+
+
+def case_a_screen_reader_follows_the_progress(ctx):
+    """The progress window as a reader hears it: the status line, the percentage and
+    the bar's value change during the run."""
+    run, progress = start_long_run(ctx)
+    seen = set()
+    end = time.monotonic() + 240
+    while time.monotonic() < end and not completion_shown(ctx) and len(seen) < 3:
+        for window in ctx.reader.read('OvUninstallProcess'):
+            bars = find(window, 'progress bar')
+            texts = [e['name'] for e in find(window, 'static text')]
+            if bars:
+                seen.add((bars[0]['value'], tuple(texts)))
+        time.sleep(0.5)
+    ctx.expect(len(seen) >= 2, f'the reader heard the progress change: {sorted(seen)}')
+    ctx.expect(all(value.endswith('%') for value, _ in seen), 'the bar is read as a percentage')
+    complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
+    ctx.require(complete is not None, 'the run finished with the completion window')
+    ctx.display.key(complete, 'Escape')
+    ctx.expect(run.exit_code(60) == 0, 'exit code 0')
 
 
 def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
@@ -542,6 +675,8 @@ CASES = [
     case_interactive_full_removal_then_the_batch_removes_the_program,
     case_progress_repaints_and_its_percentage_moves,
     case_closing_the_progress_window_during_the_run_ends_with_0,
+    case_a_screen_reader_reads_and_works_every_window,
+    case_a_screen_reader_follows_the_progress,
     case_keyboard_alone_deselects_one_component_and_uninstalls,
     case_tab_order_goes_tree_select_all_uninstall_cancel,
     case_every_window_moves_by_its_title_bar_and_shows_the_icon_and_title,

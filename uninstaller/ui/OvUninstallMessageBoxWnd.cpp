@@ -70,6 +70,12 @@ void OvUninstallMessageBoxWnd::DressCancelAsOk()
     buttonCancel_->SetNormalImage(L"Ok_normal.png");
     buttonCancel_->SetHotImage(L"Ok_hover.png");
     buttonCancel_->SetPushedImage(L"Ok_click.png");
+    // The caption is the skin's text over the picture: the OK button's, in its colours.
+    if (buttonOk_) {
+        buttonCancel_->SetText(buttonOk_->GetText());
+        buttonCancel_->SetTextColor(buttonOk_->GetTextColor());
+        buttonCancel_->SetHotTextColor(buttonOk_->GetHotTextColor());
+    }
 }
 
 void OvUninstallMessageBoxWnd::SetMessage(int messageId, const std::vector<std::wstring>& parameters)

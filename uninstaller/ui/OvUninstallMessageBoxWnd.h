@@ -33,7 +33,8 @@ protected:
     // What the kinds set; a control the skin lacks is skipped.
     void SetIconImage(const std::wstring& image);
     void ShowOkButton(bool show);
-    // The single button of a notice: the cancel button in the OK pictures.
+    // The single button of a notice: the cancel button dressed as the OK button
+    // (pictures, caption and its colours).
     void DressCancelAsOk();
 
     CButtonUI* buttonClose_ = nullptr;

@@ -111,6 +111,23 @@ public:
     // The focus came to this control from a click on inner, one of its parts.
     virtual void OnFocusFrom(CControlUI* inner);
 
+    // What a screen reader is told of the control (Microsoft Active Accessibility):
+    // its role (a ROLE_SYSTEM_ value; 0 for a control that is only layout or
+    // decoration, which is not told), name (the text, else the tooltip), value,
+    // state (STATE_SYSTEM_ bits), description (the tooltip when it is not the name)
+    // and default action, which DoAccessibleAction carries out.
+    virtual int GetAccessibleRole() const;
+    virtual std::wstring GetAccessibleName() const;
+    virtual std::wstring GetAccessibleValue() const;
+    virtual DWORD GetAccessibleState() const;
+    std::wstring GetAccessibleDescription() const;
+    virtual std::wstring GetAccessibleAction() const;
+    virtual bool DoAccessibleAction();
+    // False for a control whose parts are told as the control alone (a tree node).
+    virtual bool HasAccessibleParts() const { return true; }
+    // The rectangle the reader is given (client coordinates).
+    virtual RECT GetAccessibleRect() const { return pos_; }
+
     // Handlers called with the TNotifyUI* of every notification this control sends,
     // before the window's notifiers.
     CEventSource OnNotify;

@@ -18,6 +18,10 @@ public:
     DWORD GetDisabledTextColor() const { return disabledTextColor_; }
     void SetDisabledTextColor(DWORD argb);
 
+    // Static text, when there is a text.
+    int GetAccessibleRole() const override;
+    DWORD GetAccessibleState() const override;
+
 protected:
     void PaintText(HDC hdc) override;
     void DrawLabelText(HDC hdc, DWORD color);

@@ -10,6 +10,7 @@
 #include "TNotifyUI.h"
 
 class CControlUI;
+class SkinAccessible;
 class SkinFontTable;
 class SkinImage;
 class SkinImageCache;
@@ -125,6 +126,20 @@ public:
     // Lays the controls out now instead of before the next paint.
     void UpdateLayout();
 
+    // Screen readers (see SkinAccessible): the controls told, in document order
+    // (child ids 1, 2, ...), a control's id (0 for none), the one with the focus,
+    // the one at a client point.
+    std::vector<CControlUI*> GetAccessibleControls() const;
+    long GetAccessibleId(const CControlUI* control) const;
+    CControlUI* GetAccessibleFocus() const;
+    CControlUI* GetAccessibleControlAt(POINT pt) const;
+    // Gives a told control the focus (a tree node: its tree, and the node current).
+    bool FocusAccessible(CControlUI* control);
+    // Carries out the control's default action once the window handles its messages.
+    void PostAccessibleAction(CControlUI* control);
+    // Tells listening readers of a change (EVENT_OBJECT_...) of a shown window.
+    void NotifyAccessible(DWORD event, const CControlUI* control);
+
     CControlUI* GetHotControl() const { return hot_; }
     // Shows the control's tooltip below it (none hides the tooltip); the mouse
     // resting over a control does this by itself.
@@ -157,6 +172,7 @@ private:
     bool mouseTracking_ = false;
     CControlUI* hot_ = nullptr;
     CControlUI* focus_ = nullptr;
+    SkinAccessible* accessible_ = nullptr;
     CControlUI* captured_ = nullptr;
     std::unique_ptr<SkinToolTip> toolTip_;
 };

@@ -50,6 +50,9 @@ public:
     // Scrolls so that the node's row is wholly in view.
     void EnsureVisible(CTreeNodeUI* node);
     void DoEvent(TEventUI& event) override;
+    // An outline; its shown nodes are told one by one after it.
+    int GetAccessibleRole() const override;
+    DWORD GetAccessibleState() const override;
     bool DoKey(UINT key) override;
     RECT GetFocusRect(HDC hdc) const override;
     void OnFocusFrom(CControlUI* inner) override;

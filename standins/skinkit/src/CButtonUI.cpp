@@ -1,5 +1,7 @@
 #include "CButtonUI.h"
 
+#include <oleacc.h>
+
 #include "CPaintManagerUI.h"
 #include "SkinValues.h"
 
@@ -75,6 +77,31 @@ RECT CButtonUI::GetFocusRect(HDC) const
     RECT rc = pos_;
     InflateRect(&rc, -3, -3);
     return rc;
+}
+
+int CButtonUI::GetAccessibleRole() const
+{
+    return ROLE_SYSTEM_PUSHBUTTON;
+}
+
+DWORD CButtonUI::GetAccessibleState() const
+{
+    DWORD state = CControlUI::GetAccessibleState();
+    if (hot_)
+        state |= STATE_SYSTEM_HOTTRACKED;
+    if (pushed_)
+        state |= STATE_SYSTEM_PRESSED;
+    return state;
+}
+
+std::wstring CButtonUI::GetAccessibleAction() const
+{
+    return L"Press";
+}
+
+bool CButtonUI::DoAccessibleAction()
+{
+    return Activate();
 }
 
 void CButtonUI::DoEvent(TEventUI& event)

@@ -1,5 +1,7 @@
 #include "CControlUI.h"
 
+#include <oleacc.h>
+
 #include "CPaintManagerUI.h"
 #include "SkinImage.h"
 #include "SkinValues.h"
@@ -23,6 +25,8 @@ void CControlUI::SetText(const std::wstring& text)
         return;
     text_ = text;
     Invalidate();
+    if (manager_)
+        manager_->NotifyAccessible(EVENT_OBJECT_NAMECHANGE, this);
 }
 
 void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent)
@@ -223,6 +227,49 @@ RECT CControlUI::GetFocusRect(HDC) const
 }
 
 void CControlUI::OnFocusFrom(CControlUI*) {}
+
+int CControlUI::GetAccessibleRole() const
+{
+    return 0;
+}
+
+std::wstring CControlUI::GetAccessibleName() const
+{
+    const std::wstring text = GetText();
+    return text.empty() ? toolTip_ : text;
+}
+
+std::wstring CControlUI::GetAccessibleValue() const
+{
+    return std::wstring();
+}
+
+DWORD CControlUI::GetAccessibleState() const
+{
+    DWORD state = 0;
+    if (!enabled_)
+        state |= STATE_SYSTEM_UNAVAILABLE;
+    if (IsTabStop())
+        state |= STATE_SYSTEM_FOCUSABLE;
+    if (IsFocused())
+        state |= STATE_SYSTEM_FOCUSED;
+    return state;
+}
+
+std::wstring CControlUI::GetAccessibleDescription() const
+{
+    return toolTip_ == GetAccessibleName() ? std::wstring() : toolTip_;
+}
+
+std::wstring CControlUI::GetAccessibleAction() const
+{
+    return std::wstring();
+}
+
+bool CControlUI::DoAccessibleAction()
+{
+    return false;
+}
 
 bool CControlUI::ApplyAttributeList(const std::wstring& list)
 {

@@ -1,5 +1,7 @@
 #include "CLabelUI.h"
 
+#include <oleacc.h>
+
 #include "CPaintManagerUI.h"
 #include "SkinValues.h"
 
@@ -77,6 +79,16 @@ void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
     } else {
         CControlUI::SetAttribute(name, value);
     }
+}
+
+int CLabelUI::GetAccessibleRole() const
+{
+    return GetAccessibleName().empty() ? 0 : ROLE_SYSTEM_STATICTEXT;
+}
+
+DWORD CLabelUI::GetAccessibleState() const
+{
+    return CControlUI::GetAccessibleState() | STATE_SYSTEM_READONLY;
 }
 
 void CLabelUI::PaintText(HDC hdc)

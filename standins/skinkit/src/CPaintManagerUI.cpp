@@ -4,8 +4,12 @@
 
 #include <algorithm>
 
+#include "CContainerUI.h"
 #include "CControlUI.h"
+#include "CTreeNodeUI.h"
+#include "CTreeViewUI.h"
 #include "GdiplusSession.h"
+#include "SkinAccessible.h"
 #include "SkinFocusChain.h"
 #include "SkinFontTable.h"
 #include "SkinImage.h"
@@ -129,6 +133,12 @@ void CPaintManagerUI::Init(HWND window)
 
 void CPaintManagerUI::DetachWindow()
 {
+    if (accessible_) {
+        // Readers may hold it longer: from now on it answers that it is gone.
+        accessible_->Disconnect();
+        accessible_->Release();
+        accessible_ = nullptr;
+    }
     toolTip_->Destroy();
     SkinWindowList::Instance().Remove(this);
     window_ = nullptr;
@@ -265,6 +275,107 @@ void CPaintManagerUI::FocusMoved()
     // The mark moved: the whole window is cheaper to repaint than to track.
     if (window_)
         InvalidateRect(window_, nullptr, FALSE);
+    NotifyAccessible(EVENT_OBJECT_FOCUS, GetAccessibleFocus());
+}
+
+namespace {
+
+void CollectAccessible(CControlUI* control, std::vector<CControlUI*>& out)
+{
+    if (!control || !control->IsVisible())
+        return;
+    if (auto* node = dynamic_cast<CTreeNodeUI*>(control)) {
+        if (!node->IsShownInTree())
+            return;
+    }
+    if (control->GetAccessibleRole() != 0)
+        out.push_back(control);
+    if (!control->HasAccessibleParts())
+        return;
+    if (auto* container = dynamic_cast<CContainerUI*>(control)) {
+        for (int i = 0; i < container->GetCount(); ++i)
+            CollectAccessible(container->GetItemAt(i), out);
+    }
+}
+
+UINT AccessibleActionMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"skinkit accessible default action");
+    return message;
+}
+
+} // namespace
+
+std::vector<CControlUI*> CPaintManagerUI::GetAccessibleControls() const
+{
+    std::vector<CControlUI*> controls;
+    CollectAccessible(root_, controls);
+    return controls;
+}
+
+long CPaintManagerUI::GetAccessibleId(const CControlUI* control) const
+{
+    if (!control)
+        return 0;
+    const std::vector<CControlUI*> controls = GetAccessibleControls();
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i] == control)
+            return static_cast<long>(i + 1);
+    }
+    return 0;
+}
+
+CControlUI* CPaintManagerUI::GetAccessibleFocus() const
+{
+    if (auto* tree = dynamic_cast<CTreeViewUI*>(focus_)) {
+        if (tree->GetCurrentNode())
+            return tree->GetCurrentNode();
+    }
+    return focus_;
+}
+
+CControlUI* CPaintManagerUI::GetAccessibleControlAt(POINT pt) const
+{
+    // The innermost control there that is told, or that a told one is made of.
+    CControlUI* told = nullptr;
+    for (CControlUI* control = FindControl(pt); control; control = control->GetParent()) {
+        if (control->GetAccessibleRole() != 0 && !told)
+            told = control;
+        if (!control->HasAccessibleParts())
+            told = control;
+    }
+    return told;
+}
+
+bool CPaintManagerUI::FocusAccessible(CControlUI* control)
+{
+    if (auto* node = dynamic_cast<CTreeNodeUI*>(control)) {
+        CTreeViewUI* tree = node->GetTreeView();
+        if (!tree || !tree->IsTabStop())
+            return false;
+        SetFocus(tree);
+        tree->SetCurrentNode(node);
+        return true;
+    }
+    if (!control || !control->IsTabStop())
+        return false;
+    SetFocus(control);
+    return true;
+}
+
+void CPaintManagerUI::PostAccessibleAction(CControlUI* control)
+{
+    if (window_)
+        PostMessageW(window_, AccessibleActionMessage(), 0, reinterpret_cast<LPARAM>(control));
+}
+
+void CPaintManagerUI::NotifyAccessible(DWORD event, const CControlUI* control)
+{
+    // Nothing to tell while the window is not shown, nor inside a paint or layout.
+    if (!window_ || !control || painting_ || !IsWindowVisible(window_))
+        return;
+    if (const long id = GetAccessibleId(control))
+        NotifyWinEvent(event, window_, OBJID_CLIENT, id);
 }
 
 void CPaintManagerUI::UpdateLayout()
@@ -397,6 +508,22 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
 {
     if (!window_)
         return false;
+    if (uMsg == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
+        if (!accessible_)
+            accessible_ = new SkinAccessible(this);
+        result = LresultFromObject(IID_IAccessible, wParam, accessible_);
+        // Without COM in this thread there is nothing to give: the system's own
+        // object stands in.
+        return SUCCEEDED(result);
+    }
+    if (uMsg == AccessibleActionMessage()) {
+        // Only a control that is still told (not deleted meanwhile) acts.
+        auto* control = reinterpret_cast<CControlUI*>(lParam);
+        if (GetAccessibleId(control) > 0)
+            control->DoAccessibleAction();
+        result = 0;
+        return true;
+    }
     if (uMsg == WindowInitMessage()) {
         if (!firstPaintDone_ && root_ && !IsWindowVisible(window_)) {
             firstPaintDone_ = true;

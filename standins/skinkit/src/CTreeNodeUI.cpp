@@ -1,5 +1,9 @@
 #include "CTreeNodeUI.h"
 
+#include <oleacc.h>
+
+#include "CPaintManagerUI.h"
+
 #include "CTreeViewUI.h"
 
 namespace {
@@ -148,6 +152,71 @@ void CTreeNodeUI::SetExpanded(bool expanded)
     folderButton_->Selected(expanded, false);
     if (treeView_)
         treeView_->NeedUpdate();
+}
+
+CTreeNodeUI::Check CTreeNodeUI::GetCheck() const
+{
+    return checkBox_->IsSelected() ? Check::Checked : Check::Unchecked;
+}
+
+void CTreeNodeUI::CheckChanged()
+{
+    if (manager_)
+        manager_->NotifyAccessible(EVENT_OBJECT_STATECHANGE, this);
+}
+
+int CTreeNodeUI::GetAccessibleRole() const
+{
+    return ROLE_SYSTEM_OUTLINEITEM;
+}
+
+std::wstring CTreeNodeUI::GetAccessibleName() const
+{
+    return GetItemText();
+}
+
+std::wstring CTreeNodeUI::GetAccessibleValue() const
+{
+    // As the system's tree views tell it: the level, 0 at the top.
+    return std::to_wstring(GetTreeLevel());
+}
+
+DWORD CTreeNodeUI::GetAccessibleState() const
+{
+    DWORD state = STATE_SYSTEM_SELECTABLE;
+    if (!IsEnabled())
+        state |= STATE_SYSTEM_UNAVAILABLE;
+    if (treeView_) {
+        if (treeView_->IsTabStop())
+            state |= STATE_SYSTEM_FOCUSABLE;
+        if (treeView_->GetCurrentNode() == this) {
+            state |= STATE_SYSTEM_SELECTED;
+            if (treeView_->IsFocused())
+                state |= STATE_SYSTEM_FOCUSED;
+        }
+        RECT inner = treeView_->GetPos(), overlap;
+        if (!IntersectRect(&overlap, &inner, &pos_))
+            state |= STATE_SYSTEM_OFFSCREEN;
+    }
+    switch (GetCheck()) {
+    case Check::Checked: state |= STATE_SYSTEM_CHECKED; break;
+    case Check::Mixed: state |= STATE_SYSTEM_MIXED; break;
+    case Check::Unchecked: break;
+    }
+    if (IsHasChild())
+        state |= IsExpanded() ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED;
+    return state;
+}
+
+std::wstring CTreeNodeUI::GetAccessibleAction() const
+{
+    // A click unchecks a checked or mixed node.
+    return GetCheck() == Check::Unchecked ? L"Check" : L"Uncheck";
+}
+
+bool CTreeNodeUI::DoAccessibleAction()
+{
+    return checkBox_->IsVisible() && checkBox_->Activate();
 }
 
 void CTreeNodeUI::SetTreeView(CTreeViewUI* view)

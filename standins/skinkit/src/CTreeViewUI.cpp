@@ -1,5 +1,7 @@
 #include "CTreeViewUI.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "CPaintManagerUI.h"
@@ -171,6 +173,20 @@ void CTreeViewUI::EnsureVisible(CTreeNodeUI* node)
         SetScrollPos(GetScrollPos() - (inner.top - row.top));
     else if (row.bottom > inner.bottom)
         SetScrollPos(GetScrollPos() + (row.bottom - inner.bottom));
+}
+
+int CTreeViewUI::GetAccessibleRole() const
+{
+    return ROLE_SYSTEM_OUTLINE;
+}
+
+DWORD CTreeViewUI::GetAccessibleState() const
+{
+    // The focus is on its current node, when it has one.
+    DWORD state = CVerticalLayoutUI::GetAccessibleState();
+    if (current_)
+        state &= ~static_cast<DWORD>(STATE_SYSTEM_FOCUSED);
+    return state;
 }
 
 void CTreeViewUI::DoEvent(TEventUI& event)

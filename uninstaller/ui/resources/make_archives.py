@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Builds the uninstaller's resource archives: for each language file in languages/,
 the four skin documents of skins/ with the language's texts filled in, and the
-pictures drawn here with ImageMagick (buttons carry their caption in the picture).
+pictures drawn here with ImageMagick. Buttons are plain pictures: their captions are
+texts of the language file that the skins draw over them, so that the eye and a
+screen reader get the caption from the same string.
 
 usage: make_archives.py OUTPUT_FOLDER
 """
@@ -23,13 +25,11 @@ def convert(out, *args):
     subprocess.run(['convert', *args, *PNG_OPTIONS, 'PNG32:' + out], check=True)
 
 
-def button(out, width, height, fill, text, font, text_color='white', border=None):
+def button(out, width, height, fill, border=None):
     draw = ['-size', f'{width}x{height}', 'xc:none', '-fill', fill]
     if border:
         draw += ['-stroke', border]
-    draw += ['-draw', f'roundrectangle 0,0,{width - 1},{height - 1},4,4', '-stroke', 'none',
-             '-font', font, '-pointsize', '14', '-fill', text_color, '-gravity', 'center',
-             '-annotate', '+0+0', text]
+    draw += ['-draw', f'roundrectangle 0,0,{width - 1},{height - 1},4,4']
     convert(out, *draw)
 
 
@@ -93,19 +93,16 @@ def slide(out, top, bottom, label):
             '-fill', 'white', '-gravity', 'southwest', '-annotate', '+28+24', label)
 
 
-def draw_pictures(folder, language):
-    font = language['imageFont']
-    names = language['buttons']
+def draw_pictures(folder):
     p = lambda name: os.path.join(folder, name)
     for kind in ('info', 'warning', 'critical', 'question'):
         icon(p(f'msg_{kind}.png'), kind)
     shades = {'normal': BLUE, 'hover': '#3D82CC', 'click': '#1F5590'}
     for key in ('Ok', 'Uninstall', 'Access'):
         for state, fill in shades.items():
-            button(p(f'{key}_{state}.png'), 120 if key == 'Access' else 96 if key == 'Uninstall' else 88,
-                   30, fill, names[key], font)
+            button(p(f'{key}_{state}.png'), 120 if key == 'Access' else 96 if key == 'Uninstall' else 88, 30, fill)
     for state, fill in {'normal': '#F4F6F9', 'hover': '#E6ECF4', 'click': '#D5DEEA'}.items():
-        button(p(f'Cancel_{state}.png'), 96, 30, fill, names['Cancel'], font, '#303030', '#A9B8CC')
+        button(p(f'Cancel_{state}.png'), 96, 30, fill, '#A9B8CC')
     for state, fill in {'normal': BLUE, 'hover': '#E81123', 'click': '#B50D1B'}.items():
         caption_button(p(f'close_{state}.png'), fill, 'close')
     for state, fill in {'normal': BLUE, 'hover': '#3D82CC', 'click': '#1F5590'}.items():
@@ -137,7 +134,7 @@ def build(language_file, output):
     with open(language_file, encoding='utf-8') as f:
         language = json.load(f)
     with tempfile.TemporaryDirectory() as pictures:
-        draw_pictures(pictures, language)
+        draw_pictures(pictures)
         target = os.path.join(output, language['archive'])
         partial = target + '.part'
         with zipfile.ZipFile(partial, 'w', zipfile.ZIP_DEFLATED) as archive:

@@ -8,6 +8,8 @@
 // 1 is the toolkit's own error exit, 64 wrong usage.
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <string>
 
 #include "PathHelpers.h"
@@ -122,6 +124,8 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc != 3)
         return kUsage;
+    // As the program: COM first, so that screen readers can be given the windows.
+    CoInitialize(nullptr);
     CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
     CPaintManagerUI::SetResourcePath(ExecutableFolder());
     SkinProbeWindow window(argv[1], argv[2]);
