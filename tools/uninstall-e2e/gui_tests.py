@@ -377,6 +377,43 @@ def add_long_component(ctx, count=6000, per_folder=100):
         f.write(('\r\n'.join(lines) + '\r\n').encode('latin-1'))
 
 
+LONG_NAME = ('Templates for bills of quantities, norms and rebar schedules of the regional building codes, '
+             'with the sample projects of every region')
+
+
+def add_named_component(ctx, ident, name, file_name):
+    """A component of the product with one file, shown under the product's name."""
+    record = ctx.box.unix_path(ctx.sample.products[TAKEOFF].record)
+    path = TAKEOFF_FOLDER + file_name
+    with open(ctx.box.unix_path(path), 'wb') as f:
+        f.write(b'x')
+    lines = [f'[{ident}>x0]', f'{ident}=Brelmont Takeoff 2026>{name}', path + '=FileCopy']
+    with open(record, 'ab') as f:
+        f.write(('\r\n'.join(lines) + '\r\n').encode('latin-1'))
+
+
+def case_a_long_component_name_ends_with_dots_and_shows_whole_as_tooltip(ctx):
+    add_named_component(ctx, 'Templates', LONG_NAME, 'Templates.dat')
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    window = read_one(ctx, 'OvUninstallMain', 'main window')
+    item = one(ctx, window, 'main window', 'outline item', LONG_NAME)
+    ctx.require(item is not None, 'the long name is read whole')
+    left, top, width, height = item['location']
+    wx, wy, _, _ = ctx.display.geometry(main)
+    ctx.display.xdotool('mousemove', str(left + width // 2), str(top + height // 2))
+    # The tooltip, as a reader reads it (its client's name is its text).
+    tips = []
+    wait_until(lambda: tips.extend(e['name'] for t in ctx.reader.read('tooltips_class32') for e in t['elements']
+                                   if e['id'] == 0 and e['name']) or tips, 10, 0.5)
+    ctx.shot('long-component-name-tooltip', main)
+    ctx.expect(tips == [LONG_NAME], f'the tooltip shows the whole name: {tips}')
+    ctx.display.park_pointer()
+    ctx.display.key(main, 'Escape')
+    ctx.expect(run.exit_code() == 0, 'exit code 0')
+
+
 def start_long_run(ctx):
     """The product with a long component, started and confirmed: (run, progress window)."""
     add_long_component(ctx)
@@ -680,6 +717,7 @@ CASES = [
     case_keyboard_alone_deselects_one_component_and_uninstalls,
     case_tab_order_goes_tree_select_all_uninstall_cancel,
     case_every_window_moves_by_its_title_bar_and_shows_the_icon_and_title,
+    case_a_long_component_name_ends_with_dots_and_shows_whole_as_tooltip,
     case_screenshots_in_english,
     case_screenshots_in_chinese,
 ]

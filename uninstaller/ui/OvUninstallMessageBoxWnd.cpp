@@ -1,5 +1,7 @@
 #include "OvUninstallMessageBoxWnd.h"
 
+#include <algorithm>
+
 #include "OvInstallLog.h"
 #include "OvMessageText.h"
 #include "OvUninstallModel.h"
@@ -47,7 +49,7 @@ void OvUninstallMessageBoxWnd::InitWindow()
     buttonClose_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonClose");
     buttonOk_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonOk");
     buttonCancel_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonCancel");
-    labelContent_ = m_PaintManager.FindControl(L"LabelContent");
+    labelContent_ = m_PaintManager.FindControlAs<CLabelUI>(L"LabelContent");
     labelIcon_ = m_PaintManager.FindControl(L"LabelIcon");
 }
 
@@ -87,12 +89,49 @@ void OvUninstallMessageBoxWnd::SetMessage(int messageId, const std::vector<std::
     if (OvMessageText::Fill(messageTemplate, parameters, text)) {
         labelContent_->SetText(text);
         labelContent_->SetToolTip(text);
+        FitToText();
         return;
     }
     labelContent_->SetText(LanguageString(kMsgMismatch));
+    FitToText();
     OvInstallLog::Instance()->Info(L"id: " + IntText(messageId) + L", Message Box Content" + messageTemplate
                                    + L", Parameter num: "
                                    + UnsignedText(static_cast<unsigned long>(parameters.size())));
+}
+
+void OvUninstallMessageBoxWnd::FitToText()
+{
+    if (!labelContent_ || !m_hWnd)
+        return;
+    m_PaintManager.UpdateLayout();
+    const RECT label = labelContent_->GetPos();
+    const RECT padding = labelContent_->GetTextPadding();
+    const int width = (label.right - label.left) - padding.left - padding.right;
+    const int height = (label.bottom - label.top) - padding.top - padding.bottom;
+    if (width <= 0 || height <= 0)
+        return;
+    RECT box;
+    GetWindowRect(m_hWnd, &box);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+    const int widest = std::max(boxWidth, static_cast<int>(work.right - work.left) * 5 / 8);
+    // Wider in steps until the text fits the label's height or the box is as wide as
+    // it may be; a box whose text fits stays as the skin made it.
+    const int step = std::max(8, boxWidth / 10);
+    int extraWidth = 0;
+    SIZE needed = labelContent_->MeasureText(width);
+    while (needed.cy > height && boxWidth + extraWidth < widest) {
+        extraWidth = std::min(extraWidth + step, widest - boxWidth);
+        needed = labelContent_->MeasureText(width + extraWidth);
+    }
+    if (needed.cy <= height && extraWidth == 0)
+        return;
+    const int newHeight = std::min(boxHeight + std::max(0, static_cast<int>(needed.cy) - height),
+                                   static_cast<int>(work.bottom - work.top));
+    SetWindowPos(m_hWnd, nullptr, 0, 0, boxWidth + extraWidth, newHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OvUninstallMessageBoxWnd::Notify(TNotifyUI& msg)

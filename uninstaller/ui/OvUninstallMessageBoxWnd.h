@@ -26,8 +26,13 @@ public:
     void Notify(TNotifyUI& msg) override;
 
     // Sets LabelContent to message `messageId` filled with `parameters`, or to message
-    // 21 (with an information line in the log) when they do not match.
+    // 21 (with an information line in the log) when they do not match; the box then
+    // grows to the text (below).
     void SetMessage(int messageId, const std::vector<std::wstring>& parameters);
+    // Makes the box as large as its text needs, never smaller than the skin makes it:
+    // wider first, up to five eighths of the screen's work area, then taller, up to
+    // the work area's height.
+    void FitToText();
 
 protected:
     // What the kinds set; a control the skin lacks is skipped.
@@ -40,7 +45,7 @@ protected:
     CButtonUI* buttonClose_ = nullptr;
     CButtonUI* buttonOk_ = nullptr;
     CButtonUI* buttonCancel_ = nullptr;
-    CControlUI* labelContent_ = nullptr;
+    CLabelUI* labelContent_ = nullptr;
     CControlUI* labelIcon_ = nullptr;
     bool closing_ = false;
 };

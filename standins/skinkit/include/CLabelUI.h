@@ -2,7 +2,7 @@
 #include "CControlUI.h"
 
 // A text in the control's rectangle: one line (ended with "..." when too long) or,
-// with wordbreak, wrapped over several lines.
+// with wordbreak, wrapped over several lines (a word longer than a line broken too).
 class CLabelUI : public CControlUI {
 public:
     const wchar_t* GetClass() const override;
@@ -17,6 +17,10 @@ public:
     void SetWordBreak(bool wordBreak);
     DWORD GetDisabledTextColor() const { return disabledTextColor_; }
     void SetDisabledTextColor(DWORD argb);
+
+    // The size the text takes, wrapped to width pixels when the label breaks words
+    // (else on one line), in the label's font; the text padding not included.
+    SIZE MeasureText(int width) const;
 
     // Static text, when there is a text.
     int GetAccessibleRole() const override;

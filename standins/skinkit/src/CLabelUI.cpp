@@ -81,6 +81,25 @@ void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
     }
 }
 
+SIZE CLabelUI::MeasureText(int width) const
+{
+    SIZE size = {0, 0};
+    const std::wstring text = GetText();
+    if (text.empty() || !manager_)
+        return size;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, manager_->GetFont(font_));
+    RECT rc = {0, 0, width > 0 ? width : 1, 0};
+    // DT_EDITCONTROL: a word longer than the line (a path) is broken too.
+    UINT format = DT_CALCRECT | DT_NOPREFIX | (wordBreak_ ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE);
+    DrawTextW(dc, text.c_str(), -1, &rc, format);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    size.cx = rc.right - rc.left;
+    size.cy = rc.bottom - rc.top;
+    return size;
+}
+
 int CLabelUI::GetAccessibleRole() const
 {
     return GetAccessibleName().empty() ? 0 : ROLE_SYSTEM_STATICTEXT;
@@ -113,7 +132,8 @@ void CLabelUI::DrawLabelText(HDC hdc, DWORD color)
     if (wordBreak_) {
         // DrawText centres only single lines: measure the wrapped text and move it.
         RECT measure = rc;
-        DrawTextW(hdc, text.c_str(), -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | horizontal);
+        DrawTextW(hdc, text.c_str(), -1, &measure,
+                  DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | horizontal);
         int height = measure.bottom - measure.top;
         if (height < rc.bottom - rc.top) {
             if (vertical == DT_VCENTER)
@@ -121,7 +141,8 @@ void CLabelUI::DrawLabelText(HDC hdc, DWORD color)
             else if (vertical == DT_BOTTOM)
                 rc.top = rc.bottom - height;
         }
-        DrawTextW(hdc, text.c_str(), -1, &rc, DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS | horizontal);
+        DrawTextW(hdc, text.c_str(), -1, &rc,
+                  DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_END_ELLIPSIS | horizontal);
     } else {
         DrawTextW(hdc, text.c_str(), -1, &rc, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | horizontal | vertical);
     }

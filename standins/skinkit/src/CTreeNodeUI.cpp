@@ -88,6 +88,13 @@ void CTreeNodeUI::SetPos(RECT rc)
     indent_->SetFixedWidth(levelIndent + folderRoom);
     indent_->SetVisible(levelIndent + folderRoom > 0);
     CContainerUI::SetPos(rc);
+    // A text wider than the view ends with "..." at its edge instead of running past
+    // it, whatever minimum width the item asks for.
+    RECT item = itemButton_->GetPos();
+    if (item.right > rc.right && item.left < rc.right) {
+        item.right = rc.right;
+        itemButton_->SetPos(item);
+    }
 }
 
 void CTreeNodeUI::SetVisible(bool visible)

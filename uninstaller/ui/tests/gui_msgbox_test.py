@@ -386,6 +386,34 @@ def run_cases(h):
     case('notice without ButtonCancel: shown, Enter gives 6',
          answer(lacking_cancel, ['warning', '56'], press('Return'), 6))
 
+    # Long texts: the box grows to hold them, within the screen; a short one keeps
+    # the skin's size.
+    long_name = ' '.join(['Brelmont Cost Estimating and Quantity Takeoff Suite 2026 Professional Edition'] * 6)
+    long_path = 'C:\\Program Files (x86)\\Common Files\\Brelmont\\' + 'SharedLibraries' * 12 + '\\kvbase.dll'
+    screen = (1024, 768)
+
+    def sized(expect_grown, shot):
+        def action(window):
+            out = h.xdotool('getwindowgeometry', '--shell', window)
+            values = dict(line.split('=', 1) for line in out.split('\n') if '=' in line)
+            x, y, width, height = (int(values[k]) for k in ('X', 'Y', 'WIDTH', 'HEIGHT'))
+            h.screenshot(window, shot)
+            if expect_grown and not (height > 210 or width > 420) or width < 420 or height < 210:
+                raise Failure('the box stayed %dx%d for a long text' % (width, height))
+            if not expect_grown and (width, height) != (420, 210):
+                raise Failure('a short text changed the box to %dx%d' % (width, height))
+            if x < 0 or y < 0 or x + width > screen[0] or y + height > screen[1]:
+                raise Failure('the box %dx%d+%d+%d is not within the screen' % (width, height, x, y))
+            h.key(window, 'Escape')
+        return action
+    for language, exe in (('zh', bin_probe), ('en', english)):
+        case('%s: a long product name in message 45 grows the box to its text' % language,
+             answer(exe, ['confirm', '45', long_name], sized(True, '%s-long-45.png' % language), 2))
+        case('%s: a long path without spaces in message 22 grows the box too' % language,
+             answer(exe, ['confirm', '22', long_path], sized(True, '%s-long-22.png' % language), 2))
+        case('%s: a short message keeps the skin\'s size' % language,
+             answer(exe, ['confirm', '53'], sized(False, '%s-short-53.png' % language), 2))
+
     # The four kinds in both languages, for the eye.
     shots = [
         ('info', ['47', 'CostEstimate.exe']),
