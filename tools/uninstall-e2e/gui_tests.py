@@ -7,7 +7,9 @@ against the sample products. Results are written as GoogleTest XML.
                [--shots FOLDER] [--filter SUBSTRING]
 """
 import argparse
+import glob
 import os
+import re
 import shutil
 import sys
 import time
@@ -592,6 +594,8 @@ def case_a_screen_reader_reads_and_works_every_window(ctx):
     main = read_one(ctx, 'OvUninstallMain', 'main window')
     ctx.expect(main['title'] == TAKEOFF_TITLE, f"main window titled {main['title']!r}")
     one(ctx, main, 'main window', 'static text', 'Select the components to remove:')
+    # The heading names the product (string 57).
+    one(ctx, main, 'main window', 'static text', 'Uninstall wizard - ' + TAKEOFF_TITLE)
     for caption in ('Uninstall', 'Cancel', 'Close', 'Minimize'):
         button = one(ctx, main, 'main window', 'push button', caption)
         if button:
@@ -657,10 +661,53 @@ def case_a_screen_reader_follows_the_progress(ctx):
         time.sleep(0.5)
     ctx.expect(len(seen) >= 2, f'the reader heard the progress change: {sorted(seen)}')
     ctx.expect(all(value.endswith('%') for value, _ in seen), 'the bar is read as a percentage')
+    # The percentage in words: "85% complete".
+    percents = [text for _, texts in seen for text in texts if 'complete' in text]
+    ctx.expect(percents and all(re.fullmatch(r'\d+% complete', text) for text in percents),
+               f'the percentage reads "N% complete": {percents}')
     complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
     ctx.require(complete is not None, 'the run finished with the completion window')
     ctx.display.key(complete, 'Escape')
     ctx.expect(run.exit_code(60) == 0, 'exit code 0')
+
+
+def diagnostic_log_lines(ctx):
+    """The lines of every diagnostic log of the prefix's users."""
+    lines = []
+    for path in glob.glob(os.path.join(ctx.box.prefix, 'drive_c', 'users', '*', 'Temp', 'Uninstall*.log')):
+        with open(path, 'rb') as f:
+            lines += f.read().decode('cp1252', 'replace').replace('\r', '').split('\n')
+    return lines
+
+
+def case_files_in_use_are_left_for_the_restart_and_the_completion_says_so(ctx):
+    """A component's DLL loaded by another program cannot be deleted: it is moved
+    aside for the next restart. The completion window says how many files wait for
+    it, the log lists them, and the exit code stays 0."""
+    dll = TAKEOFF_FOLDER + 'Measuring\\Areas.dll'
+    shutil.copyfile(os.path.join(ctx.bin, 'ov_test_library.dll'), ctx.box.unix_path(dll))
+    holder = ctx.box.start(ctx.box.z_path(os.path.join(ctx.bin, 'ov_test_helper.exe')), 'load-for', dll, '300')
+    try:
+        time.sleep(2)
+        ctx.require(holder.poll() is None, 'the DLL is loaded by another program')
+        run = ctx.start(TAKEOFF)
+        confirm_start(ctx, run)
+        complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
+        ctx.require(complete is not None, 'completion window shown')
+        ctx.shot('restart-notice-en', complete)
+        done = read_one(ctx, 'OvUninstallComplete', 'completion window')
+        notice = 'Files still in use, to be deleted when you restart your computer: 1'
+        ctx.expect(find(done, 'static text', notice), f'the completion says {notice!r}: {describe(done)}')
+        ctx.display.key(complete, 'Escape')
+        code = run.exit_code(60)
+        ctx.expect(code == 0, f'exit code 0 (was {code})')
+    finally:
+        holder.kill()
+        holder.wait()
+    ctx.expect(not ctx.sample.exists(dll), 'the DLL was moved aside')
+    log = diagnostic_log_lines(ctx)
+    ctx.expect(any(line.endswith('Deleted at the next restart: ' + dll) for line in log),
+               'the log lists the file: ' + ' | '.join(l for l in log if 'restart' in l))
 
 
 def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
@@ -712,6 +759,7 @@ CASES = [
     case_interactive_full_removal_then_the_batch_removes_the_program,
     case_progress_repaints_and_its_percentage_moves,
     case_closing_the_progress_window_during_the_run_ends_with_0,
+    case_files_in_use_are_left_for_the_restart_and_the_completion_says_so,
     case_a_screen_reader_reads_and_works_every_window,
     case_a_screen_reader_follows_the_progress,
     case_keyboard_alone_deselects_one_component_and_uninstalls,

@@ -14,6 +14,8 @@ namespace {
 // Scratch folders this process made; only those are removed at restart.
 std::mutex g_createdLock;
 std::set<std::wstring> g_created;
+// Files moved aside by this process; under g_createdLock too.
+std::vector<std::wstring> g_moved;
 
 // What a directory search finds under the exact name: 0 nothing, 1 a file, 2 a folder.
 int FoundAs(const std::wstring& path)
@@ -27,6 +29,12 @@ int FoundAs(const std::wstring& path)
 }
 
 } // namespace
+
+std::vector<std::wstring> FilesMovedAsideForRestart()
+{
+    std::lock_guard<std::mutex> guard(g_createdLock);
+    return g_moved;
+}
 
 std::wstring LockedFilesFolderName()
 {
@@ -59,6 +67,10 @@ bool MoveLockedFileAside(const std::wstring& path)
     }
     if (!MoveFileW(path.c_str(), target.c_str()))
         return false;
+    {
+        std::lock_guard<std::mutex> guard(g_createdLock);
+        g_moved.push_back(path);
+    }
     MoveFileExW(target.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     // Restart deletes in the order registered: the folder is registered again after
     // each file moved into it, so the last registration finds it empty.

@@ -2,6 +2,7 @@
 // Files that are in use: Windows lets such a file be renamed though not deleted,
 // so it is moved into a scratch folder and, with the folder, deleted at restart.
 #include <string>
+#include <vector>
 
 // "TarvenneInstallSetup" + the UTC time stamp of the first call in this process.
 std::wstring LockedFilesFolderName();
@@ -11,3 +12,6 @@ std::wstring LockedFilesFolderName();
 // the next restart, followed by the scratch folder when this process made it. False
 // when the file could not be moved.
 bool MoveLockedFileAside(const std::wstring& path);
+// The files this process moved aside, as they were named before, in the order moved:
+// each goes at the next restart (the user is told how many, the log lists them).
+std::vector<std::wstring> FilesMovedAsideForRestart();

@@ -8,6 +8,7 @@ the toolkit's error box). Screenshots of the four kinds in both languages are le
 the screenshot folder. Results are written as GoogleTest XML for the test summary.
 """
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -151,6 +152,15 @@ class Harness:
     def screenshot(self, window, name):
         subprocess.run(['import', '-window', window, os.path.join(self.args.shots, name)], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def read_texts(self, window_class='OvUninstallMessageBox'):
+        """The static texts of the visible windows of that class, as a screen reader
+        reads them (msaa_reader)."""
+        out = 'reader-%d.log' % self.runs
+        self.wine(os.path.join(self.args.bin, 'msaa_reader.exe'), 'dump', window_class, out=out)
+        with open(os.path.join(self.work, out), encoding='utf-8', errors='replace') as f:
+            lines = [json.loads(line) for line in f if line.startswith('{')]
+        return [line['name'] for line in lines if line.get('role') == 'static text']
 
     # --- fixtures -------------------------------------------------------------------
     def folder_with(self, name, exe_name, archive=None, archive_name='OvInstallRes.zip'):
@@ -323,8 +333,14 @@ def run_cases(h):
     def mismatch():
         shutil.rmtree(log_folder, ignore_errors=True)
         os.makedirs(log_folder)
+        def read_then_escape(window):
+            # Said plainly: the message could not be shown (string 21).
+            texts = h.read_texts()
+            if 'The message could not be shown.' not in texts:
+                raise Failure('the box does not say that its message could not be shown: %s' % texts)
+            h.key(window, 'Escape')
         answer(english, ['--log', 'Z:' + log_folder.replace('/', '\\'), 'confirm', '45', 'one', 'two'],
-               press('Escape'), 2, shot='en-mismatch.png')()
+               read_then_escape, 2, shot='en-mismatch.png')()
         logs = [name for name in os.listdir(log_folder) if name.startswith('Uninstall') and name.endswith('.log')]
         if len(logs) != 1:
             raise Failure('expected one log file, found %s' % logs)

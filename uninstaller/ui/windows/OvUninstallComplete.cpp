@@ -2,9 +2,15 @@
 
 #include <shellapi.h>
 
+#include <vector>
+
 #include "CControlUI.h"
 #include "IUninstallModel.h"
+#include "LockedFiles.h"
+#include "OvInstallLog.h"
+#include "OvLanguageText.h"
 #include "OvUninstallCmdParse.h"
+#include "TextHelpers.h"
 
 const wchar_t OvUninstallComplete::kMakerWebAddress[] = L"https://www.brelmont.example/";
 
@@ -17,12 +23,34 @@ OvUninstallComplete::~OvUninstallComplete()
     PostQuitMessage(0);
 }
 
+namespace {
+// "Files still in use, to be deleted when you restart your computer: %s".
+const int kStringRestart = 58;
+} // namespace
+
 void OvUninstallComplete::InitWindow()
 {
     RemoveMaximizeBox();
+    ShowRestartNotice();
     // Silent: made hidden; it goes at once, unseen.
     if (OvUninstallCmdParse::Instance()->IsSilent())
         Close(1);
+}
+
+void OvUninstallComplete::ShowRestartNotice()
+{
+    const std::vector<std::wstring> files = FilesMovedAsideForRestart();
+    if (files.empty())
+        return;
+    const std::wstring count = UnsignedText(static_cast<unsigned long>(files.size()));
+    OvInstallLog::Instance()->Info(L"Files deleted at the next restart: " + count);
+    for (const std::wstring& file : files)
+        OvInstallLog::Instance()->Info(L"Deleted at the next restart: " + file);
+    CControlUI* notice = m_PaintManager.FindControl(L"LabelRestart");
+    if (!notice || OvLanguageText::Get(kStringRestart).empty())
+        return;
+    notice->SetText(OvLanguageText::Format(kStringRestart, count));
+    notice->SetVisible(true);
 }
 
 void OvUninstallComplete::OpenWebSite()

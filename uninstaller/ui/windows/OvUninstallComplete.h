@@ -1,7 +1,8 @@
 #pragma once
 // The completion window: the product is gone; a button opens the maker's web site.
 // Destroying the object posts the quit message, which ends the program's message
-// loop. In silent mode it closes itself as soon as it is initialised.
+// loop. In silent mode it closes itself as soon as it is initialised. When files
+// that were in use are left for the next restart, it says how many.
 #include <string>
 
 #include "OvSkinWindow.h"
@@ -23,4 +24,7 @@ public:
 
 private:
     static void OpenWebSite();
+    // Files moved aside because they were in use go at the next restart: the log
+    // lists them, and the window says how many (LabelRestart, string 58).
+    void ShowRestartNotice();
 };

@@ -7,10 +7,16 @@
 #include "CTreeViewUI.h"
 #include "ExitCodes.h"
 #include "IUninstallModel.h"
+#include "OvLanguageText.h"
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallProcess.h"
 #include "OvUninstallUIController.h"
 #include "TextHelpers.h"
+
+namespace {
+// "Uninstall wizard - %s": the heading with the product's name.
+const int kStringHeading = 57;
+} // namespace
 
 OvUninstallMainFrm::OvUninstallMainFrm(IUninstallModel& model)
     : OvSkinWindow(L"OvUninstallMain", L"OvUninstallMain.xml", &model), model_(model)
@@ -41,6 +47,7 @@ void OvUninstallMainFrm::InitWindow()
     // The items did not exist when the view was told to expand everything.
     if (treeView_)
         treeView_->SetItemExpand(true, nullptr);
+    ShowProductInHeading();
 
     // Silent: this window was made hidden and stays so.
     if (OvUninstallCmdParse::Instance()->IsSilent()) {
@@ -50,6 +57,18 @@ void OvUninstallMainFrm::InitWindow()
     // The keyboard starts in the tree, on its first component; Tab goes on to
     // select-all and the buttons.
     m_PaintManager.SetFocus(treeView_);
+}
+
+void OvUninstallMainFrm::ShowProductInHeading()
+{
+    // The skin's own heading stays when there is no name or no text to put it in.
+    CControlUI* heading = m_PaintManager.FindControl(L"LabelTitle");
+    const std::wstring name = model_.GetDisplayName();
+    if (!heading || name.empty() || OvLanguageText::Get(kStringHeading).empty())
+        return;
+    const std::wstring text = OvLanguageText::Format(kStringHeading, name);
+    heading->SetText(text);
+    heading->SetToolTip(text);
 }
 
 void OvUninstallMainFrm::Notify(TNotifyUI& msg)

@@ -32,6 +32,8 @@ private:
     // Notifications of the items' check boxes.
     bool OnNodeClick(void* param);
     void SelectAll();
+    // The product's display name in the window's heading (LabelTitle), string 57.
+    void ShowProductInHeading();
     void StartUninstall();
 
     IUninstallModel& model_;

@@ -49,10 +49,18 @@ LRESULT OvUninstallProcess::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPara
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
 }
 
+std::wstring OvUninstallProcess::PercentText(unsigned percent)
+{
+    // A text that places the percent sign itself ("%s%% complete") has it; one that
+    // does not ("Completed %s", as older archives have it) gets it after the number.
+    const std::wstring text = OvLanguageText::Format(kStringPercent, UnsignedText(percent));
+    return OvLanguageText::Get(kStringPercent).find(L"%%") != std::wstring::npos ? text : text + L"%";
+}
+
 void OvUninstallProcess::SetPercentLabel(unsigned percent)
 {
     if (percentLabel_)
-        percentLabel_->SetText(OvLanguageText::Format(kStringPercent, UnsignedText(percent)) + L"%");
+        percentLabel_->SetText(PercentText(percent));
 }
 
 void OvUninstallProcess::InitWindow()
@@ -64,8 +72,7 @@ void OvUninstallProcess::InitWindow()
     pictureArea_ = m_PaintManager.FindControl(L"OvUninstallProcessBack");
     if (statusLabel_)
         statusLabel_->SetText(OvLanguageText::Get(kStringStarting));
-    if (percentLabel_)
-        percentLabel_->SetText(OvLanguageText::Format(kStringPercent, L"0") + L"%");
+    SetPercentLabel(0);
     if (progress_) {
         progress_->SetMinValue(0);
         progress_->SetMaxValue(100);

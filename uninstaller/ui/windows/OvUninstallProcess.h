@@ -33,6 +33,9 @@ public:
 
     // done * 100 / total, rounded down, never above 100; 0 while nothing is counted.
     static unsigned Percent(int done, int total);
+    // String 50 with the percentage, and the percent sign after it unless the string
+    // places it ("%%").
+    static std::wstring PercentText(unsigned percent);
 
 private:
     void StartRun();
