@@ -23,7 +23,7 @@ import make_icon  # noqa: E402
 from display import MapWatcher, VirtualDisplay, black_band  # noqa: E402
 from sample import SampleInstall, UNINSTALL  # noqa: E402
 from screen_reader import ScreenReader, describe, find  # noqa: E402
-from uninstaller_session import COMPLETE_SIZE, MAIN_SIZE, PROGRESS_SIZE, UninstallerRun  # noqa: E402
+from uninstaller_session import COMPLETE_SIZE, MAIN_SIZE, PROGRESS_SIZE, UninstallerRun, scaled, scaled_size  # noqa: E402
 from winebox import WineBox, wait_until  # noqa: E402
 
 TAKEOFF = 'BrelmontTakeoff2026'
@@ -39,6 +39,8 @@ class Context:
         self.box, self.display, self.sample, self.shots = box, display, sample, shots
         self.bin = bin_folder
         self.reader = ScreenReader(box, bin_folder)
+        # The DPI the programs of the case are started at (Wine's LogPixels).
+        self.dpi = 96
         self.failures = []
         self.runs = []
 
@@ -79,10 +81,20 @@ class Context:
             if not wait_until(lambda: not self.display.top_windows(), 60):
                 print('    note: Wine still had windows on the display 60 s after its programs ended', flush=True)
 
+    def size(self, size):
+        """A window size of the skins at the case's DPI."""
+        return scaled_size(size, self.dpi)
+
+    def set_dpi(self, dpi):
+        self.box.set_dpi(dpi)
+        self.dpi = dpi
+
     def finish(self):
         for run in self.runs:
             run.kill()
         self.settle()
+        if self.dpi != 96:
+            self.set_dpi(96)
 
 
 def program_icon(size):
@@ -238,10 +250,10 @@ def run_to_completion(ctx, run, confirm_key='Return', shot_prefix=None, progress
     """From the main window: Enter, confirm, the run, Esc on the completion window."""
     confirm_start(ctx, run, confirm_key, shot_prefix and shot_prefix + '-confirm')
     if progress_shot:
-        progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
+        progress = run.window_sized(TAKEOFF_TITLE, ctx.size(PROGRESS_SIZE), 10)
         if progress:
             shoot_when_moving(ctx, run, progress, shot_prefix + '-progress')
-    complete = run.window_sized(TAKEOFF_TITLE, COMPLETE_SIZE, 300)
+    complete = run.window_sized(TAKEOFF_TITLE, ctx.size(COMPLETE_SIZE), 300)
     ctx.require(complete is not None, 'completion window shown')
     if shot_prefix:
         ctx.shot(shot_prefix + '-complete', complete)
@@ -251,7 +263,7 @@ def run_to_completion(ctx, run, confirm_key='Return', shot_prefix=None, progress
 
 def status_area(ctx, window):
     width, _, data = ctx.display.pixels(window)
-    return data[width * 3 * 270:width * 3 * 340]
+    return data[width * 3 * scaled(270, ctx.dpi):width * 3 * scaled(340, ctx.dpi)]
 
 
 def shoot_when_moving(ctx, run, progress, name):
@@ -275,7 +287,7 @@ def shoot_when_moving(ctx, run, progress, name):
 def completion_shown(ctx):
     for window in ctx.display.windows_named(TAKEOFF_TITLE):
         try:
-            if ctx.display.geometry(window)[2:] == COMPLETE_SIZE:
+            if ctx.display.geometry(window)[2:] == ctx.size(COMPLETE_SIZE):
                 return True
         except Exception:
             pass
@@ -719,21 +731,26 @@ def case_closing_the_progress_window_during_the_run_ends_with_0(ctx):
     ctx.expect(ctx.sample.exists(ctx.sample.products[TAKEOFF].uninstaller), 'no self-removal after a stopped run')
 
 
-def screenshots(ctx, language):
-    """The windows in one language: the tree all checked and in all three states,
-    the confirmation, the progress window under way with its picture, the
+def screenshots(ctx, language, dpi=96):
+    """The windows in one language at a DPI: the tree all checked and in all three
+    states, the confirmation, the progress window under way with its picture, the
     completion window; the run itself must end with 0."""
+    if dpi != 96:
+        ctx.set_dpi(dpi)
+    name = language if dpi == 96 else f'{language}-{dpi}dpi'
     add_long_component(ctx)
     run = ctx.start(TAKEOFF)
     main = run.window(TAKEOFF_TITLE)
     ctx.require(main is not None, 'main window shown')
-    ctx.shot('main-all-checked-' + language, main)
-    boxes = run.checkboxes(main)
+    ctx.expect(ctx.display.geometry(main)[2:] == ctx.size(MAIN_SIZE),
+               f'the main window is {ctx.size(MAIN_SIZE)} at {dpi} DPI (was {ctx.display.geometry(main)[2:]})')
+    ctx.shot('main-all-checked-' + name, main)
+    boxes = run.checkboxes(main, dpi)
     ctx.require(len(boxes) >= 7, f'check boxes found: {len(boxes)}')
     ctx.display.click(main, *boxes[ROW_AREAS])
-    ctx.shot('main-three-states-' + language, main)
+    ctx.shot('main-three-states-' + name, main)
     ctx.display.click(main, *boxes[ROW_AREAS])
-    code = run_to_completion(ctx, run, shot_prefix=language, progress_shot=True)
+    code = run_to_completion(ctx, run, shot_prefix=name, progress_shot=True)
     ctx.expect(code == 0, f'exit code 0 (was {code})')
 
 
@@ -742,9 +759,71 @@ def case_screenshots_in_english(ctx):
 
 
 def case_screenshots_in_chinese(ctx):
+    use_chinese(ctx)
+    screenshots(ctx, 'zh')
+
+
+def use_chinese(ctx):
     product = ctx.sample.products[TAKEOFF]
     shutil.copyfile(os.path.join(ctx.bin, 'OvInstallRes.zip'), ctx.box.unix_path(product.folder + 'OvInstallRes.zip'))
-    screenshots(ctx, 'zh')
+
+
+def case_screenshots_in_english_at_144_dpi(ctx):
+    screenshots(ctx, 'en', 144)
+
+
+def case_screenshots_in_chinese_at_144_dpi(ctx):
+    use_chinese(ctx)
+    screenshots(ctx, 'zh', 144)
+
+
+def same_picture(ctx, shot, x, y, picture):
+    """True when the screenshot shows the archive's picture at (x, y) pixel for
+    pixel (over white): drawn as it was made, not stretched."""
+    import subprocess
+    import tempfile
+    import zipfile
+    with tempfile.TemporaryDirectory() as work:
+        with zipfile.ZipFile(os.path.join(ctx.bin, 'OvInstallResEn.zip')) as archive:
+            with open(os.path.join(work, 'picture.png'), 'wb') as f:
+                f.write(archive.read(picture))
+        subprocess.run(['convert', os.path.join(work, 'picture.png'), '-background', 'white', '-flatten',
+                        os.path.join(work, 'expected.png')], check=True)
+        size = subprocess.run(['identify', '-format', '%wx%h', os.path.join(work, 'expected.png')],
+                              capture_output=True, text=True, check=True).stdout
+        subprocess.run(['convert', shot, '-crop', f'{size}+{x}+{y}', '+repage', os.path.join(work, 'seen.png')],
+                       check=True)
+        result = subprocess.run(['compare', '-metric', 'AE', '-fuzz', '2%', os.path.join(work, 'seen.png'),
+                                 os.path.join(work, 'expected.png'), 'null:'], capture_output=True, text=True)
+        return result.stderr.strip() == '0'
+
+
+def case_at_144_dpi_windows_scale_their_sizes_texts_and_title_bars_and_pictures_stay_sharp(ctx):
+    """At 144 DPI the program scales itself, as its manifest tells Windows it does:
+    every size of the skins one and a half times (the title bars' drag areas too),
+    and pictures drawn for that DPI shown pixel for pixel."""
+    ctx.set_dpi(144)
+    run = ctx.start(TAKEOFF)
+    main = run.window(TAKEOFF_TITLE)
+    ctx.require(main is not None, 'main window shown')
+    ctx.expect(ctx.display.geometry(main)[2:] == (810, 630), f'main window 810x630 (was {ctx.display.geometry(main)[2:]})')
+    window = read_one(ctx, 'OvUninstallMain', 'main window')
+    uninstall = one(ctx, window, 'main window', 'push button', 'Uninstall')
+    ctx.expect(uninstall and uninstall['location'][2:] == [144, 45], f'the Uninstall button 144x45: {uninstall}')
+    rows = [e['location'][3] for e in find(window, 'outline item')]
+    ctx.expect(rows and set(rows) == {39}, f'tree rows 39 pixels high: {rows}')
+    shot = ctx.display.screenshot(os.path.join(ctx.display.logs, 'dpi144.png'), main)
+    boxes = run.checkboxes(main, 144)
+    ctx.require(boxes, 'the check boxes are found at their scaled size')
+    x, y = boxes[0][0] - 11, boxes[0][1] - 11
+    ctx.expect(same_picture(ctx, shot, x, y, 'blue_checked@150.png'),
+               'the check box is the picture drawn for 1.5 times, pixel for pixel')
+    # Below the 40 pixels of 96 DPI, inside the 60 of 144 DPI: still the title bar.
+    wx, wy, _, _ = ctx.display.geometry(main)
+    ctx.display.drag(main, 60, 50, 80, 60)
+    ctx.expect(ctx.display.geometry(main)[:2] == (wx + 80, wy + 60), 'dragged by its scaled title bar')
+    ctx.display.key(main, 'Escape')
+    ctx.expect(run.exit_code() == 0, 'exit code 0')
 
 
 CASES = [
@@ -768,6 +847,9 @@ CASES = [
     case_a_long_component_name_ends_with_dots_and_shows_whole_as_tooltip,
     case_screenshots_in_english,
     case_screenshots_in_chinese,
+    case_at_144_dpi_windows_scale_their_sizes_texts_and_title_bars_and_pictures_stay_sharp,
+    case_screenshots_in_english_at_144_dpi,
+    case_screenshots_in_chinese_at_144_dpi,
 ]
 
 

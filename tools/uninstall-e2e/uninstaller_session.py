@@ -98,10 +98,20 @@ class UninstallerRun:
             return False
         return width > 50 and height > 50
 
-    def checkboxes(self, window, area_top=80, area_bottom=360):
+    def checkboxes(self, window, dpi=96):
         """Centres of the tree's check boxes, top to bottom (the tree lies between
-        the prompt and the button row of the main window's skin)."""
+        the prompt and the button row of the main window's skin), at the window's DPI."""
         from display import find_squares
         width, height, data = self.display.pixels(window)
-        squares = find_squares(width, height, data, CHECKBOX_BORDER, area=(0, area_top, width, area_bottom))
-        return [(x + 7, y + 7) for x, y in sorted(squares, key=lambda p: (p[1], p[0]))]
+        size, top, bottom = (scaled(v, dpi) for v in (15, 80, 360))
+        squares = find_squares(width, height, data, CHECKBOX_BORDER, size, area=(0, top, width, bottom))
+        return [(x + size // 2, y + size // 2) for x, y in sorted(squares, key=lambda p: (p[1], p[0]))]
+
+
+def scaled(value, dpi):
+    """A skin size (pixels at 96 DPI) at dpi, rounded as the toolkit rounds."""
+    return int(value * dpi / 96 + 0.5)
+
+
+def scaled_size(size, dpi):
+    return tuple(scaled(v, dpi) for v in size)

@@ -38,18 +38,26 @@ public:
 
     // Placement. Width and height 0 mean "share what is left"; padding is the margin
     // around the control inside its parent (left, top, right, bottom).
+    // Sizes are given as a skin gives them, in pixels at 96 DPI, and answered (the
+    // getters, positions) in pixels of the window's DPI; GetSkin... answer them as
+    // given.
     const RECT& GetPos() const { return pos_; }
     virtual void SetPos(RECT rc);
-    RECT GetPadding() const { return padding_; }
+    RECT GetPadding() const;
     void SetPadding(RECT padding);
-    int GetFixedWidth() const { return fixedWidth_; }
+    int GetFixedWidth() const;
+    int GetSkinFixedWidth() const { return fixedWidth_; }
+    RECT GetSkinPadding() const { return padding_; }
     void SetFixedWidth(int width);
-    int GetFixedHeight() const { return fixedHeight_; }
+    int GetFixedHeight() const;
     void SetFixedHeight(int height);
-    int GetMinWidth() const { return minWidth_; }
+    int GetMinWidth() const;
     void SetMinWidth(int width);
-    int GetMinHeight() const { return minHeight_; }
+    int GetMinHeight() const;
     void SetMinHeight(int height);
+    // A size of the skin (96 DPI) in the window's pixels.
+    int Scaled(int value) const;
+    RECT Scaled(RECT rc) const;
     // Size the control asks for in its parent's layout; 0 for "whatever is left".
     virtual SIZE EstimateSize(SIZE available);
 
@@ -62,7 +70,7 @@ public:
     void SetBkColor(DWORD argb);
     DWORD GetBorderColor() const { return borderColor_; }
     void SetBorderColor(DWORD argb);
-    int GetBorderSize() const { return borderSize_; }
+    int GetBorderSize() const;
     void SetBorderSize(int size);
     // An image descriptor: a file name in the archive, or "file='x.png' source='l,t,r,b'
     // dest='l,t,r,b'". An image that cannot be read draws nothing.

@@ -86,16 +86,27 @@ public:
     // Sends the notification to the control's OnNotify handlers, then to every notifier.
     void SendNotify(CControlUI* control, const std::wstring& type, WPARAM wParam = 0, LPARAM lParam = 0);
 
-    // Window settings from the skin's Window element.
-    SIZE GetInitSize() const { return initSize_; }
+    // The window's DPI (96 before it has a window): skin sizes, fonts and pictures
+    // are made for it. Scale turns a skin size (pixels at 96 DPI) into the window's
+    // pixels. A window that moves to a monitor of another DPI (WM_DPICHANGED) is made
+    // again for it.
+    int GetDpi() const { return dpi_; }
+    int Scale(int value) const { return MulDiv(value, dpi_, 96); }
+    RECT Scale(RECT rc) const { return {Scale(rc.left), Scale(rc.top), Scale(rc.right), Scale(rc.bottom)}; }
+    // The DPI of a window: its monitor's where the system knows it, else the system's.
+    static int DpiOf(HWND window);
+
+    // Window settings from the skin's Window element, set in skin units and answered
+    // in the window's pixels.
+    SIZE GetInitSize() const { return {Scale(initSize_.cx), Scale(initSize_.cy)}; }
     void SetInitSize(int cx, int cy);
-    SIZE GetMinInfo() const { return minInfo_; }
+    SIZE GetMinInfo() const { return {Scale(minInfo_.cx), Scale(minInfo_.cy)}; }
     void SetMinInfo(int cx, int cy) { minInfo_ = {cx, cy}; }
     // Caption area: left, top, right insets and height from the top.
-    RECT GetCaptionRect() const { return captionRect_; }
+    RECT GetCaptionRect() const { return Scale(captionRect_); }
     void SetCaptionRect(RECT rc) { captionRect_ = rc; }
     // Width of the sizing borders: left, top, right, bottom.
-    RECT GetSizeBox() const { return sizeBox_; }
+    RECT GetSizeBox() const { return Scale(sizeBox_); }
     void SetSizeBox(RECT rc) { sizeBox_ = rc; }
 
     // Fonts of the window, by index in the skin's order; -1 or an unknown index gives
@@ -104,8 +115,10 @@ public:
     HFONT GetFont(int index) const;
     int GetFontCount() const;
 
-    // The decoded picture named file in this window's archive, or none.
-    SkinImage* GetImage(const std::wstring& file);
+    // The decoded picture named file in this window's archive, or none; for the
+    // window's DPI the form drawn for it when the archive has one (percent: how many
+    // of its pixels there are per 100 of the plain picture's).
+    SkinImage* GetImage(const std::wstring& file, int* percent = nullptr);
 
     void Invalidate(const RECT& rc);
     void NeedUpdate() { needUpdate_ = true; }
@@ -142,7 +155,8 @@ public:
 
     CControlUI* GetHotControl() const { return hot_; }
     // Shows the control's tooltip below it (none hides the tooltip); the mouse
-    // resting over a control does this by itself.
+    // resting over a control does this by itself. A tooltip that is the text of a
+    // label showing all of it is not shown.
     void ShowToolTip(CControlUI* control);
     // The tooltip window, once a tooltip has been shown.
     HWND GetToolTipWindow() const;
@@ -172,6 +186,7 @@ private:
     bool mouseTracking_ = false;
     CControlUI* hot_ = nullptr;
     CControlUI* focus_ = nullptr;
+    int dpi_ = 96;
     SkinAccessible* accessible_ = nullptr;
     CControlUI* captured_ = nullptr;
     std::unique_ptr<SkinToolTip> toolTip_;

@@ -36,13 +36,14 @@ public:
     bool OnCheckBoxChanged(void* param);
     bool OnFolderChanged(void* param);
 
-    int GetItemHeight() const { return itemHeight_; }
+    int GetItemHeight() const { return Scaled(itemHeight_); }
     void SetItemHeight(int height)
     {
         itemHeight_ = height;
         NeedUpdate();
     }
-    int GetIndent() const { return indent_; }
+    int GetIndent() const { return Scaled(indent_); }
+    int GetSkinIndent() const { return indent_; }
 
     // The current node (none before the view first had the focus, or once it is gone).
     CTreeNodeUI* GetCurrentNode() const { return current_; }

@@ -75,7 +75,7 @@ bool CButtonUI::DoKey(UINT key)
 RECT CButtonUI::GetFocusRect(HDC) const
 {
     RECT rc = pos_;
-    InflateRect(&rc, -3, -3);
+    InflateRect(&rc, -Scaled(3), -Scaled(3));
     return rc;
 }
 

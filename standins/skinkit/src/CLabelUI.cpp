@@ -100,6 +100,15 @@ SIZE CLabelUI::MeasureText(int width) const
     return size;
 }
 
+bool CLabelUI::ShowsWholeText() const
+{
+    const RECT padding = GetTextPadding();
+    const int width = (pos_.right - pos_.left) - padding.left - padding.right;
+    const int height = (pos_.bottom - pos_.top) - padding.top - padding.bottom;
+    const SIZE needed = MeasureText(width);
+    return wordBreak_ ? needed.cy <= height : needed.cx <= width;
+}
+
 int CLabelUI::GetAccessibleRole() const
 {
     return GetAccessibleName().empty() ? 0 : ROLE_SYSTEM_STATICTEXT;
@@ -120,8 +129,9 @@ void CLabelUI::DrawLabelText(HDC hdc, DWORD color)
     std::wstring text = GetText();
     if (text.empty() || !manager_)
         return;
-    RECT rc = {pos_.left + textPadding_.left, pos_.top + textPadding_.top, pos_.right - textPadding_.right,
-               pos_.bottom - textPadding_.bottom};
+    const RECT padding = GetTextPadding();
+    RECT rc = {pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
+               pos_.bottom - padding.bottom};
     if (rc.right <= rc.left || rc.bottom <= rc.top)
         return;
     HGDIOBJ oldFont = SelectObject(hdc, manager_->GetFont(font_));

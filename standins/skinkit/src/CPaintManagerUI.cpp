@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "CContainerUI.h"
+#include "CLabelUI.h"
 #include "CControlUI.h"
 #include "CTreeNodeUI.h"
 #include "CTreeViewUI.h"
@@ -127,8 +128,11 @@ void CPaintManagerUI::Init(HWND window)
 {
     DetachWindow();
     window_ = window;
-    if (window_)
+    if (window_) {
         SkinWindowList::Instance().Add(this);
+        dpi_ = DpiOf(window_);
+        fonts_->SetDpi(dpi_);
+    }
 }
 
 void CPaintManagerUI::DetachWindow()
@@ -219,7 +223,24 @@ void CPaintManagerUI::SetInitSize(int cx, int cy)
 {
     initSize_ = {cx, cy};
     if (window_)
-        SetWindowPos(window_, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        SetWindowPos(window_, nullptr, 0, 0, Scale(cx), Scale(cy), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+int CPaintManagerUI::DpiOf(HWND window)
+{
+    // GetDpiForWindow exists from Windows 10 1607 on; before, the system's DPI is all.
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (window && dpiForWindow) {
+        if (const UINT dpi = dpiForWindow(window))
+            return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
 }
 
 int CPaintManagerUI::AddFont(const std::wstring& faceNames, int size, bool bold, bool underline, bool italic,
@@ -238,9 +259,12 @@ int CPaintManagerUI::GetFontCount() const
     return fonts_->Count();
 }
 
-SkinImage* CPaintManagerUI::GetImage(const std::wstring& file)
+SkinImage* CPaintManagerUI::GetImage(const std::wstring& file, int* percent)
 {
-    return images_->Get(file, 100).image;
+    const SkinImageCache::Picture picture = images_->Get(file, MulDiv(100, dpi_, 96));
+    if (percent)
+        *percent = picture.percent;
+    return picture.image;
 }
 
 void CPaintManagerUI::Invalidate(const RECT& rc)
@@ -465,9 +489,15 @@ void CPaintManagerUI::ShowToolTip(CControlUI* control)
         toolTip_->Hide();
         return;
     }
+    // A tooltip that only repeats a text shown whole would say nothing new.
+    const auto* label = dynamic_cast<const CLabelUI*>(control);
+    if (label && control->GetToolTip() == control->GetText() && label->ShowsWholeText()) {
+        toolTip_->Hide();
+        return;
+    }
     POINT below = {control->GetPos().left, control->GetPos().bottom + 2};
     ClientToScreen(window_, &below);
-    toolTip_->Show(window_, control->GetToolTip(), below, 400);
+    toolTip_->Show(window_, control->GetToolTip(), below, Scale(400));
 }
 
 HWND CPaintManagerUI::GetToolTipWindow() const
@@ -560,6 +590,20 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         needUpdate_ = true;
         InvalidateRect(window_, nullptr, FALSE);
         return false;
+    case WM_DPICHANGED: {
+        // Made again for the new DPI, at the size and place the system suggests.
+        dpi_ = LOWORD(wParam) ? LOWORD(wParam) : dpi_;
+        fonts_->SetDpi(dpi_);
+        images_->Clear();
+        needUpdate_ = true;
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (suggested)
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(window_, nullptr, FALSE);
+        result = 0;
+        return true;
+    }
     case WM_MOUSEMOVE: {
         if (!mouseTracking_) {
             TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE | TME_HOVER, window_, HOVER_DEFAULT};

@@ -73,18 +73,19 @@ SIZE CTreeNodeUI::EstimateSize(SIZE available)
 {
     SIZE size = CContainerUI::EstimateSize(available);
     if (size.cy <= 0)
-        size.cy = treeView_ ? treeView_->GetItemHeight() : kDefaultHeight;
+        size.cy = treeView_ ? treeView_->GetItemHeight() : Scaled(kDefaultHeight);
     return size;
 }
 
 void CTreeNodeUI::SetPos(RECT rc)
 {
     // Leaves keep the room of the expand button, so that texts of one level line up.
-    int levelIndent = GetTreeLevel() * (treeView_ ? treeView_->GetIndent() : kFolderWidth);
+    // In the skin's units: the indent is a size like any other.
+    int levelIndent = GetTreeLevel() * (treeView_ ? treeView_->GetSkinIndent() : kFolderWidth);
     bool folder = IsHasChild();
     folderButton_->SetVisible(folder);
-    RECT folderPadding = folderButton_->GetPadding();
-    int folderRoom = folder ? 0 : folderButton_->GetFixedWidth() + folderPadding.left + folderPadding.right;
+    RECT folderPadding = folderButton_->GetSkinPadding();
+    int folderRoom = folder ? 0 : folderButton_->GetSkinFixedWidth() + folderPadding.left + folderPadding.right;
     indent_->SetFixedWidth(levelIndent + folderRoom);
     indent_->SetVisible(levelIndent + folderRoom > 0);
     CContainerUI::SetPos(rc);

@@ -264,13 +264,13 @@ RECT CTreeViewUI::GetFocusRect(HDC hdc) const
         SIZE extent = {0, 0};
         GetTextExtentPoint32W(hdc, text.c_str(), static_cast<int>(text.size()), &extent);
         SelectObject(hdc, old);
-        const LONG right = rc.left + item->GetTextPadding().left + extent.cx + 3;
+        const LONG right = rc.left + item->GetTextPadding().left + extent.cx + Scaled(3);
         if (right < rc.right)
             rc.right = right;
     }
     const RECT inner = InnerRect();
     IntersectRect(&rc, &rc, &inner);
-    InflateRect(&rc, 0, -2);
+    InflateRect(&rc, 0, -Scaled(2));
     return rc;
 }
 
@@ -297,7 +297,7 @@ int CTreeViewUI::LayoutChildren(RECT rc)
         RECT padding = node->GetPadding();
         y += padding.top;
         node->SetPos({rc.left + padding.left, y, rc.right - padding.right, y + size.cy});
-        y += size.cy + padding.bottom + childPadding_;
+        y += size.cy + padding.bottom + GetChildPadding();
     }
     return y - rc.top;
 }

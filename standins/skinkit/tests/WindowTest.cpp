@@ -280,6 +280,17 @@ TEST_F(WindowTest, TheMouseRestingOnAControlShowsItsToolTip)
     // Another control, without a tooltip: hidden.
     SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(title.x, title.y));
     EXPECT_FALSE(IsWindowVisible(tip));
+    // A label whose tooltip is its own text: shown only when the text is cut short.
+    CControlUI* label = manager.FindControl(L"Title");
+    label->SetText(L"title");
+    label->SetToolTip(L"title");
+    SendMessageW(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(title.x, title.y));
+    EXPECT_FALSE(IsWindowVisible(tip)) << "the whole text is shown: nothing to add";
+    const std::wstring longer = L"a title far too long for a label a hundred pixels wide";
+    label->SetText(longer);
+    label->SetToolTip(longer);
+    SendMessageW(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(title.x, title.y));
+    EXPECT_TRUE(IsWindowVisible(tip)) << "the text ends with \"...\": the tooltip has it whole";
 }
 
 TEST_F(WindowTest, ModalLoopDisablesTheOwnerAndReturnsTheCloseResult)

@@ -174,6 +174,12 @@ class Harness:
             archive(os.path.join(folder, archive_name))
         return exe
 
+    def set_dpi(self, dpi):
+        """The DPI Wine tells the programs started from now on (its LogPixels)."""
+        if self.wine(r'C:\windows\system32\reg.exe', 'add', r'HKCU\Control Panel\Desktop', '/v', 'LogPixels',
+                     '/t', 'REG_DWORD', '/d', str(dpi), '/f', out='dpi.log') != 0:
+            raise Failure('the DPI could not be set to %d' % dpi)
+
     def register_english(self):
         reg = os.path.join(self.work, 'english.reg')
         with open(reg, 'w', encoding='utf-16') as f:
@@ -430,26 +436,30 @@ def run_cases(h):
         case('%s: a short message keeps the skin\'s size' % language,
              answer(exe, ['confirm', '53'], sized(False, '%s-short-53.png' % language), 2))
 
-    # The four kinds in both languages, for the eye.
+    # The four kinds and the other windows' skins (with sample content) in both
+    # languages, at 96 and at 144 DPI, for the eye.
     shots = [
         ('info', ['47', 'CostEstimate.exe']),
         ('warning', ['56']),
         ('confirm', ['45', 'Brelmont Cost 2026']),
         ('critical', ['22', r'C:\Program Files (x86)\Common Files\Brelmont\kvbase.dll']),
     ]
-    for language, exe in (('zh', bin_probe), ('en', english)):
-        for kind, rest in shots:
-            action = press('Escape')
-            case('screenshot %s %s' % (language, kind),
-                 answer(exe, [kind, *rest], action, 2, shot='%s-%s.png' % (language, kind)))
-    # The other windows' skins with sample content.
-    for language, archive in (('zh', 'OvInstallRes.zip'), ('en', 'OvInstallResEn.zip')):
-        case('archive %s holds the skins, controls, pictures and strings' % archive,
-             lambda archive=archive: check_archive(os.path.join(h.args.bin, archive)))
-        for skin in ('OvUninstallMain', 'OvUninstallProcess', 'OvUninstallComplete'):
-            case('screenshot %s %s' % (language, skin),
-                 answer(skin_probe, [archive, skin + '.xml'], press('Escape'), 0,
-                        shot='%s-%s.png' % (language, skin)))
+    for dpi in (96, 144):
+        suffix = '' if dpi == 96 else '-%ddpi' % dpi
+        case('the display at %d DPI' % dpi, lambda dpi=dpi: h.set_dpi(dpi))
+        for language, exe in (('zh', bin_probe), ('en', english)):
+            for kind, rest in shots:
+                case('screenshot %s %s%s' % (language, kind, suffix),
+                     answer(exe, [kind, *rest], press('Escape'), 2, shot='%s-%s%s.png' % (language, kind, suffix)))
+        for language, archive in (('zh', 'OvInstallRes.zip'), ('en', 'OvInstallResEn.zip')):
+            if dpi == 96:
+                case('archive %s holds the skins, controls, pictures and strings' % archive,
+                     lambda archive=archive: check_archive(os.path.join(h.args.bin, archive)))
+            for skin in ('OvUninstallMain', 'OvUninstallProcess', 'OvUninstallComplete'):
+                case('screenshot %s %s%s' % (language, skin, suffix),
+                     answer(skin_probe, [archive, skin + '.xml'], press('Escape'), 0,
+                            shot='%s-%s%s.png' % (language, skin, suffix)))
+    h.set_dpi(96)
     h.unregister_english()
     return results
 
