@@ -10,7 +10,7 @@
 #include "TNotifyUI.h"
 
 class CControlUI;
-class SkinAccessible;
+class SkinAccessibility;
 class SkinFontTable;
 class SkinImage;
 class SkinImageCache;
@@ -139,7 +139,7 @@ public:
     // Lays the controls out now instead of before the next paint.
     void UpdateLayout();
 
-    // Screen readers (see SkinAccessible): the controls told, in document order
+    // Screen readers (SkinAccessibility, SkinAccessible): the controls told, in document order
     // (child ids 1, 2, ...), a control's id (0 for none), the one with the focus,
     // the one at a client point.
     std::vector<CControlUI*> GetAccessibleControls() const;
@@ -187,7 +187,7 @@ private:
     CControlUI* hot_ = nullptr;
     CControlUI* focus_ = nullptr;
     int dpi_ = 96;
-    SkinAccessible* accessible_ = nullptr;
     CControlUI* captured_ = nullptr;
     std::unique_ptr<SkinToolTip> toolTip_;
+    std::unique_ptr<SkinAccessibility> accessibility_;
 };

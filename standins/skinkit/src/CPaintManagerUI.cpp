@@ -4,13 +4,10 @@
 
 #include <algorithm>
 
-#include "CContainerUI.h"
 #include "CLabelUI.h"
 #include "CControlUI.h"
-#include "CTreeNodeUI.h"
-#include "CTreeViewUI.h"
 #include "GdiplusSession.h"
-#include "SkinAccessible.h"
+#include "SkinAccessibility.h"
 #include "SkinFocusChain.h"
 #include "SkinFontTable.h"
 #include "SkinImage.h"
@@ -24,7 +21,7 @@
 
 CPaintManagerUI::CPaintManagerUI()
     : fonts_(new SkinFontTable(SkinInstalledFonts::System())), images_(new SkinImageCache()),
-      toolTip_(new SkinToolTip())
+      toolTip_(new SkinToolTip()), accessibility_(new SkinAccessibility(*this))
 {}
 
 CPaintManagerUI::~CPaintManagerUI()
@@ -137,12 +134,7 @@ void CPaintManagerUI::Init(HWND window)
 
 void CPaintManagerUI::DetachWindow()
 {
-    if (accessible_) {
-        // Readers may hold it longer: from now on it answers that it is gone.
-        accessible_->Disconnect();
-        accessible_->Release();
-        accessible_ = nullptr;
-    }
+    accessibility_->Detach();
     toolTip_->Destroy();
     SkinWindowList::Instance().Remove(this);
     window_ = nullptr;
@@ -302,104 +294,39 @@ void CPaintManagerUI::FocusMoved()
     NotifyAccessible(EVENT_OBJECT_FOCUS, GetAccessibleFocus());
 }
 
-namespace {
-
-void CollectAccessible(CControlUI* control, std::vector<CControlUI*>& out)
-{
-    if (!control || !control->IsVisible())
-        return;
-    if (auto* node = dynamic_cast<CTreeNodeUI*>(control)) {
-        if (!node->IsShownInTree())
-            return;
-    }
-    if (control->GetAccessibleRole() != 0)
-        out.push_back(control);
-    if (!control->HasAccessibleParts())
-        return;
-    if (auto* container = dynamic_cast<CContainerUI*>(control)) {
-        for (int i = 0; i < container->GetCount(); ++i)
-            CollectAccessible(container->GetItemAt(i), out);
-    }
-}
-
-UINT AccessibleActionMessage()
-{
-    static const UINT message = RegisterWindowMessageW(L"skinkit accessible default action");
-    return message;
-}
-
-} // namespace
-
 std::vector<CControlUI*> CPaintManagerUI::GetAccessibleControls() const
 {
-    std::vector<CControlUI*> controls;
-    CollectAccessible(root_, controls);
-    return controls;
+    return accessibility_->Controls();
 }
 
 long CPaintManagerUI::GetAccessibleId(const CControlUI* control) const
 {
-    if (!control)
-        return 0;
-    const std::vector<CControlUI*> controls = GetAccessibleControls();
-    for (size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i] == control)
-            return static_cast<long>(i + 1);
-    }
-    return 0;
+    return accessibility_->IdOf(control);
 }
 
 CControlUI* CPaintManagerUI::GetAccessibleFocus() const
 {
-    if (auto* tree = dynamic_cast<CTreeViewUI*>(focus_)) {
-        if (tree->GetCurrentNode())
-            return tree->GetCurrentNode();
-    }
-    return focus_;
+    return accessibility_->Focus();
 }
 
 CControlUI* CPaintManagerUI::GetAccessibleControlAt(POINT pt) const
 {
-    // The innermost control there that is told, or that a told one is made of.
-    CControlUI* told = nullptr;
-    for (CControlUI* control = FindControl(pt); control; control = control->GetParent()) {
-        if (control->GetAccessibleRole() != 0 && !told)
-            told = control;
-        if (!control->HasAccessibleParts())
-            told = control;
-    }
-    return told;
+    return accessibility_->ControlAt(pt);
 }
 
 bool CPaintManagerUI::FocusAccessible(CControlUI* control)
 {
-    if (auto* node = dynamic_cast<CTreeNodeUI*>(control)) {
-        CTreeViewUI* tree = node->GetTreeView();
-        if (!tree || !tree->IsTabStop())
-            return false;
-        SetFocus(tree);
-        tree->SetCurrentNode(node);
-        return true;
-    }
-    if (!control || !control->IsTabStop())
-        return false;
-    SetFocus(control);
-    return true;
+    return accessibility_->GiveFocus(control);
 }
 
 void CPaintManagerUI::PostAccessibleAction(CControlUI* control)
 {
-    if (window_)
-        PostMessageW(window_, AccessibleActionMessage(), 0, reinterpret_cast<LPARAM>(control));
+    accessibility_->PostAction(control);
 }
 
 void CPaintManagerUI::NotifyAccessible(DWORD event, const CControlUI* control)
 {
-    // Nothing to tell while the window is not shown, nor inside a paint or layout.
-    if (!window_ || !control || painting_ || !IsWindowVisible(window_))
-        return;
-    if (const long id = GetAccessibleId(control))
-        NotifyWinEvent(event, window_, OBJID_CLIENT, id);
+    accessibility_->Notify(event, control, painting_);
 }
 
 void CPaintManagerUI::UpdateLayout()
@@ -538,22 +465,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
 {
     if (!window_)
         return false;
-    if (uMsg == WM_GETOBJECT && static_cast<LONG>(lParam) == static_cast<LONG>(OBJID_CLIENT)) {
-        if (!accessible_)
-            accessible_ = new SkinAccessible(this);
-        result = LresultFromObject(IID_IAccessible, wParam, accessible_);
-        // Without COM in this thread there is nothing to give: the system's own
-        // object stands in.
-        return SUCCEEDED(result);
-    }
-    if (uMsg == AccessibleActionMessage()) {
-        // Only a control that is still told (not deleted meanwhile) acts.
-        auto* control = reinterpret_cast<CControlUI*>(lParam);
-        if (GetAccessibleId(control) > 0)
-            control->DoAccessibleAction();
-        result = 0;
+    if (accessibility_->HandleMessage(uMsg, wParam, lParam, result))
         return true;
-    }
     if (uMsg == WindowInitMessage()) {
         if (!firstPaintDone_ && root_ && !IsWindowVisible(window_)) {
             firstPaintDone_ = true;
