@@ -428,9 +428,9 @@ def case_a_long_component_name_ends_with_dots_and_shows_whole_as_tooltip(ctx):
     ctx.expect(run.exit_code() == 0, 'exit code 0')
 
 
-def start_long_run(ctx):
+def start_long_run(ctx, files=6000):
     """The product with a long component, started and confirmed: (run, progress window)."""
-    add_long_component(ctx)
+    add_long_component(ctx, files)
     run = ctx.start(TAKEOFF)
     confirm_start(ctx, run)
     progress = run.window_sized(TAKEOFF_TITLE, PROGRESS_SIZE, 10)
@@ -660,8 +660,9 @@ def case_a_screen_reader_reads_and_works_every_window(ctx):
 
 def case_a_screen_reader_follows_the_progress(ctx):
     """The progress window as a reader hears it: the status line, the percentage and
-    the bar's value change during the run."""
-    run, progress = start_long_run(ctx)
+    the bar's value change during the run (a long one: each reading is a program
+    of its own)."""
+    run, progress = start_long_run(ctx, 20000)
     seen = set()
     end = time.monotonic() + 240
     while time.monotonic() < end and not completion_shown(ctx) and len(seen) < 3:
