@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "EntryKind.h"
 #include "OvXmlDocument.h"
 
 namespace {
@@ -39,6 +40,12 @@ std::wstring Attribute(const std::wstring& value)
     return out;
 }
 
+// An entry in the uninstaller's own vocabulary.
+RecordBenchContent::Entry Made(const std::wstring& kind, const std::vector<std::wstring>& fields)
+{
+    return {EntryKind::ComposeData(kind, fields), kind};
+}
+
 } // namespace
 
 RecordBenchContent RecordBenchContent::Components(int count)
@@ -53,11 +60,11 @@ RecordBenchContent RecordBenchContent::Components(int count)
         section.ident = L"Suite>" + module + L">" + component + L">x0";
         section.caption = component;
         section.entries = {
-            {folder + L"\\main.dll", L"FileCopy"},
-            {folder + L"\\R&D data <2026>.kdb", L"FileCopy"},
-            {folder, L"CreateFolder"},
-            {L"HKEY_LOCAL_MACHINE\\Software\\Brelmont\\Suite\\" + component, L"CreateKey"},
-            {L"C:\\users\\Public\\Desktop\\" + component + L".lnk", L"LNK"},
+            Made(L"FileCopy", {folder + L"\\main.dll"}),
+            Made(L"FileCopy", {folder + L"\\R&D data <2026>.kdb"}),
+            Made(L"CreateFolder", {folder}),
+            Made(L"CreateKey", {L"HKEY_LOCAL_MACHINE", L"Software\\Brelmont\\Suite\\" + component}),
+            Made(L"LNK", {L"C:\\users\\Public\\Desktop\\" + component + L".lnk"}),
         };
         content.sections_.push_back(section);
     }
@@ -72,8 +79,8 @@ RecordBenchContent RecordBenchContent::Ampersands(int repeat, XmlTexts texts)
     section.ident = L"Suite>Ampersands>x0";
     section.caption = L"Ampersands";
     section.entries = {
-        {std::wstring(static_cast<std::size_t>(repeat), L'&'), L"FileCopy"},
-        {L"C:\\Program Files (x86)\\Brelmont\\Suite\\Ampersands", L"CreateFolder"},
+        Made(L"FileCopy", {std::wstring(static_cast<std::size_t>(repeat), L'&')}),
+        Made(L"CreateFolder", {L"C:\\Program Files (x86)\\Brelmont\\Suite\\Ampersands"}),
     };
     content.sections_.push_back(section);
     return content;

@@ -49,6 +49,9 @@ int RunBench(const std::vector<std::wstring>& arguments)
             fwprintf(stderr, L"%d items could not be deleted\n", failed);
         return failed ? 1 : 0;
     }
+    // The program the product names to run at uninstall.
+    if (mode == L"noop")
+        return 0;
     if (mode == L"uninstall" && arguments.size() >= 2) {
         // As Uninstall.exe in a silent run: the model from this program's own name.
         LARGE_INTEGER from, to;

@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # The program's icon as its build draws it.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'uninstaller', 'app'))
 import make_icon  # noqa: E402
+import entry_kinds  # noqa: E402
 from display import MapWatcher, VirtualDisplay, black_band  # noqa: E402
 from sample import SampleInstall, UNINSTALL  # noqa: E402
 from screen_reader import ScreenReader, describe, find  # noqa: E402
@@ -385,8 +386,8 @@ def add_long_component(ctx, count=6000, per_folder=100):
         path = f'{folder}\\part{i:05d}.dat'
         with open(ctx.box.unix_path(path), 'wb') as f:
             f.write(b'x')
-        lines.append(path + '=FileCopy')
-    lines += [folder + '=CreateFolder' for folder in [library] + folders]
+        lines.append(entry_kinds.entry('FileCopy', path))
+    lines += [entry_kinds.entry('CreateFolder', folder) for folder in [library] + folders]
     with open(record, 'ab') as f:
         f.write(('\r\n'.join(lines) + '\r\n').encode('latin-1'))
 
@@ -401,7 +402,7 @@ def add_named_component(ctx, ident, name, file_name):
     path = TAKEOFF_FOLDER + file_name
     with open(ctx.box.unix_path(path), 'wb') as f:
         f.write(b'x')
-    lines = [f'[{ident}>x0]', f'{ident}=Brelmont Takeoff 2026>{name}', path + '=FileCopy']
+    lines = [f'[{ident}>x0]', f'{ident}=Brelmont Takeoff 2026>{name}', entry_kinds.entry('FileCopy', path)]
     with open(record, 'ab') as f:
         f.write(('\r\n'.join(lines) + '\r\n').encode('latin-1'))
 
@@ -439,7 +440,8 @@ def start_long_run(ctx, files=6000):
 
 
 def case_progress_repaints_and_its_percentage_moves(ctx):
-    run, progress = start_long_run(ctx)
+    # Long enough for a few looks at the window, each a screenshot, on a busy machine.
+    run, progress = start_long_run(ctx, 20000)
     # The engine looks every file up on this thread before its worker deletes them;
     # from then on the window must keep showing the count.
     pictures = []

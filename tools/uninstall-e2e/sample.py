@@ -5,6 +5,8 @@ import re
 import shutil
 import xml.etree.ElementTree as ET
 
+import entry_kinds
+
 PROGRAM_ROOTS = ['C:\\Program Files (x86)\\Brelmont', 'C:\\Program Files\\Brelmont', 'C:\\ProgramData\\Brelmont']
 DESKTOP = 'C:\\users\\Public\\Desktop'
 UNINSTALL = 'HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\'
@@ -20,22 +22,26 @@ class Product:
         self.uninstaller = self.folder + key + '.exe'
 
 
+# The uninstaller's steps whose entries name one file or folder, as their data.
+PATH_STEPS = ('Files', 'Shortcuts', 'Folders')
+
+
 def _record_entries(data, is_xml):
-    """(path, kind) of the file-system entries a record names."""
+    """(path, step) of the file-system entries a record names."""
     entries = []
     if is_xml:
         for element in ET.fromstring(data).iter():
-            if element.tag in ('FileCopy', 'LNK', 'CreateFolder') and element.text:
-                entries.append((element.text.strip(), element.tag))
+            step = entry_kinds.step_of(element.tag)
+            if step in PATH_STEPS and element.text:
+                entries.append((element.text.strip(), step))
         return entries
     for line in data.decode('latin-1').replace('\r', '').split('\n'):
         if '=' not in line or line.startswith('['):
             continue
         path, kind = line.split('=', 1)
-        if 'filecopy' in kind.lower():
-            entries.append((path, 'FileCopy'))
-        elif kind.upper() in ('LNK', 'CREATEFOLDER'):
-            entries.append((path, kind))
+        step = entry_kinds.step_of(kind)
+        if step in PATH_STEPS:
+            entries.append((path, step))
     return entries
 
 
@@ -82,8 +88,8 @@ class SampleInstall:
                 shutil.copyfile(source, target)
                 if re.search(r'\.(isu|xml)$', name) and 'Brelmont' in rel:
                     data = open(source, 'rb').read()
-                    for path, kind in _record_entries(data, name.endswith('.xml')):
-                        if kind == 'CreateFolder':
+                    for path, step in _record_entries(data, name.endswith('.xml')):
+                        if step == 'Folders':
                             os.makedirs(self.box.unix_path(path), exist_ok=True)
                         else:
                             self._make_file(path)

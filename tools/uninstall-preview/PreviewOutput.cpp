@@ -23,15 +23,9 @@ PreviewOutput::PreviewOutput(const std::wstring& path)
         handle_ = GetStdHandle(STD_OUTPUT_HANDLE);
         return;
     }
-    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                          nullptr);
-    ownsHandle_ = true;
-}
-
-PreviewOutput::~PreviewOutput()
-{
-    if (ownsHandle_ && IsOpen())
-        CloseHandle(handle_);
+    file_.Reset(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr));
+    handle_ = file_.Get();
 }
 
 void PreviewOutput::Line(const std::wstring& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScopedHandle.h"
+
 #include <windows.h>
 
 #include <string>
@@ -11,7 +13,6 @@ class PreviewOutput {
 public:
     // Empty path: standard output. A file is created or truncated.
     explicit PreviewOutput(const std::wstring& path);
-    ~PreviewOutput();
     PreviewOutput(const PreviewOutput&) = delete;
     PreviewOutput& operator=(const PreviewOutput&) = delete;
 
@@ -20,5 +21,6 @@ public:
 
 private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
-    bool ownsHandle_ = false;
+    // The file, when the report goes to one; standard output is not ours to close.
+    KernelHandle file_;
 };

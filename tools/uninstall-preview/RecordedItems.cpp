@@ -11,6 +11,7 @@
 #include "RecordEntry.h"
 #include "RegistryKey.h"
 #include "RegistryUndo.h"
+#include "ScopedHandle.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ RecordedItems::RecordedItems(OvUninstallModel& model)
         bool is64Bit = false;
         const std::wstring section = record->GetRealIdent(node->GetSection(), L"", is64Bit);
         for (const RecordEntry& entry : ParseEntries(record->GetSectionEntries(section)))
-            Collect(entry.Kind(), entry.Data(), is64Bit);
+            Collect(entry, is64Bit);
     }
     const std::wstring uninstallKey = ProductUninstallKey(model.GetProductKey());
     if (!uninstallKey.empty()) {
@@ -62,27 +63,33 @@ RecordedItems::RecordedItems(OvUninstallModel& model)
     items_.push_back({File, L"record", model.GetRecordPath()});
 }
 
-void RecordedItems::Collect(const std::wstring& label, const std::wstring& data, bool is64Bit)
+void RecordedItems::Collect(const RecordEntry& entry, bool is64Bit)
 {
-    const RecordEntry entry(data + L"=" + label);
-    if (entry.IsFileCopy() || entry.Is(L"LNK")) {
-        items_.push_back({File, label, data});
-    } else if (entry.Is(L"CREATEFOLDER")) {
-        items_.push_back({Folder, label, data});
-    } else if (entry.Is(L"WRITEINIS")) {
-        items_.push_back({File, label, SplitFields(data, L'\x0001')[0]});
-    } else if (entry.Is(L"REG") || entry.Is(L"OLDVERREG") || entry.Is(L"CREATEKEY") || entry.Is(L"OLDVERCREATEKEY")) {
-        const std::vector<std::wstring> fields = SplitFields(data, L'\x007F');
-        const bool value = entry.Is(L"REG") || entry.Is(L"OLDVERREG");
-        const HKEY root = fields.size() >= 2 ? KnownRootKey(fields[0]) : nullptr;
-        if (!root || (value && fields.size() < 3))
+    const EntryKind* kind = entry.Row();
+    // What the engine skips, it leaves as it is: nothing to show either way.
+    if (!kind || !kind->Fits(entry.Fields().size()))
+        return;
+    const std::wstring& label = entry.Kind();
+    switch (kind->step) {
+    case EntryStep::Shortcuts:
+    case EntryStep::Files: items_.push_back({File, label, entry.Data()}); break;
+    case EntryStep::Folders: items_.push_back({Folder, label, entry.Data()}); break;
+    case EntryStep::IniValues: items_.push_back({File, label, entry.Field(0)}); break;
+    case EntryStep::RegistryValues:
+    case EntryStep::RegistryKeys: {
+        const bool value = kind->step == EntryStep::RegistryValues;
+        const HKEY root = KnownRootKey(entry.Field(0));
+        if (!root)
             return;
-        const bool bothViews = is64Bit && (entry.Is(L"REG") || entry.Is(L"CREATEKEY"));
+        const bool bothViews = is64Bit && kind->views == EntryViews::OwnAnd64;
         for (REGSAM view : {REGSAM(0), REGSAM(KEY_WOW64_64KEY)}) {
             if (view && !bothViews)
                 break;
-            items_.push_back({value ? Value : Key, label, fields[1], root, view, value ? fields[2] : L""});
+            items_.push_back({value ? Value : Key, label, entry.Field(1), root, view, value ? entry.Field(2) : L""});
         }
+        break;
+    }
+    default: break;
     }
 }
 
@@ -97,10 +104,7 @@ bool RecordedItems::IsThere(const Item& item)
     }
     case Key: {
         RegistryKey key(item.root, KEY_READ | item.view, true);
-        HKEY handle = key.OpenHandle(item.path);
-        if (handle)
-            RegCloseKey(handle);
-        return handle != nullptr;
+        return static_cast<bool>(key.OpenHandle(item.path));
     }
     }
     return false;
@@ -114,9 +118,8 @@ void RecordedItems::LayDown()
         if (item.kind == File) {
             if (!CreateFolderTree(FolderOf(item.path)))
                 continue;
-            HANDLE file = CreateFileW(item.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-            if (file != INVALID_HANDLE_VALUE)
-                CloseHandle(file);
+            const KernelHandle created(
+                CreateFileW(item.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
         } else if (item.kind == Folder) {
             CreateFolderTree(item.path);
         } else {

@@ -7,6 +7,7 @@
 
 class OvUninstallModel;
 class PreviewOutput;
+class RecordEntry;
 
 // What the components the run is about to remove have recorded (files, shortcuts,
 // folders, INI files, registry values and keys) plus the product's own traces (its
@@ -38,7 +39,7 @@ private:
         bool after = false;
     };
 
-    void Collect(const std::wstring& label, const std::wstring& data, bool is64Bit);
+    void Collect(const RecordEntry& entry, bool is64Bit);
     static bool IsThere(const Item& item);
     static std::wstring Describe(const Item& item);
 

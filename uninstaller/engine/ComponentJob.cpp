@@ -6,12 +6,16 @@
 #include "ProgramRuns.h"
 #include "RecordEntry.h"
 #include "RegistryUndo.h"
+#include "RunNotes.h"
 #include "SharedDlls.h"
 #include "SystemSettingsUndo.h"
 #include "FileHelpers.h"
+#include "PathHelpers.h"
 #include "RegistryKey.h"
 
 #include <windows.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,15 +46,26 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
     const std::vector<RecordEntry> entries = ParseEntries(record->GetSectionEntries(realIdent));
     if (entries.empty()) {
         Info(L"Query Uninstall Log Failed, sRealIdent = " + realIdent);
+        // A section that holds no entry (an XML record's empty <Entry>) has
+        // nothing to undo; kept, it would keep the product from ever being removed
+        // completely.
+        const std::vector<std::wstring> sections = record->GetSectionNames();
+        if (std::find(sections.begin(), sections.end(), realIdent) != sections.end()) {
+            record->RemoveSection(realIdent);
+            record->Save();
+            if (record->IsEmpty() && !DeleteFileW(recordPath.c_str()))
+                OvInstallLog::Instance()->Error(L"deleteFileError:" + recordPath);
+        }
         return;
     }
+    const std::size_t keysBefore = componentKeys ? componentKeys->size() : 0;
     Info(L"readSectionKeyValue Finished");
     this->realIdent = realIdent;
 
     readOldVersion(entries, *this);
-    doUnSysEnvs(entries);
+    doUnSysEnvs(entries, *this);
     Info(L"doUnSysEnvs Finished");
-    doRestoreIniValues(entries);
+    doRestoreIniValues(entries, *this);
     doExecutes(entries, *this);
     Info(L"doExecutes Finished");
     doDeleteLinkFiles(entries);
@@ -65,11 +80,31 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
     Info(L"doDeletePaths Finished");
 
     record->RemoveSection(realIdent);
+    if (componentKeys) {
+        for (std::size_t i = keysBefore; i < componentKeys->size(); ++i)
+            RunNotes::NotePendingKey(*record, (*componentKeys)[i]);
+    }
     record->Save();
     if (record->IsEmpty() && !DeleteFileW(recordPath.c_str()))
         OvInstallLog::Instance()->Error(L"deleteFileError:" + recordPath);
     doUnregisterSharedComponent(productKey, realIdent);
     Info(L"DoUninstallComponent Finished");
+}
+
+void ComponentJob::ForgetBeforeActing(const RecordEntry& entry)
+{
+    if (!record || realIdent.empty() || !entry.Row() || entry.Row()->repeat != EntryRepeat::Once)
+        return;
+    // Saved also when the entry was not found: notes made for it go in this save.
+    record->RemoveEntry(realIdent, entry.Data(), entry.Kind());
+    record->Save();
+}
+
+std::vector<OvUninstallLog*> ComponentJob::NotedRecords() const
+{
+    if (!runRecords.empty())
+        return runRecords;
+    return std::vector<OvUninstallLog*>(1, record);
 }
 
 void UninstallComponent(ComponentJob& job, std::vector<std::wstring>* componentKeys)
@@ -108,9 +143,12 @@ void doDeleteProductLink(const std::wstring& productKey)
     if (!key.OpenForRead(keyPath))
         return;
     const std::wstring link = key.ReadString(L"LinkFile");
-    if (!link.empty()) {
+    if (!link.empty() && !IsAbsolutePath(link)) {
+        // Resolved against the working folder, it would name whatever lies there.
+        OvInstallLog::Instance()->Warning(L"LinkFile without an absolute path left alone: " + link);
+    } else if (!link.empty()) {
         RemoveSharedDllEntry(link);
-        DeleteFileAndPrune(link);
+        DeleteFileAndEmptyFolders(link);
     }
     key.Close();
 }

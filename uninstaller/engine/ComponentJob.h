@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordEntry.h"
+
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -26,11 +28,25 @@ public:
     // Folders (with a trailing backslash) the file step removed: the folder step
     // need not look for them again.
     std::unordered_set<std::wstring> removedFolders;
+    // Every record of the run (the product's, the shared components'), whose notes
+    // (RunNotes) tell what a killed run before this one did; the job's own record
+    // when empty.
+    std::vector<OvUninstallLog*> runRecords;
 
     // Undoes the component `ident` from its record, step by step in the fixed
     // order, then removes its section and saves the record (deleting the file once
-    // no section is left) and takes it out of the product's shared components.
+    // it holds nothing) and takes it out of the product's shared components. The
+    // registry keys the steps left for the run's clean-up are noted in the record
+    // in the same save, so a kill after it cannot lose them.
     void DoUninstallComponent(const std::wstring& ident);
+    // runRecords, or the job's record when none are given.
+    std::vector<OvUninstallLog*> NotedRecords() const;
+    // For an entry whose kind must happen at most once (EntryRepeat::Once): takes it
+    // out of the component's section and saves the record before it is carried
+    // out, so that a kill leaves at worst what it would have undone, never a second
+    // action. Entries of other kinds stay. Notes made in the record just before go
+    // into the same save.
+    void ForgetBeforeActing(const RecordEntry& entry);
 };
 
 // The engine's entry: the sequence for the job's component, then, once its record

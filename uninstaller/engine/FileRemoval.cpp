@@ -10,7 +10,9 @@
 #include "OvUninstallProgress.h"
 #include "PathHelpers.h"
 #include "SharedDllList.h"
+#include "RunNotes.h"
 #include "SharedDlls.h"
+#include "TextHelpers.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -34,17 +36,46 @@ bool IsWindowsVista()
 // A count lowered once must not be lowered again when the component runs a second
 // time after a kill before its end (its record section is saved only then): the
 // entry is changed in place to keep the file, and saved, before the count goes
-// down. A kill between the two leaves the count one too high, which at worst
-// leaves the file behind one day, instead of deleting a file that another product
-// still needs. The entry stays in its section, so a section that held nothing but
-// shared files is still found, and removed, by the next run.
-void KeepFileInLaterRuns(ComponentJob& job, const std::wstring& path)
+// down, together with a note of the count as it stood. The entry stays in its
+// section, so a section that held nothing but shared files is still found, and
+// removed, by the next run, which lowers the count only if it still stands at the
+// noted one (ResumeRelease).
+void KeepFileInLaterRuns(ComponentJob& job, const std::wstring& path, int count)
 {
     OvUninstallLog* record = job.record;
     if (!record || job.realIdent.empty())
         return;
-    if (record->SetEntryKind(job.realIdent, path, L"FileCopy0"))
+    if (record->SetEntryKind(job.realIdent, path, L"FileCopy0")) {
+        RunNotes::NoteSharedRelease(*record, job.realIdent, path, count);
         record->Save();
+    }
+}
+
+// For a shared file's entry a killed run changed to keep the file: the lowering it
+// noted, made now when the count still stands where it was noted, and the file
+// handed on for deletion when that was the last reference (also when the killed run
+// got as far as deleting the value but not the file). False when nothing was noted.
+bool ResumeRelease(ComponentJob& job, const RecordEntry& entry, SharedDllList& sharedDlls,
+                   std::vector<std::wstring>& deleteList)
+{
+    if (!job.record || job.realIdent.empty() || (entry.FileFlags() & kFlagDelete))
+        return false;
+    const std::wstring& path = entry.Data();
+    const int noted = RunNotes::SharedReleaseFrom(*job.record, job.realIdent, path);
+    if (noted <= 0)
+        return false;
+    const int count = ReadSharedDllCount(path);
+    const bool last = (count == noted && sharedDlls.Release(path) == 0) || (count == kSharedDllNoCount && noted == 1);
+    if (last && FileExists(path)) {
+        sharedDlls.Remove(path);
+        deleteList.push_back(path);
+    }
+    return true;
+}
+
+bool IsShortcutFile(const std::wstring& path)
+{
+    return EqualsIgnoringCase(ExtensionOf(FileNameOf(path)), L"lnk");
 }
 
 bool UserAgreesToRemove(const std::wstring& path)
@@ -58,25 +89,26 @@ bool UserAgreesToRemove(const std::wstring& path)
 
 void doDeleteLinkFiles(const std::vector<RecordEntry>& entries)
 {
-    for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"LNK"))
-            continue;
-        OvUninstallProgress::Instance()->Advance();
+    ForEachEntry(entries, EntryStep::Shortcuts, [](const RecordEntry& entry) {
         const std::wstring& link = entry.Data();
-        if (IsWindowsVista())
+        // Only a shortcut file can be unpinned: for a program the verb is unknown, and
+        // the shell falls back to starting it.
+        if (IsShortcutFile(link) && IsWindowsVista())
             ShellExecuteW(nullptr, L"TaskbarUnPin", link.c_str(), nullptr, nullptr, SW_SHOW);
         RemoveSharedDllEntry(link);
-        DeleteFileAndPrune(link);
-    }
+        // A shortcut's folder is never recorded: it goes with the shortcut, also
+        // when a killed run before this one deleted the shortcut but not the folder.
+        DeleteFileAndEmptyFolders(link);
+    });
 }
 
 void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     std::vector<std::wstring> deleteList;
     SharedDllList sharedDlls;
-    for (const RecordEntry& entry : entries) {
-        if (!entry.IsFileCopy())
-            continue;
+    ForEachEntry(entries, EntryStep::Files, [&](const RecordEntry& entry) {
+        if (ResumeRelease(job, entry, sharedDlls, deleteList))
+            return;
         const std::wstring& path = entry.Data();
         const int flags = entry.FileFlags();
         if (!(flags & kFlagShared) && !sharedDlls.Names(path)) {
@@ -84,31 +116,35 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
             // it, which spares a large product a second look at every file.
             if (flags & kFlagDelete)
                 deleteList.push_back(path);
-            continue;
+            return;
         }
         if (!FileExists(path)) {
             sharedDlls.Remove(path);
-            continue;
+            return;
         }
         if (!(flags & kFlagDelete))
-            continue;
+            return;
         bool remove = false;
         if (!(flags & kFlagShared)) {
             remove = true;
         } else {
-            if (sharedDlls.Names(path))
-                KeepFileInLaterRuns(job, path);
+            if (sharedDlls.Names(path)) {
+                const int count = ReadSharedDllCount(path);
+                if (count > 0)
+                    KeepFileInLaterRuns(job, path, count);
+            }
             const int left = sharedDlls.Release(path);
             if (left == 0)
                 remove = true;
-            else if (left < 0)
+            else if (left == kSharedDllNoCount)
                 remove = (flags & kFlagAskWithoutCount) && !job.silent && UserAgreesToRemove(path);
+            // A count that cannot be read keeps the file, unasked.
         }
         if (!remove)
-            continue;
+            return;
         sharedDlls.Remove(path);
         deleteList.push_back(path);
-    }
+    });
     if (!deleteList.empty()) {
         OvUninstallDeleteFileWorker worker(deleteList, job.removedFolders);
         worker.Run();
@@ -118,9 +154,7 @@ void doDeleteFiles(const std::vector<RecordEntry>& entries, ComponentJob& job)
 void doDeletePaths(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     std::vector<std::wstring> folders;
-    for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"CREATEFOLDER"))
-            continue;
+    ForEachEntry(entries, EntryStep::Folders, [&](const RecordEntry& entry) {
         const std::wstring& folder = entry.Data();
         // One the file step removed went with the parents it left empty; looking
         // for it again would cost Windows a search of its parent. It is a step all
@@ -129,7 +163,7 @@ void doDeletePaths(const std::vector<RecordEntry>& entries, ComponentJob& job)
             OvUninstallProgress::Instance()->Advance();
         else
             folders.push_back(folder);
-    }
+    });
     if (!folders.empty()) {
         OvUninstallDeletePathWorker worker(folders);
         worker.Run();

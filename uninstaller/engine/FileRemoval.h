@@ -6,8 +6,8 @@
 
 class ComponentJob;
 
-// "LNK" entries: unpinned from the taskbar, taken off the shared-DLL list, deleted
-// with the folders they leave empty.
+// "LNK" entries: unpinned from the taskbar when they name a shortcut file (".lnk"),
+// taken off the shared-DLL list, deleted with the folders they leave empty.
 void doDeleteLinkFiles(const std::vector<RecordEntry>& entries);
 // Entries whose kind contains "FileCopy": the flags after it decide whether the
 // file goes (bit 1), whether it is shared (bit 0, counted in the shared-DLL list)

@@ -2,6 +2,7 @@
 
 #include "FileHelpers.h"
 #include "PathHelpers.h"
+#include "ScopedHandle.h"
 #include "TextHelpers.h"
 
 #include <windows.h>
@@ -21,10 +22,8 @@ std::vector<std::wstring> g_moved;
 int FoundAs(const std::wstring& path)
 {
     WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileW(path.c_str(), &found)))
         return 0;
-    FindClose(search);
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 2 : 1;
 }
 
@@ -49,11 +48,17 @@ bool MoveLockedFileAside(const std::wstring& path)
     const std::wstring temp = TempFolder();
     const std::wstring base = !temp.empty() && temp[0] == path[0] ? temp : ParentOf(ParentOf(path)) + L"\\";
     const std::wstring folder = base + LockedFilesFolderName() + L"\\";
+    // Everything is registered for deletion at restart before it exists: a kill
+    // after the folder is made or the file is moved must not leave either for good.
+    // Windows takes a registration for a name that is not there yet.
     bool createdHere = false;
     {
         std::lock_guard<std::mutex> guard(g_createdLock);
-        if (FoundAs(RemoveBackslash(folder)) != 2 && CreateFolderTree(folder))
-            g_created.insert(folder);
+        if (FoundAs(RemoveBackslash(folder)) != 2) {
+            MoveFileExW(RemoveBackslash(folder).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+            if (CreateFolderTree(folder))
+                g_created.insert(folder);
+        }
         createdHere = g_created.count(folder) != 0;
     }
     const std::wstring stem = folder + L"~" + FileTitleOf(path);
@@ -65,16 +70,16 @@ bool MoveLockedFileAside(const std::wstring& path)
         if (FoundAs(target) != 1)
             break;
     }
-    if (!MoveFileW(path.c_str(), target.c_str()))
-        return false;
-    {
-        std::lock_guard<std::mutex> guard(g_createdLock);
-        g_moved.push_back(path);
-    }
     MoveFileExW(target.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     // Restart deletes in the order registered: the folder is registered again after
-    // each file moved into it, so the last registration finds it empty.
+    // each file that goes into it, so the last registration finds it empty.
     if (createdHere)
         MoveFileExW(RemoveBackslash(folder).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    // Should the move fail, the registered name stays unused and deleting it at
+    // restart finds nothing.
+    if (!MoveFileW(path.c_str(), target.c_str()))
+        return false;
+    std::lock_guard<std::mutex> guard(g_createdLock);
+    g_moved.push_back(path);
     return true;
 }

@@ -43,7 +43,6 @@ void OvUninstallDeleteFileWorker::Work()
         for (const std::wstring& above : found->second)
             ++pending[above];
     }
-    std::unordered_set<std::wstring> deletedIn;
 
     const auto progress = OvUninstallProgress::Instance();
     for (auto file = files_.rbegin(); file != files_.rend(); ++file) {
@@ -55,12 +54,12 @@ void OvUninstallDeleteFileWorker::Work()
             progress->Advance();
         if (!gone)
             MoveLockedFileAside(*file);
-        if (deleted)
-            deletedIn.insert(folder);
         const std::vector<std::wstring>& above = ancestors[folder];
         for (const std::wstring& parent : above)
             --pending[parent];
-        if (--pending[folder] != 0 || !deletedIn.count(folder))
+        // Also when none of its files was there any more: a run killed after their
+        // deletion, before their folder's, left it to this one.
+        if (--pending[folder] != 0)
             continue;
         // Up from the folder while each one is empty; a parent still waiting for
         // listed files below it is not even looked at: its turn comes later.

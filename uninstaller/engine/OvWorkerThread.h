@@ -5,6 +5,8 @@
 // markedly slower than one that has run for a while, and a large product has a
 // file worker for each of its hundreds of components. Works are handed over one at
 // a time, as the workers never run nested or side by side.
+#include "ScopedHandle.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -20,15 +22,15 @@ public:
     // thread's last act for this work, after `finish` ran there.
     void Start(std::function<void()> work, std::function<void()> finish);
     // A manual-reset event: set while the thread has no work.
-    HANDLE Done() const { return done_; }
+    HANDLE Done() const { return done_.Get(); }
 
 private:
     OvWorkerThread() = default;
     bool Launch();
     static unsigned __stdcall Main(void* self);
 
-    HANDLE go_ = nullptr;
-    HANDLE done_ = nullptr;
+    KernelHandle go_;
+    KernelHandle done_;
     std::function<void()> work_;
     std::function<void()> finish_;
 };

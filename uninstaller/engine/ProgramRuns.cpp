@@ -2,12 +2,11 @@
 
 #include "ComponentJob.h"
 #include "FileHelpers.h"
-#include "OvInstallException.h"
 #include "OvInstallLog.h"
 #include "OvUninstallDoExecuteWorker.h"
-#include "OvUninstallProgress.h"
 #include "PathHelpers.h"
 #include "RegistryKey.h"
+#include "ScopedHandle.h"
 
 #include <boost/algorithm/string/replace.hpp>
 
@@ -16,15 +15,9 @@
 
 namespace {
 
-const wchar_t kFieldSeparator = L'\x0001';
-const int kErrorExecuteParameters = 21;
-
-std::vector<std::wstring> ExecuteFields(const RecordEntry& entry)
+bool HasFolder(const std::wstring& file)
 {
-    std::vector<std::wstring> fields = entry.Fields(kFieldSeparator);
-    if (fields.size() != 4)
-        throw OvInstallException() << tag_err_no(kErrorExecuteParameters) << tag_err_msg(L"");
-    return fields;
+    return file.find_first_of(L"\\/:") != std::wstring::npos;
 }
 
 } // namespace
@@ -33,10 +26,10 @@ void readOldVersion(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     job.oldVersion.clear();
     for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"OLDVERKEY"))
+        if (!entry.IsFor(EntryStep::ReadOldVersion))
             continue;
         RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
-        for (const std::wstring& piece : entry.Fields(L';')) {
+        for (const std::wstring& piece : entry.Fields()) {
             if (piece.empty())
                 continue;
             key.Close();
@@ -51,28 +44,30 @@ void readOldVersion(const std::vector<RecordEntry>& entries, ComponentJob& job)
 
 void doExecutes(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
-    for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"EXECUTE"))
-            continue;
-        OvUninstallProgress::Instance()->Advance();
-        std::vector<std::wstring> fields;
-        try {
-            fields = ExecuteFields(entry);
-        } catch (const OvInstallException&) {
-            OvInstallLog::Instance()->Warning(L"Uninstall Execute Param Error");
-            continue;
-        }
-        const std::wstring& file = fields[0];
-        std::wstring parameters = fields[1];
-        boost::algorithm::ireplace_all(parameters, L"%OLDVERVALUE%", job.oldVersion);
-        const int show = fields[3] == L"1" && !job.silent ? SW_SHOW : SW_HIDE;
-        if (fields[2] == L"1") {
-            OvUninstallDoExecuteWorker worker(file, parameters, show);
-            worker.Run();
-        } else {
-            ShellExecuteW(nullptr, nullptr, file.c_str(), parameters.c_str(), FolderOf(file).c_str(), show);
-        }
-    }
+    ForEachEntry(
+        entries, EntryStep::Programs,
+        [&](const RecordEntry& entry) {
+            // A program may do anything, so it never runs twice: its entry goes
+            // first, and a kill between the two leaves it unrun.
+            job.ForgetBeforeActing(entry);
+            const std::wstring& file = entry.Field(0);
+            // A program named with its folder runs from there or not at all; a bare
+            // name is found the system's way.
+            if (HasFolder(file) && !FileExists(file)) {
+                OvInstallLog::Instance()->Warning(L"Program to run at uninstall not found, not started: " + file);
+                return;
+            }
+            std::wstring parameters = entry.Field(1);
+            boost::algorithm::ireplace_all(parameters, L"%OLDVERVALUE%", job.oldVersion);
+            const int show = entry.Field(3) == L"1" && !job.silent ? SW_SHOW : SW_HIDE;
+            if (entry.Field(2) == L"1") {
+                OvUninstallDoExecuteWorker worker(file, parameters, show);
+                worker.Run();
+            } else {
+                ShellExecuteW(nullptr, nullptr, file.c_str(), parameters.c_str(), FolderOf(file).c_str(), show);
+            }
+        },
+        L"Uninstall Execute Param Error");
 }
 
 unsigned long RunAndWait(const std::wstring& file, const std::wstring& parameters, int showCommand)
@@ -81,11 +76,12 @@ unsigned long RunAndWait(const std::wstring& file, const std::wstring& parameter
     if (FileExists(file)) {
         wchar_t shortPath[261] = {};
         const DWORD length = GetShortPathNameW(file.c_str(), shortPath, 261);
-        // Without a short form the full path is quoted: an empty program text
-        // would make the first parameter the program.
-        program = length > 0 && length < 261 ? std::wstring(shortPath) : L"\"" + file + L"\"";
+        if (length > 0 && length < 261)
+            program = shortPath;
     }
-    std::wstring commandLine = program + L" " + parameters;
+    // Always quoted: unquoted, "C:\Program Files\Vendor\tool.exe" would start
+    // "C:\Program.exe" when there is one (a short form may keep blanks too).
+    std::wstring commandLine = L"\"" + program + L"\" " + parameters;
 
     SECURITY_ATTRIBUTES processAttributes = {sizeof processAttributes, nullptr, TRUE};
     SECURITY_ATTRIBUTES threadAttributes = {sizeof threadAttributes, nullptr, TRUE};
@@ -97,12 +93,12 @@ unsigned long RunAndWait(const std::wstring& file, const std::wstring& parameter
     if (!CreateProcessW(nullptr, &commandLine[0], &processAttributes, &threadAttributes, FALSE, NORMAL_PRIORITY_CLASS,
                         nullptr, nullptr, &startup, &process))
         return 0;
-    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT) {
+    const KernelHandle processHandle(process.hProcess);
+    const KernelHandle threadHandle(process.hThread);
+    while (WaitForSingleObject(processHandle.Get(), 50) == WAIT_TIMEOUT) {
     }
     DWORD exitCode = 0;
-    if (!GetExitCodeProcess(process.hProcess, &exitCode))
+    if (!GetExitCodeProcess(processHandle.Get(), &exitCode))
         exitCode = 0;
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
     return exitCode;
 }

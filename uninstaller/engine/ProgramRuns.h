@@ -12,8 +12,10 @@ class ComponentJob;
 void readOldVersion(const std::vector<RecordEntry>& entries, ComponentJob& job);
 // "Execute" entries (program, parameters, wait flag, show flag), in record order;
 // "%OLDVERVALUE%" in the parameters, found ignoring case, becomes the job's
-// oldVersion. Waited programs run on a worker thread; a silent job hides them.
+// oldVersion. Waited programs run on a worker thread; a silent job hides them. A
+// program named with a folder that is not there is logged and not started. A program
+// runs at most once: its entry leaves the record before it starts.
 void doExecutes(const std::vector<RecordEntry>& entries, ComponentJob& job);
-// Starts the program (its short path when it exists) with the parameters and waits
-// for its end; its exit code, 0 when it could not be started.
+// Starts the program (its short path when it exists, quoted) with the parameters and
+// waits for its end; its exit code, 0 when it could not be started.
 unsigned long RunAndWait(const std::wstring& file, const std::wstring& parameters, int showCommand);

@@ -1,8 +1,10 @@
 #include "RecordEntry.h"
 
+#include "OvInstallLog.h"
+#include "OvUninstallProgress.h"
+#include "PathHelpers.h"
 #include "TextHelpers.h"
 
-#include <locale>
 #include <stdexcept>
 
 RecordEntry::RecordEntry(const std::wstring& text) : text_(text)
@@ -13,20 +15,9 @@ RecordEntry::RecordEntry(const std::wstring& text) : text_(text)
     hasKind_ = true;
     data_ = text.substr(0, equals);
     kind_ = text.substr(equals + 1);
-    upperKind_ = kind_;
-    const std::locale& classic = std::locale::classic();
-    for (wchar_t& c : upperKind_)
-        c = std::toupper(c, classic);
-}
-
-bool RecordEntry::Is(const wchar_t* upperKind) const
-{
-    return hasKind_ && upperKind_ == upperKind;
-}
-
-bool RecordEntry::IsFileCopy() const
-{
-    return hasKind_ && upperKind_.find(L"FILECOPY") != std::wstring::npos;
+    row_ = EntryKind::Find(kind_);
+    if (row_)
+        fields_ = row_->Split(data_);
 }
 
 int RecordEntry::FileFlags() const
@@ -41,26 +32,6 @@ int RecordEntry::FileFlags() const
     }
 }
 
-std::vector<std::wstring> RecordEntry::Fields(wchar_t separator) const
-{
-    return SplitFields(data_, separator);
-}
-
-std::vector<std::wstring> SplitFields(const std::wstring& text, wchar_t separator)
-{
-    std::vector<std::wstring> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::wstring::npos) {
-            fields.push_back(text.substr(start));
-            return fields;
-        }
-        fields.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 std::vector<RecordEntry> ParseEntries(const std::vector<std::wstring>& texts)
 {
     std::vector<RecordEntry> entries;
@@ -68,4 +39,28 @@ std::vector<RecordEntry> ParseEntries(const std::vector<std::wstring>& texts)
     for (const std::wstring& text : texts)
         entries.emplace_back(text);
     return entries;
+}
+
+void ForEachEntry(const std::vector<RecordEntry>& entries, EntryStep step,
+                  const std::function<void(const RecordEntry&)>& act, const std::wstring& misfitWarning)
+{
+    for (const RecordEntry& entry : entries) {
+        if (!entry.IsFor(step))
+            continue;
+        const EntryKind& kind = *entry.Row();
+        if (kind.advance == EntryAdvance::PerEntry)
+            OvUninstallProgress::Instance()->Advance();
+        if (!kind.Fits(entry.Fields().size())) {
+            OvInstallLog::Instance()->Warning(
+                misfitWarning.empty() ? L"Entry with too few fields skipped: " + entry.Text() : misfitWarning);
+            continue;
+        }
+        // Resolved against the uninstaller's working folder, a relative path would name
+        // whatever lies there.
+        if (kind.pathField >= 0 && !IsAbsolutePath(entry.Field(static_cast<std::size_t>(kind.pathField)))) {
+            OvInstallLog::Instance()->Warning(L"Entry without an absolute path skipped: " + entry.Text());
+            continue;
+        }
+        act(entry);
+    }
 }

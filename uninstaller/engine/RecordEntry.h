@@ -1,11 +1,15 @@
 #pragma once
 
+#include "EntryKind.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
 // One entry of a component's section as the engine reads it: the text before the
-// first '=' is the entry's data, the text after it the entry's kind. Kinds are
-// compared ignoring case; "FileCopy" is found anywhere in the kind.
+// first '=' is the entry's data, the text after it the entry's kind, which names
+// the row of the entry vocabulary (EntryKind) that says which step undoes it and
+// how its data splits into fields.
 class RecordEntry {
 public:
     explicit RecordEntry(const std::wstring& text);
@@ -15,24 +19,32 @@ public:
     const std::wstring& Text() const { return text_; }
     const std::wstring& Data() const { return data_; }
     const std::wstring& Kind() const { return kind_; }
-    // The whole kind equals `upperKind` (given in upper case) ignoring case.
-    bool Is(const wchar_t* upperKind) const;
-    bool IsFileCopy() const;
+    // The vocabulary's row for the kind; none for kinds no step handles.
+    const EntryKind* Row() const { return row_; }
+    bool IsFor(EntryStep step) const { return row_ && row_->step == step; }
     // The number after the kind's first eight characters; 2 when there is none or
     // it does not fit an int.
     int FileFlags() const;
-    // The data split at `separator`, empty fields kept.
-    std::vector<std::wstring> Fields(wchar_t separator) const;
+    // The data split at the kind's separator, empty fields kept; all of the data
+    // for a kind without one.
+    const std::vector<std::wstring>& Fields() const { return fields_; }
+    const std::wstring& Field(std::size_t index) const { return fields_[index]; }
 
 private:
     std::wstring text_;
     std::wstring data_;
     std::wstring kind_;
-    std::wstring upperKind_;
+    const EntryKind* row_ = nullptr;
+    std::vector<std::wstring> fields_;
     bool hasKind_ = false;
 };
 
 std::vector<RecordEntry> ParseEntries(const std::vector<std::wstring>& texts);
-// `text` split at `separator`, empty fields kept (a trailing separator gives a
-// trailing empty field).
-std::vector<std::wstring> SplitFields(const std::wstring& text, wchar_t separator);
+
+// One step's turn over a component's entries: every entry of a kind the step
+// handles, in record order, counts its progress step when its kind counts one per
+// entry, and then goes to `act`, unless its fields do not fit its kind or the path
+// it names is not absolute: such an entry is skipped after a warning line
+// (`misfitWarning` for fields that do not fit, when given).
+void ForEachEntry(const std::vector<RecordEntry>& entries, EntryStep step,
+                  const std::function<void(const RecordEntry&)>& act, const std::wstring& misfitWarning = L"");

@@ -2,8 +2,8 @@
 
 #include "ComponentJob.h"
 #include "OvInstallLog.h"
-#include "OvUninstallProgress.h"
 #include "RegistryKey.h"
+#include "TextHelpers.h"
 
 #include <memory>
 
@@ -19,13 +19,9 @@ bool NamesNoSubkey(const std::wstring& subkey)
 }
 
 // The root, or none after a warning, for the entry's first field.
-HKEY RootOf(const RecordEntry& entry, const std::vector<std::wstring>& fields, std::size_t needed)
+HKEY RootOf(const RecordEntry& entry)
 {
-    if (fields.size() < needed) {
-        OvInstallLog::Instance()->Warning(L"Entry with too few fields skipped: " + entry.Text());
-        return nullptr;
-    }
-    HKEY root = KnownRootKey(fields[0]);
+    HKEY root = KnownRootKey(entry.Field(0));
     if (!root)
         OvInstallLog::Instance()->Warning(L"Entry with an unknown root key skipped: " + entry.Text());
     return root;
@@ -60,10 +56,8 @@ void ProcessKeyIn(HKEY root, REGSAM view, const std::wstring& rootName, const st
                   ComponentJob& job)
 {
     RegistryKey key(root, KEY_ALL_ACCESS | view, true);
-    HKEY handle = key.OpenHandle(subkey);
-    if (!handle)
+    if (!key.OpenHandle(subkey))
         return;
-    RegCloseKey(handle);
     if (HasNoSubkeys(key, subkey) && HasNoValues(key, subkey)) {
         key.DeleteTree(subkey);
         return;
@@ -89,48 +83,42 @@ HKEY KnownRootKey(const std::wstring& name)
 void doDeleteRegValues(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
     ValueDeleter own, wide, earlier;
-    for (const RecordEntry& entry : entries) {
-        const bool current = entry.Is(L"REG");
-        if (!current && !entry.Is(L"OLDVERREG"))
-            continue;
-        OvUninstallProgress::Instance()->Advance();
-        const std::vector<std::wstring> fields = entry.Fields(kFieldSeparator);
-        const HKEY root = RootOf(entry, fields, 3);
+    ForEachEntry(entries, EntryStep::RegistryValues, [&](const RecordEntry& entry) {
+        const HKEY root = RootOf(entry);
         if (!root)
-            continue;
-        if (current) {
-            own.Delete(root, 0, fields[1], fields[2]);
+            return;
+        const std::wstring& subkey = entry.Field(1);
+        const std::wstring& name = entry.Field(2);
+        if (entry.Row()->views == EntryViews::OwnAnd64) {
+            own.Delete(root, 0, subkey, name);
             if (job.isX64)
-                wide.Delete(root, KEY_WOW64_64KEY, fields[1], fields[2]);
+                wide.Delete(root, KEY_WOW64_64KEY, subkey, name);
         } else {
-            earlier.Delete(root, KEY_WOW64_32KEY, fields[1], fields[2]);
+            earlier.Delete(root, KEY_WOW64_32KEY, subkey, name);
         }
-    }
+    });
 }
 
 void doDeleteRegKeys(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
-    for (const RecordEntry& entry : entries) {
-        const bool current = entry.Is(L"CREATEKEY");
-        if (!current && !entry.Is(L"OLDVERCREATEKEY"))
-            continue;
-        OvUninstallProgress::Instance()->Advance();
-        const std::vector<std::wstring> fields = entry.Fields(kFieldSeparator);
-        const HKEY root = RootOf(entry, fields, 2);
+    ForEachEntry(entries, EntryStep::RegistryKeys, [&](const RecordEntry& entry) {
+        const HKEY root = RootOf(entry);
         if (!root)
-            continue;
-        if (NamesNoSubkey(fields[1])) {
+            return;
+        const std::wstring& rootName = entry.Field(0);
+        const std::wstring& subkey = entry.Field(1);
+        if (NamesNoSubkey(subkey)) {
             OvInstallLog::Instance()->Warning(L"Entry without a subkey skipped: " + entry.Text());
-            continue;
+            return;
         }
-        if (current) {
-            ProcessKeyIn(root, 0, fields[0], fields[1], false, job);
+        if (entry.Row()->views == EntryViews::OwnAnd64) {
+            ProcessKeyIn(root, 0, rootName, subkey, false, job);
             if (job.isX64)
-                ProcessKeyIn(root, KEY_WOW64_64KEY, fields[0], fields[1], true, job);
+                ProcessKeyIn(root, KEY_WOW64_64KEY, rootName, subkey, true, job);
         } else {
-            ProcessKeyIn(root, KEY_WOW64_32KEY, fields[0], fields[1], false, job);
+            ProcessKeyIn(root, KEY_WOW64_32KEY, rootName, subkey, false, job);
         }
-    }
+    });
 }
 
 int CleanUpComponentKeys(const std::vector<std::wstring>& componentKeys)
@@ -150,10 +138,8 @@ int CleanUpComponentKeys(const std::vector<std::wstring>& componentKeys)
                 continue;
             const REGSAM view = item.find(kMark64) != std::wstring::npos ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
             RegistryKey key(root, KEY_ALL_ACCESS | view, true);
-            HKEY handle = key.OpenHandle(pieces[1]);
-            if (!handle)
+            if (!key.OpenHandle(pieces[1]))
                 continue;
-            RegCloseKey(handle);
             // Only a key that really went counts: one that cannot be deleted would
             // otherwise start a new pass for ever.
             if (HasNoSubkeys(key, pieces[1]) && HasNoValues(key, pieces[1]) && key.DeleteTree(pieces[1]))

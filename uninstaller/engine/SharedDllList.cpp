@@ -41,9 +41,9 @@ void SharedDllList::Remove(const std::wstring& path)
 int SharedDllList::Release(const std::wstring& path)
 {
     if (!Names(path))
-        return -1;
+        return kSharedDllNoCount;
     const int left = ReleaseSharedDll(path);
-    if (left <= 0)
+    if (left == 0)
         names_.erase(Folded(path));
     return left;
 }

@@ -13,7 +13,7 @@ public:
 
     // RemoveSharedDllEntry, skipped for a path the list does not name.
     void Remove(const std::wstring& path);
-    // ReleaseSharedDll; -1 at once for a path the list does not name.
+    // ReleaseSharedDll; kSharedDllNoCount at once for a path the list does not name.
     int Release(const std::wstring& path);
     bool Names(const std::wstring& path) const;
 

@@ -1,10 +1,12 @@
 #include "SharedDlls.h"
 
+#include "OvInstallLog.h"
 #include "RegistryKey.h"
 #include "TextHelpers.h"
 
 #include <windows.h>
 
+#include <climits>
 #include <stdexcept>
 
 namespace {
@@ -26,35 +28,61 @@ void RemoveSharedDllEntry(const std::wstring& path)
     key.Close();
 }
 
-int ReleaseSharedDll(const std::wstring& path)
+namespace {
+
+// Reads the path's count from the open key: the count, or one of the answers
+// besides a count; `kind` is the value's kind.
+int CountIn(RegistryKey& key, const std::wstring& path, int& kind)
 {
-    if (path.empty())
-        return -1;
-    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS | KEY_WOW64_32KEY, true);
-    int kind = RegistryKey::KindOther;
+    kind = RegistryKey::KindOther;
     if (!key.Open(kSharedDlls, false) || !key.QueryValue(path, &kind, nullptr))
-        return -1;
-    long long count = -1;
+        return kSharedDllNoCount;
+    // 0 for anything that is no count of references.
+    long long count = 0;
     if (kind == RegistryKey::KindDword) {
         count = key.ReadDword(path);
     } else if (kind == RegistryKey::KindString) {
         try {
             count = TextToInt(key.ReadString(path));
         } catch (const std::exception&) {
-            count = -1;
+            count = 0;
         }
     }
-    const long long left = count - 1;
-    int result = 0;
-    if (left <= 0) {
-        RegDeleteValueW(key.Key(), path.c_str());
-    } else if (kind == RegistryKey::KindDword) {
-        key.WriteDword(path, static_cast<DWORD>(left));
-        result = static_cast<int>(left > 0x7FFFFFFF ? 0x7FFFFFFF : left);
-    } else {
-        key.WriteString(path, IntText(static_cast<int>(left)));
-        result = static_cast<int>(left);
+    if (count <= 0 || count > INT_MAX)
+        return kSharedDllUnreadable;
+    return static_cast<int>(count);
+}
+
+} // namespace
+
+int ReleaseSharedDll(const std::wstring& path)
+{
+    if (path.empty())
+        return -1;
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS | KEY_WOW64_32KEY, true);
+    int kind = RegistryKey::KindOther;
+    const int count = CountIn(key, path, kind);
+    if (count == kSharedDllNoCount)
+        return kSharedDllNoCount;
+    if (count == kSharedDllUnreadable) {
+        OvInstallLog::Instance()->Warning(L"SharedDLLs count not readable, the file and its count are kept: " + path);
+        return kSharedDllUnreadable;
     }
-    key.Close();
-    return result;
+    const int left = count - 1;
+    if (left == 0)
+        RegDeleteValueW(key.Key(), path.c_str());
+    else if (kind == RegistryKey::KindDword)
+        key.WriteDword(path, static_cast<DWORD>(left));
+    else
+        key.WriteString(path, IntText(left));
+    return left;
+}
+
+int ReadSharedDllCount(const std::wstring& path)
+{
+    if (path.empty())
+        return kSharedDllNoCount;
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_READ | KEY_WOW64_32KEY, true);
+    int kind = RegistryKey::KindOther;
+    return CountIn(key, path, kind);
 }

@@ -5,9 +5,19 @@
 // decimal text. An empty path names no file and changes nothing.
 #include <string>
 
+// What ReleaseSharedDll answers besides a count.
+const int kSharedDllNoCount = -1;
+const int kSharedDllUnreadable = -2;
+
 // Deletes the path's value when there is one.
 void RemoveSharedDllEntry(const std::wstring& path);
-// Lowers the path's count by one: -1 when there is no value for it, 0 when this was
-// the last reference (the value is then deleted; so is a count that is not a
-// number), otherwise the count left, written back in the value's own type.
+// Lowers the path's count by one: kSharedDllNoCount when there is no value for it,
+// 0 when this was the last reference (the value is then deleted), otherwise the
+// count left, written back in the value's own type. A count that cannot be read as
+// one (text that is no number, a type other than a DWORD or text, zero, negative or
+// beyond the int range) is left as it is, with a warning naming the value, and
+// answers kSharedDllUnreadable: another product may still need the file.
 int ReleaseSharedDll(const std::wstring& path);
+// The path's count as ReleaseSharedDll reads it, without changing it:
+// kSharedDllNoCount, kSharedDllUnreadable (without a warning) or the count.
+int ReadSharedDllCount(const std::wstring& path);

@@ -1,40 +1,69 @@
 #include "SystemSettingsUndo.h"
 
+#include "ComponentJob.h"
 #include "FileHelpers.h"
-#include "OvInstallLog.h"
 #include "OvUninstallLog.h"
 #include "OvUninstallLogFactory.h"
-#include "OvUninstallProgress.h"
 #include "RegistryKey.h"
+#include "RunNotes.h"
+#include "TextHelpers.h"
 
 #include <windows.h>
 
 namespace {
 
 const wchar_t kEnvironmentKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
-const wchar_t kFieldSeparator = L'\x0001';
 
-void SkipMalformed(const RecordEntry& entry)
+// The variable's text, unexpanded, and whether it is REG_EXPAND_SZ; empty when it
+// is missing.
+std::wstring ReadVariable(const std::wstring& name, bool& expandable)
 {
-    OvInstallLog::Instance()->Warning(L"Entry with too few fields skipped: " + entry.Text());
+    expandable = false;
+    RegistryKey reader(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
+    int kind = RegistryKey::KindOther;
+    if (!reader.OpenForRead(kEnvironmentKey) || !reader.QueryValue(name, &kind, nullptr))
+        return std::wstring();
+    expandable = kind == RegistryKey::KindExpandString;
+    return expandable ? reader.ReadExpandString(name) : reader.ReadString(name);
+}
+
+// How many of the variable's ";"-separated pieces are exactly `value`.
+int PiecesEqualTo(const std::wstring& name, const std::wstring& value)
+{
+    bool expandable = false;
+    int count = 0;
+    for (const std::wstring& piece : SplitFields(ReadVariable(name, expandable), L';')) {
+        if (piece == value)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
 
-void doUnSysEnvs(const std::vector<RecordEntry>& entries)
+void doUnSysEnvs(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
-    for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"SYSTEMENVIRONMENTS"))
-            continue;
-        OvUninstallProgress::Instance()->Advance();
-        const std::vector<std::wstring> fields = entry.Fields(kFieldSeparator);
-        if (fields.size() < 3) {
-            SkipMalformed(entry);
-            continue;
+    // A removal a killed run noted but may not have made: made now when the
+    // variable still holds as many equal pieces as before it.
+    if (job.record && !job.realIdent.empty()) {
+        for (const RunNotes::EnvironmentRemoval& removal : RunNotes::EnvironmentRemovals(*job.record, job.realIdent)) {
+            if (PiecesEqualTo(removal.name, removal.value) == removal.pieces)
+                RemoveFromEnvironmentList(removal.name, removal.value);
         }
-        if (fields[2] == L"1")
-            RemoveFromEnvironmentList(fields[0], fields[1]);
     }
+    ForEachEntry(entries, EntryStep::Environment, [&](const RecordEntry& entry) {
+        if (entry.Field(2) != L"1")
+            return;
+        const int pieces = PiecesEqualTo(entry.Field(0), entry.Field(1));
+        // Nothing to take out: the entry changes nothing, now or in a later run.
+        if (pieces == 0)
+            return;
+        if (job.record && !job.realIdent.empty())
+            RunNotes::NoteEnvironmentRemoval(*job.record, job.realIdent,
+                                             RunNotes::EnvironmentRemoval{entry.Field(0), entry.Field(1), pieces});
+        job.ForgetBeforeActing(entry);
+        RemoveFromEnvironmentList(entry.Field(0), entry.Field(1));
+    });
 }
 
 void RemoveFromEnvironmentList(const std::wstring& name, const std::wstring& value)
@@ -42,16 +71,8 @@ void RemoveFromEnvironmentList(const std::wstring& name, const std::wstring& val
     RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
     if (!key.Open(kEnvironmentKey, true))
         return;
-    std::wstring text;
     bool expandable = false;
-    {
-        RegistryKey reader(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
-        int kind = RegistryKey::KindOther;
-        if (reader.OpenForRead(kEnvironmentKey) && reader.QueryValue(name, &kind, nullptr)) {
-            expandable = kind == RegistryKey::KindExpandString;
-            text = expandable ? reader.ReadExpandString(name) : reader.ReadString(name);
-        }
-    }
+    const std::wstring text = ReadVariable(name, expandable);
 
     std::vector<std::wstring> pieces = SplitFields(text, L';');
     std::size_t found = 0;
@@ -74,29 +95,30 @@ void RemoveFromEnvironmentList(const std::wstring& name, const std::wstring& val
     key.Close();
 }
 
-void doRestoreIniValues(const std::vector<RecordEntry>& entries)
+void doRestoreIniValues(const std::vector<RecordEntry>& entries, ComponentJob& job)
 {
-    for (const RecordEntry& entry : entries) {
-        if (!entry.Is(L"WRITEINIS"))
-            continue;
-        OvUninstallProgress::Instance()->Advance();
-        const std::vector<std::wstring> fields = entry.Fields(kFieldSeparator);
-        if (fields.size() < 6) {
-            SkipMalformed(entry);
-            continue;
-        }
-        const std::wstring& path = fields[0];
-        if (fields[4] == L"0") {
-            if (FileExists(path))
-                DeleteFileW(path.c_str());
+    ForEachEntry(entries, EntryStep::IniValues, [&](const RecordEntry& entry) {
+        const std::wstring& path = entry.Field(0);
+        if (entry.Field(4) == L"0") {
+            // Emptied before its record is first read, so the record starts empty
+            // and the factory keeps it for the entries after. Noted once emptied:
+            // from then on the file holds only what was written back.
+            if (!RunNotes::IsIniReset(job.NotedRecords(), path)) {
+                if (FileExists(path))
+                    DeleteFileW(path.c_str());
+                if (job.record) {
+                    RunNotes::NoteIniReset(*job.record, path);
+                    job.record->Save();
+                }
+            }
             OvUninstallLog* ini = OvUninstallLogFactory::Instance().GetLog(path);
             if (ini && !ini->IsXmlFormat()) {
-                ini->OpenSection(fields[1]);
-                ini->SetValue(fields[2], fields[3]);
+                ini->OpenSection(entry.Field(1));
+                ini->SetValue(entry.Field(2), entry.Field(3));
                 ini->Save();
             }
         }
-        if (fields[5] == L"1" && FileExists(path))
+        if (entry.Field(5) == L"1" && FileExists(path))
             DeleteFileW(path.c_str());
-    }
+    });
 }

@@ -4,6 +4,8 @@
 #include "IUIController.h"
 #include "OvUninstallProgress.h"
 #include "RegistryUndo.h"
+#include "RunNotes.h"
+#include "RecordFileText.h"
 #include "OvUIControllerHolder.h"
 #include "ExitCodes.h"
 #include "OvInstallLog.h"
@@ -185,12 +187,14 @@ void OvUninstallModel::EndProcess(int exitCode)
 
 bool OvUninstallModel::ConfirmUninstall()
 {
+    bool anyVisible = false;
     bool anySelected = false;
     bool allSelected = true;
     for (int i = 0; i < tree_.GetCount(); ++i) {
         const OvUninstallNode* node = tree_.Get(i);
         if (!node->IsVisible())
             continue;
+        anyVisible = true;
         if (node->IsSelected())
             anySelected = true;
         else
@@ -198,7 +202,11 @@ bool OvUninstallModel::ConfirmUninstall()
     }
 
     IUIController* controller = OvUIControllerHolder::Instance().GetController();
-    if (!anySelected) {
+    // With no visible component nothing can be selected, yet the product is not
+    // gone while its Uninstall key stays: a run killed after its last component
+    // leaves the key and no component, or only hidden ones. That is finished as a
+    // complete removal (everything visible is selected), not left for ever.
+    if (!anySelected && (anyVisible || !ProductKeyExists())) {
         if (!silent_) {
             // Without a controller there is nothing to ask and nothing to remove.
             const int answer = controller ? controller->ShowConfirm(kMsgNothingSelected, {}) : kResultOk;
@@ -318,6 +326,9 @@ void OvUninstallModel::RunUninstall()
     log->Open();
     progress->SetDone(0);
 
+    // Keys a killed run before this one left for its clean-up come first.
+    componentKeys_ = RunNotes::PendingKeys(RunRecords());
+
     for (int i = tree_.GetCount() - 1; i >= 0; --i) {
         OvUninstallNode* node = tree_.Get(i);
         if (!node->IsSelected() || node->GetSection().empty())
@@ -332,6 +343,7 @@ void OvUninstallModel::RunUninstall()
         }
         progress->SetText(node->GetName());
         ComponentJob job;
+        job.runRecords = RunRecords();
         job.ident = node->GetSection();
         job.recordPath = node->GetRecordPath();
         job.productKey = productKey_;
@@ -341,10 +353,70 @@ void OvUninstallModel::RunUninstall()
     }
 
     CleanUpComponentKeys(componentKeys_);
-    if (removeAll_ && !keptSomething_)
+    FinishRecords();
+    // Only once nothing of the product is left: the traces of a product whose
+    // component failed or was skipped would orphan what that component holds.
+    if (removeAll_ && !keptSomething_ && !HoldsAnyComponent()) {
         RemoveProductTraces();
+        tracesRemoved_ = true;
+    }
     SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
     progress->PostFinished();
+}
+
+std::vector<OvUninstallLog*> OvUninstallModel::RunRecords() const
+{
+    std::vector<OvUninstallLog*> records;
+    for (OvUninstallLog* record : {productRecord_, sharedRecord_}) {
+        if (record && std::find(records.begin(), records.end(), record) == records.end())
+            records.push_back(record);
+    }
+    return records;
+}
+
+void OvUninstallModel::FinishRecords()
+{
+    const std::pair<OvUninstallLog*, std::wstring> records[] = {{productRecord_, recordPath_},
+                                                                {sharedRecord_, sharedRecordPath_}};
+    for (const auto& record : records) {
+        if (!record.first)
+            continue;
+        const bool noted = !record.first->GetNotes().empty();
+        if (noted)
+            record.first->RemoveNotes();
+        if (!record.first->IsEmpty()) {
+            if (noted)
+                record.first->Save();
+            continue;
+        }
+        // What the engine does once a record holds nothing, which the notes put
+        // off, or a run killed between emptying the record and deleting it left.
+        if (FileExists(record.second) && !DeleteFileW(record.second.c_str()))
+            OvInstallLog::Instance()->Error(L"deleteFileError:" + record.second);
+        DeleteFileW(SavingPath(record.second).c_str());
+        if (noted)
+            doDeleteProductLink(productKey_);
+    }
+}
+
+bool OvUninstallModel::HoldsAnyComponent() const
+{
+    OvUninstallNodeTree left;
+    left.AddSections(ReadSharedComponentNames(), sharedRecord_, sharedRecordPath_);
+    if (productRecord_)
+        left.AddSections(productRecord_->GetSectionNames(), productRecord_, recordPath_);
+    for (int i = 0; i < left.GetCount(); ++i) {
+        if (!left.Get(i)->GetSection().empty())
+            return true;
+    }
+    return false;
+}
+
+bool OvUninstallModel::ProductKeyExists() const
+{
+    const std::wstring keyPath = UninstallKeyPath();
+    RegistryKey key(HKEY_LOCAL_MACHINE, kReadAccess, true);
+    return !keyPath.empty() && key.OpenForRead(keyPath);
 }
 
 void OvUninstallModel::RemoveProductTraces()
@@ -355,14 +427,13 @@ void OvUninstallModel::RemoveProductTraces()
         OvInstallLog::Instance()->Error(L"RunUninstall: no product key, the Uninstall key is left alone");
         return;
     }
-    {
-        RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
-        if (key.OpenForRead(keyPath))
-            DeleteFileAndPrune(key.ReadString(L"LinkFile"));
-    }
+    // The shortcut as the engine takes it once a record is empty (its shared count,
+    // the folders it leaves empty; never a path that is not absolute).
+    doDeleteProductLink(productKey_);
+    DeleteFileW(recordPath_.c_str());
+    DeleteFileW(SavingPath(recordPath_).c_str());
     RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
     key.DeleteTree(keyPath);
-    DeleteFileW(recordPath_.c_str());
 }
 
 namespace {
@@ -385,7 +456,9 @@ void DeleteFileBeside(const std::wstring& folder, const std::wstring& name)
 
 void OvUninstallModel::FinishAndRemoveSelf()
 {
-    if (!removeAll_ || keptSomething_)
+    // While a component is left (its removal failed) the product's key stays, and
+    // so does the program, to be run again.
+    if (!removeAll_ || keptSomething_ || !tracesRemoved_)
         return;
     const std::wstring folder = FolderOf(executablePath_);
     DeleteFileBeside(folder, L"Install.pic");

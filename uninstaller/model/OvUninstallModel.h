@@ -65,7 +65,17 @@ private:
     void NormaliseSelection();
     // Record entries of the components the run will remove.
     int CountSteps() const;
-    // The product's shortcut, its Uninstall key and its record, after a complete removal.
+    // The product's record and the shared components' record, those the run works on.
+    std::vector<OvUninstallLog*> RunRecords() const;
+    // After the run's clean-up: its notes go from every record, which is then saved,
+    // or deleted (with the product's shortcut) once it holds nothing.
+    void FinishRecords();
+    // Whether the records still hold a component of the product (a section the
+    // tree would show, or a shared component the product still lists).
+    bool HoldsAnyComponent() const;
+    bool ProductKeyExists() const;
+    // The product's shortcut, its record and its Uninstall key (last, so a kill on
+    // the way leaves the key for the next run to finish from).
     void RemoveProductTraces();
     // Through the registered controller's Exit, or directly without one.
     [[noreturn]] void EndProcess(int exitCode);
@@ -73,6 +83,8 @@ private:
     bool silent_ = false;
     bool removeAll_ = false;
     bool keptSomething_ = false;
+    // The run removed the product's traces: nothing of it is left.
+    bool tracesRemoved_ = false;
     bool hasSharedComponents_ = false;
     bool international_ = false;
     int sharedDecision_ = 1;

@@ -1,5 +1,6 @@
 #include "OvUninstallNodeTree.h"
 
+#include "EntryKind.h"
 #include "OvInstallLog.h"
 #include "OvUninstallLog.h"
 #include "TextHelpers.h"
@@ -22,18 +23,15 @@ void Warn(const std::wstring& text)
     log->Warning(text);
 }
 
-const wchar_t kFieldMark = L'\x7F';
-const std::wstring kX64Mark = std::wstring(1, kFieldMark) + L"x64";
-
 // The tree path stored for a component may carry further fields, each introduced by
 // U+007F; the 64-bit marker goes first, then the last remaining field together with
 // the one character before its mark.
 std::wstring StripFields(std::wstring path)
 {
-    const size_t x64 = path.rfind(kX64Mark);
+    const size_t x64 = path.rfind(kRecordX64Field);
     if (x64 != std::wstring::npos)
         path.erase(x64);
-    const size_t mark = path.rfind(kFieldMark);
+    const size_t mark = path.rfind(kRecordFieldMark);
     if (mark != std::wstring::npos && mark > 0)
         path.erase(mark - 1);
     return path;

@@ -1,6 +1,7 @@
 #include "OvAdministratorCheck.h"
 
 #include "OvInstallLog.h"
+#include "ScopedHandle.h"
 
 namespace {
 
@@ -41,20 +42,20 @@ bool OvAdministratorCheck::IsProcessElevated() const
 std::vector<BYTE> OvAdministratorCheck::ProcessTokenGroups()
 {
     std::vector<BYTE> groups;
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    KernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive()))
         return groups;
     DWORD size = 0;
-    if (GetTokenInformation(token, TokenGroups, nullptr, 0, &size) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+    if (GetTokenInformation(token.Get(), TokenGroups, nullptr, 0, &size)
+        || GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
         OvInstallLog::Instance()->Error(L"GetTokenInformation Failure");
     } else {
         groups.assign(size, 0);
-        if (!GetTokenInformation(token, TokenGroups, groups.data(), size, &size)) {
+        if (!GetTokenInformation(token.Get(), TokenGroups, groups.data(), size, &size)) {
             OvInstallLog::Instance()->Error(L"GetTokenInformation Failure");
             groups.clear();
         }
     }
-    CloseHandle(token);
     return groups;
 }
 

@@ -7,6 +7,7 @@
 
 #include "OvInstallLog.h"
 #include "PathHelpers.h"
+#include "ScopedHandle.h"
 
 namespace {
 
@@ -80,10 +81,8 @@ bool IsExistingFolder(const std::wstring& folder)
     if (path.empty())
         return false;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileW(path.c_str(), &data)))
         return false;
-    FindClose(find);
     return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

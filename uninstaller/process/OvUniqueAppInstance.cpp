@@ -1,6 +1,7 @@
 #include "OvUniqueAppInstance.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "ExitCodes.h"
 
@@ -27,16 +28,14 @@ bool OvUniqueAppInstance::TryAcquire(const std::wstring& name)
         InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
         SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE);
         SECURITY_ATTRIBUTES attributes = {sizeof attributes, &descriptor, FALSE};
-        HANDLE mutex = CreateMutexW(&attributes, TRUE, objectName.c_str());
+        KernelHandle mutex(CreateMutexW(&attributes, TRUE, objectName.c_str()));
         if (!mutex)
             return false;
-        if (GetLastError() == ERROR_ALREADY_EXISTS) {
-            // A handle to someone else's mutex, not owned: keeping it would only hold
-            // their object open.
-            CloseHandle(mutex);
+        // A handle to someone else's mutex, not owned: keeping it would only hold
+        // their object open.
+        if (GetLastError() == ERROR_ALREADY_EXISTS)
             return false;
-        }
-        held_.push_back(mutex);
+        held_.push_back(std::move(mutex));
         return true;
     } catch (...) {
         return false;
@@ -47,10 +46,8 @@ void OvUniqueAppInstance::Release()
 {
     if (held_.empty())
         return;
-    HANDLE mutex = held_.back();
+    ReleaseMutex(held_.back().Get());
     held_.pop_back();
-    ReleaseMutex(mutex);
-    CloseHandle(mutex);
 }
 
 bool OvUniqueAppInstance::AcquireForProduct(const std::wstring& productKey)

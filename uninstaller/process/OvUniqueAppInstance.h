@@ -3,7 +3,7 @@
 // to every logged-on user. One guard per process. Every mutex a TryAcquire took
 // stays held until it is released; whatever is still held is released and closed
 // when the guard goes at process exit.
-#include <windows.h>
+#include "ScopedHandle.h"
 
 #include <memory>
 #include <string>
@@ -34,5 +34,5 @@ public:
     void AcquireForProductOrExit(const std::wstring& productKey);
 
 private:
-    std::vector<HANDLE> held_;
+    std::vector<KernelHandle> held_;
 };

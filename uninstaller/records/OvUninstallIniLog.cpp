@@ -6,6 +6,7 @@
 
 #include <boost/property_tree/ini_parser.hpp>
 
+#include "EntryKind.h"
 #include "FileHelpers.h"
 #include "OvInstallLog.h"
 #include "RecordFileText.h"
@@ -15,10 +16,10 @@ namespace {
 typedef boost::property_tree::wptree::path_type TreePath;
 
 const wchar_t kPathSeparator = L'|';
-// U+007F introduces the extra fields of a tree-path value; this one marks a
-// component installed for 64-bit Windows.
-const wchar_t kMarker64[] = L"\x7f"
-                            L"x64";
+
+// The section the notes are kept in. No installer names a component so: a
+// component's section name holds a '>'.
+const wchar_t kNotesSection[] = L"~UninstallNotes";
 
 TreePath EntryPath(const std::wstring& section, const std::wstring& key)
 {
@@ -64,6 +65,8 @@ void OvUninstallIniLog::Read()
 
 const OvUninstallIniLog::Tree* OvUninstallIniLog::FindSection(const std::wstring& section) const
 {
+    if (section == kNotesSection)
+        return nullptr;
     // An empty path would name the whole record, not the section with the empty name.
     if (section.empty()) {
         Tree::const_assoc_iterator found = tree_.find(section);
@@ -79,7 +82,7 @@ void OvUninstallIniLog::OpenSection(const std::wstring& section)
     // Only a whole top-level node of that name counts: a '.' in the name would make
     // a dotted path that reaches into another section, and the empty path is the
     // whole record; moving either would drop unrelated entries.
-    if (section.find(L'.') != std::wstring::npos)
+    if (section.find(L'.') != std::wstring::npos || section == kNotesSection)
         return;
     Tree::assoc_iterator found = tree_.find(section);
     if (found == tree_.not_found())
@@ -96,6 +99,14 @@ void OvUninstallIniLog::OpenSection(const std::wstring& section)
     if (!entries.empty())
         tree_.push_back(Tree::value_type(section, entries));
     Save();
+}
+
+OvUninstallIniLog::Tree* OvUninstallIniLog::FindTopLevel(const std::wstring& section)
+{
+    if (section == kNotesSection)
+        return nullptr;
+    Tree::assoc_iterator found = tree_.find(section);
+    return found == tree_.not_found() ? nullptr : &found->second;
 }
 
 std::wstring OvUninstallIniLog::GetValue(const std::wstring& section, const std::wstring& key,
@@ -127,8 +138,10 @@ std::vector<std::wstring> OvUninstallIniLog::GetSectionEntries(const std::wstrin
 std::vector<std::wstring> OvUninstallIniLog::GetSectionNames()
 {
     std::vector<std::wstring> names;
-    for (const Tree::value_type& node : tree_)
-        names.push_back(node.first);
+    for (const Tree::value_type& node : tree_) {
+        if (node.first != kNotesSection)
+            names.push_back(node.first);
+    }
     return names;
 }
 
@@ -141,15 +154,14 @@ void OvUninstallIniLog::Save()
 {
     // Converted completely before the file is touched, so a character the code
     // page cannot carry leaves the old file as it was.
-    if (!bytes_.Make(tree_, saveBytes_) || !WriteFileChanges(path_, savedBytes_, saveBytes_, saved_)) {
+    if (!bytes_.Make(tree_, saveBytes_) || !ReplaceFileBytes(path_, saveBytes_))
         OvInstallLog::Instance()->Warning(L"write isu log error");
-        return;
-    }
-    savedBytes_.swap(saveBytes_);
 }
 
 void OvUninstallIniLog::RemoveSection(const std::wstring& section)
 {
+    if (section == kNotesSection)
+        return;
     tree_.erase(section);
     bytes_.Forget(section);
 }
@@ -162,7 +174,7 @@ std::wstring OvUninstallIniLog::GetRealIdent(const std::wstring& ident, const st
     std::wstring value = GetValue(ident, key, std::wstring());
     if (value.empty())
         value = GetValue(ident, key + L">", std::wstring());
-    if (!value.empty() && value.find(kMarker64) != std::wstring::npos)
+    if (!value.empty() && value.find(kRecordX64Field) != std::wstring::npos)
         is64Bit = true;
     return ident;
 }
@@ -180,16 +192,58 @@ std::size_t OvUninstallIniLog::GetEntryCount(const std::wstring& section)
 
 bool OvUninstallIniLog::SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind)
 {
-    Tree::assoc_iterator found = tree_.find(section);
-    if (found == tree_.not_found())
+    Tree* entries = FindTopLevel(section);
+    if (!entries)
         return false;
     // A section's keys are unique (the reader refuses a second one and SetValue
     // replaces), so the one found is the first.
-    Tree& entries = found->second;
-    Tree::assoc_iterator entry = entries.find(key);
-    if (entry == entries.not_found())
+    Tree::assoc_iterator entry = entries->find(key);
+    if (entry == entries->not_found())
         return false;
     entry->second.data() = kind;
     bytes_.Forget(section);
     return true;
+}
+
+bool OvUninstallIniLog::RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind)
+{
+    Tree* entries = FindTopLevel(section);
+    if (!entries)
+        return false;
+    Tree::assoc_iterator entry = entries->find(key);
+    if (entry == entries->not_found() || entry->second.data() != kind)
+        return false;
+    entries->erase(entries->to_iterator(entry));
+    bytes_.Forget(section);
+    return true;
+}
+
+std::vector<std::wstring> OvUninstallIniLog::GetNotes()
+{
+    std::vector<std::wstring> notes;
+    Tree::const_assoc_iterator found = static_cast<const Tree&>(tree_).find(kNotesSection);
+    if (found != tree_.not_found()) {
+        for (const Tree::value_type& note : found->second)
+            notes.push_back(note.first + L"=" + note.second.data());
+    }
+    return notes;
+}
+
+void OvUninstallIniLog::AddNote(const std::wstring& key, const std::wstring& kind)
+{
+    Tree::assoc_iterator found = tree_.find(kNotesSection);
+    Tree& notes =
+        found != tree_.not_found() ? found->second : tree_.push_back(Tree::value_type(kNotesSection, Tree()))->second;
+    Tree::assoc_iterator note = notes.find(key);
+    if (note != notes.not_found())
+        note->second.data() = kind;
+    else
+        notes.push_back(Tree::value_type(key, Tree(kind)));
+    bytes_.Forget(kNotesSection);
+}
+
+void OvUninstallIniLog::RemoveNotes()
+{
+    tree_.erase(kNotesSection);
+    bytes_.Forget(kNotesSection);
 }

@@ -39,20 +39,26 @@ public:
     // Section and key are taken by their exact names, so a '|' or a '.' in either
     // is an ordinary character here.
     bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
+    bool RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
+    // Kept as the entries of a section of their own at the end of the file, named
+    // so that no component section has its name.
+    std::vector<std::wstring> GetNotes() override;
+    void AddNote(const std::wstring& key, const std::wstring& kind) override;
+    void RemoveNotes() override;
 
 private:
     typedef boost::property_tree::wptree Tree;
 
     void Read();
     const Tree* FindSection(const std::wstring& section) const;
+    // The top-level node of that exact name, none for the notes' own.
+    Tree* FindTopLevel(const std::wstring& section);
 
     std::wstring path_;
     std::wstring currentSection_;
     Tree tree_;
     // Kept between saves: a large record is saved after every component, and a
-    // save then converts and writes only what changed since the last one.
+    // save then converts only what changed since the last one.
     IniRecordBytes bytes_;
     std::string saveBytes_;
-    std::string savedBytes_;
-    WrittenFile saved_;
 };

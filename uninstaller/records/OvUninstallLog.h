@@ -40,4 +40,20 @@ public:
     // False, with the record unchanged, when the section or the key is absent.
     // Memory only; Save makes it last.
     virtual bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) = 0;
+    // Removes the first entry of `section` whose key is `key` and whose value is
+    // `kind`; the others stay in their order. False, with the record unchanged, when
+    // there is none. Memory only; Save makes it last.
+    virtual bool RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind) = 0;
+
+    // Notes the uninstaller keeps in the record while a removal is under way, so
+    // that a run started again after a kill goes on from what the killed one did.
+    // A note is a key and a kind, like an entry, kept apart from the sections: no
+    // section lists them and no component is made of them, while IsEmpty is false
+    // as long as the record holds one. A key holds one note; noting it again
+    // gives it the new kind. Memory only; Save makes them last.
+    //
+    // The notes as "key=kind" strings, in the order first noted.
+    virtual std::vector<std::wstring> GetNotes() = 0;
+    virtual void AddNote(const std::wstring& key, const std::wstring& kind) = 0;
+    virtual void RemoveNotes() = 0;
 };

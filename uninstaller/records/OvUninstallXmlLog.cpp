@@ -11,6 +11,8 @@ namespace {
 
 typedef OvXmlEntryIndex Layout;
 
+const wchar_t kNotes[] = L"UninstallNotes";
+
 } // namespace
 
 OvUninstallXmlLog::OvUninstallXmlLog(const std::wstring& path)
@@ -104,7 +106,7 @@ std::vector<std::wstring> OvUninstallXmlLog::GetSectionNames()
 
 bool OvUninstallXmlLog::IsEmpty()
 {
-    return Index().Entries().empty();
+    return Index().Entries().empty() && GetNotes().empty();
 }
 
 void OvUninstallXmlLog::Save()
@@ -154,12 +156,84 @@ bool OvUninstallXmlLog::SetEntryKind(const std::wstring& section, const std::wst
         std::find_if(items->begin(), items->end(), [&](const OvXmlEntryIndex::Item& item) { return item.text == key; });
     if (found == items->end())
         return false;
-    // The items are the Entry's child elements in order, and FindItems left the
-    // position on the Entry: walk to the one found and rename it.
-    for (auto it = items->begin(); it <= found; ++it)
-        document_->FindChildElem();
-    document_->IntoElem();
+    EnterItem(*items, found);
     const bool renamed = document_->SetElemName(OvXmlDocument::EncodeText(kind));
     document_->OutOfElem();
     return renamed;
+}
+
+void OvUninstallXmlLog::EnterItem(const std::vector<OvXmlEntryIndex::Item>& items,
+                                  std::vector<OvXmlEntryIndex::Item>::const_iterator item)
+{
+    // The items are the Entry's child elements in order, and FindItems left the
+    // position on the Entry: walk to the one wanted.
+    for (auto it = items.begin(); it <= item; ++it)
+        document_->FindChildElem();
+    document_->IntoElem();
+}
+
+bool OvUninstallXmlLog::RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind)
+{
+    const std::vector<OvXmlEntryIndex::Item>* items = FindItems(section);
+    if (!items)
+        return false;
+    const auto found = std::find_if(items->begin(), items->end(), [&](const OvXmlEntryIndex::Item& item) {
+        return item.text == key && item.name == kind;
+    });
+    if (found == items->end())
+        return false;
+    EnterItem(*items, found);
+    const bool removed = document_->RemoveElem();
+    document_->OutOfElem();
+    return removed;
+}
+
+bool OvUninstallXmlLog::FindNotes()
+{
+    document_->ResetPos();
+    return document_->FindElem(kNotes);
+}
+
+std::vector<std::wstring> OvUninstallXmlLog::GetNotes()
+{
+    std::vector<std::wstring> notes;
+    if (!FindNotes())
+        return notes;
+    // Decoded twice, as the entries are.
+    while (document_->FindChildElem())
+        notes.push_back(OvXmlDocument::DecodeText(document_->GetChildData()) + L"="
+                        + OvXmlDocument::DecodeText(document_->GetChildTagName()));
+    return notes;
+}
+
+void OvUninstallXmlLog::AddNote(const std::wstring& key, const std::wstring& kind)
+{
+    if (kind.empty())
+        return;
+    if (FindNotes()) {
+        while (document_->FindChildElem()) {
+            if (OvXmlDocument::DecodeText(document_->GetChildData()) == key) {
+                document_->IntoElem();
+                document_->SetElemName(OvXmlDocument::EncodeText(kind));
+                return;
+            }
+        }
+    } else {
+        // After everything else on the top level, so after <ALL>.
+        document_->ResetPos();
+        while (document_->FindElem()) {
+        }
+        document_->AddElem(kNotes);
+    }
+    FindNotes();
+    document_->IntoElem();
+    while (document_->FindElem()) {
+    }
+    document_->AddElem(OvXmlDocument::EncodeText(kind), OvXmlDocument::EncodeText(key));
+}
+
+void OvUninstallXmlLog::RemoveNotes()
+{
+    while (FindNotes())
+        document_->RemoveElem();
 }

@@ -47,6 +47,13 @@ public:
     // stays. False for an empty `kind`: an element needs a name. Like a read that
     // finds the section, it leaves the position on that Entry.
     bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
+    // Like a read that finds the section, it leaves the position on that Entry.
+    bool RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
+    // Kept as the child elements (named and filled as entries are) of a top-level
+    // <UninstallNotes> after <ALL>: the record's readers look only inside <ALL>.
+    std::vector<std::wstring> GetNotes() override;
+    void AddNote(const std::wstring& key, const std::wstring& kind) override;
+    void RemoveNotes() override;
 
 private:
     // The entries of the document as it stands (built again after a change).
@@ -56,6 +63,12 @@ private:
     // As FindEntry, and that Entry's children decoded; none (position unchanged)
     // when no Entry has the section.
     const std::vector<OvXmlEntryIndex::Item>* FindItems(const std::wstring& section);
+    // Leaves the position on the section's child element `item` (one of those
+    // FindItems gave), entered, so that the element is the current one.
+    void EnterItem(const std::vector<OvXmlEntryIndex::Item>& items,
+                   std::vector<OvXmlEntryIndex::Item>::const_iterator item);
+    // Leaves the position on the notes' element; false when there is none.
+    bool FindNotes();
 
     std::wstring path_;
     std::unique_ptr<OvXmlDocument> document_;

@@ -281,7 +281,7 @@ bool OvXmlDocument::Save(const std::wstring& path, std::wstring* failure) const
     std::string bytes;
     if (!encoding_.Encode(GetDoc(), bytes, failure))
         return false;
-    if (!WriteFileBytes(path, bytes)) {
+    if (!ReplaceFileBytes(path, bytes)) {
         const DWORD error = GetLastError();
         if (failure)
             *failure = L"the file cannot be written, error " + std::to_wstring(error);

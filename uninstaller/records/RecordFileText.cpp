@@ -1,5 +1,7 @@
 #include "RecordFileText.h"
 
+#include "ScopedHandle.h"
+
 #include <climits>
 #include <cstring>
 
@@ -18,30 +20,20 @@ bool WriteAll(HANDLE file, const char* data, size_t size)
     return true;
 }
 
-bool Describe(HANDLE file, WrittenFile& written)
-{
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(file, &info))
-        return false;
-    written.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    written.lastWrite = info.ftLastWriteTime;
-    return true;
-}
-
 } // namespace
 
 bool ReadFileBytes(const std::wstring& path, std::string& bytes)
 {
     bytes.clear();
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
     bool ok = true;
     char buffer[65536];
     for (;;) {
         DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+        if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) {
             ok = false;
             break;
         }
@@ -49,52 +41,33 @@ bool ReadFileBytes(const std::wstring& path, std::string& bytes)
             break;
         bytes.append(buffer, got);
     }
-    CloseHandle(file);
     if (!ok)
         bytes.clear();
     return ok;
 }
 
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes)
+std::wstring SavingPath(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    bool ok = WriteAll(file, bytes.data(), bytes.size());
-    if (!CloseHandle(file))
-        ok = false;
-    return ok;
+    return path + L".new";
 }
 
-bool WriteFileChanges(const std::wstring& path, const std::string& before, const std::string& bytes,
-                      WrittenFile& written)
+bool ReplaceFileBytes(const std::wstring& path, const std::string& bytes)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        written.known = false;
+    const std::wstring saving = SavingPath(path);
+    KernelHandle file(
+        CreateFileW(saving.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
-    }
-    size_t from = 0;
-    WrittenFile now;
-    if (written.known && Describe(file, now) && now.size == written.size && now.size == before.size()
-        && CompareFileTime(&now.lastWrite, &written.lastWrite) == 0) {
-        const size_t common = before.size() < bytes.size() ? before.size() : bytes.size();
-        const size_t block = 4096;
-        while (from + block <= common && memcmp(before.data() + from, bytes.data() + from, block) == 0)
-            from += block;
-        while (from < common && before[from] == bytes[from])
-            ++from;
-    }
-    LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(from);
-    bool ok = SetFilePointerEx(file, at, nullptr, FILE_BEGIN)
-              && WriteAll(file, bytes.data() + from, bytes.size() - from) && SetEndOfFile(file);
-    written.known = ok && Describe(file, written);
-    if (!CloseHandle(file))
-        ok = false;
-    return ok;
+    // On the disk before it takes the old file's place: a power cut after the move
+    // must not find a file whose blocks were never written.
+    const bool written = WriteAll(file.Get(), bytes.data(), bytes.size()) && FlushFileBuffers(file.Get());
+    if (file.Close() && written
+        && MoveFileExW(saving.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    const DWORD error = GetLastError();
+    DeleteFileW(saving.c_str());
+    SetLastError(error);
+    return false;
 }
 
 bool BytesToWide(const std::string& bytes, UINT codePage, bool strict, std::wstring& text)

@@ -8,22 +8,17 @@
 #include <string>
 
 bool ReadFileBytes(const std::wstring& path, std::string& bytes);
-// Opens the file for writing (creating or truncating it) and writes all bytes.
-bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
-
-// A file as this process left it when it last wrote it.
-struct WrittenFile {
-    bool known = false;
-    ULONGLONG size = 0;
-    FILETIME lastWrite = {};
-};
-// Writes `bytes` as the whole content of the file, creating it when needed. When
-// the file is still as `written` says and held `before`, only what follows the
-// part both share is written and the file is cut at the new end, so a record that
-// lost its last section is only cut short and a kill leaves its start as it was.
-// A file changed by anybody else since is written whole. `written` is updated.
-bool WriteFileChanges(const std::wstring& path, const std::string& before, const std::string& bytes,
-                      WrittenFile& written);
+// Makes `bytes` the whole content of the file (creating it when needed) in one
+// step that a kill or a power cut cannot split: they are written to the file
+// SavingPath names beside it, flushed to the disk, and that file then takes the
+// place of the old one (MoveFileExW with MOVEFILE_REPLACE_EXISTING and
+// MOVEFILE_WRITE_THROUGH). Anyone reading the path, a later run too, finds the old
+// content or the new one whole, never a mix. On failure the old file is as it was
+// and nothing is left beside it.
+bool ReplaceFileBytes(const std::wstring& path, const std::string& bytes);
+// Where ReplaceFileBytes writes before the move: the path followed by ".new". One
+// left behind by a kill is overwritten by the next save of the same file.
+std::wstring SavingPath(const std::wstring& path);
 
 // Bytes in `codePage` to wide text. With `strict`, invalid sequences fail;
 // otherwise they are replaced.

@@ -5,21 +5,11 @@
 
 #include <cwchar>
 
+#include "KnownFolders.h"
 #include "OvInstallLog.h"
 #include "PathHelpers.h"
+#include "ScopedHandle.h"
 #include "TextHelpers.h"
-
-namespace {
-
-bool IsExistingFolder(const std::wstring& path)
-{
-    if (path.empty())
-        return false;
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-} // namespace
 
 bool FileExists(const std::wstring& path)
 {
@@ -35,18 +25,15 @@ bool IsFolderEmpty(const std::wstring& folder)
 {
     const std::wstring pattern = AddBackslash(folder) + L"*.*";
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(pattern.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
-        return true;
-    bool empty = true;
+    FindHandle find(FindFirstFileW(pattern.c_str(), &data));
+    // A folder whose listing fails may hold anything.
+    if (!find)
+        return false;
     do {
-        if (data.cFileName[0] != L'.') {
-            empty = false;
-            break;
-        }
-    } while (FindNextFileW(find, &data));
-    FindClose(find);
-    return empty;
+        if (data.cFileName[0] != L'.')
+            return false;
+    } while (FindNextFileW(find.Get(), &data));
+    return GetLastError() == ERROR_NO_MORE_FILES;
 }
 
 bool IsFileLocked(const std::wstring& path)
@@ -54,17 +41,12 @@ bool IsFileLocked(const std::wstring& path)
     if (path.empty())
         return false;
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(path.c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE)
+    if (!FindHandle(FindFirstFileW(path.c_str(), &data)))
         return false;
-    FindClose(find);
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return true;
-    CloseHandle(file);
-    return false;
+    const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !file;
 }
 
 bool DeleteExistingFile(const std::wstring& path, bool* deleted)
@@ -78,9 +60,21 @@ bool DeleteExistingFile(const std::wstring& path, bool* deleted)
             *deleted = true;
         return true;
     }
-    const DWORD error = GetLastError();
-    if (!FileExists(path))
+    DWORD error = GetLastError();
+    const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return true;
+    // A read-only file is refused like one in use: it is the record's to delete, so
+    // the attribute goes first, and only a file really in use fails.
+    if (error == ERROR_ACCESS_DENIED && (attributes & FILE_ATTRIBUTE_READONLY)
+        && SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+        if (DeleteFileW(path.c_str())) {
+            if (deleted)
+                *deleted = true;
+            return true;
+        }
+        error = GetLastError();
+    }
     SetLastError(error);
     OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
     return false;
@@ -96,30 +90,68 @@ bool DeleteFileAndPrune(const std::wstring& path)
     return true;
 }
 
+bool DeleteFileAndEmptyFolders(const std::wstring& path)
+{
+    if (!DeleteExistingFile(path))
+        return false;
+    if (!path.empty())
+        RemoveEmptyFolders(FolderOf(path));
+    return true;
+}
+
 bool RemoveEmptyFolder(const std::wstring& folder, bool* removed)
 {
     if (removed)
         *removed = false;
     if (folder.empty())
         return false;
+    // The system's and the shell's folders (Windows, Program Files, Temp, Public
+    // Documents ...) and every folder above one were never the product's to take,
+    // however empty they are: the walk stops there.
+    if (KnownFolders::Instance().IsKnownOrAncestor(folder))
+        return false;
     // The desktop and a drive root stay whatever they hold.
     if (EqualsIgnoringCase(AddBackslash(folder), AddBackslash(DesktopFolder())))
         return false;
     if (PathIsRootW(AddBackslash(folder).c_str()))
         return false;
-    // Tried first: an empty folder then costs no search of its content.
-    if (RemoveDirectoryW(folder.c_str())) {
+    // RemoveDirectoryW takes a junction or a directory link away whatever its target
+    // holds (Wine even removes the emptied target): a link is never removed and ends
+    // the walk. The folder is looked at by its path, then opened as what it is (a
+    // link not followed) and looked at again through the handle it is removed by,
+    // so what goes is what was looked at. (Wine reports a host link through its path
+    // only.)
+    const std::wstring path = RemoveBackslash(folder);
+    const auto isPlainFolder = [](DWORD attributes) {
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+               && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    };
+    if (!isPlainFolder(GetFileAttributesW(path.c_str())))
+        return false;
+    KernelHandle handle(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FILE_BASIC_INFO info;
+    if (handle
+        && (!GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &info, sizeof info)
+            || !isPlainFolder(info.FileAttributes)))
+        return false;
+    // Removed only when empty: the system checks that as it removes it, with nothing
+    // able to slip in between a look and the removal.
+    FILE_DISPOSITION_INFO dispose = {TRUE};
+    if (handle && SetFileInformationByHandle(handle.Get(), FileDispositionInfo, &dispose, sizeof dispose)
+        && handle.Close()) {
         if (removed)
             *removed = true;
         return true;
     }
     const DWORD error = GetLastError();
-    // Already gone (the usual case for a recorded folder the file step emptied).
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+    handle.Reset();
+    // Not removed: the walk goes on only past a folder that holds nothing but names
+    // starting with '.', after the failure is logged; a listing that fails is not
+    // empty.
+    if (!IsFolderEmpty(folder))
         return false;
-    if (!IsExistingFolder(RemoveBackslash(folder)) || !IsFolderEmpty(folder))
-        return false;
-    // Empty but for names starting with '.': the failure is logged and the walk goes on.
     SetLastError(error);
     OvInstallLog::Instance()->Error(L"deleteDirError:" + folder);
     return true;

@@ -87,6 +87,13 @@ std::wstring ParentOf(const std::wstring& path)
     });
 }
 
+bool IsAbsolutePath(const std::wstring& path)
+{
+    if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\')
+        return (path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z');
+    return path.size() > 2 && path[0] == L'\\' && path[1] == L'\\';
+}
+
 std::wstring ExecutablePath()
 {
     wchar_t buffer[MAX_PATH] = {};

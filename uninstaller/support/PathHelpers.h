@@ -12,6 +12,9 @@ std::wstring FileTitleOf(const std::wstring& path); // file name without extensi
 std::wstring AddBackslash(const std::wstring& path);
 std::wstring RemoveBackslash(const std::wstring& path);
 std::wstring ParentOf(const std::wstring& path);
+// A drive letter, ':' and '\' (C:\...), or a UNC name (\\server\share...): a path
+// that names the same file whatever the working folder and drive.
+bool IsAbsolutePath(const std::wstring& path);
 
 std::wstring ExecutablePath();
 std::wstring ExecutableFolder();

@@ -48,7 +48,7 @@ RegistryKey::Target RegistryKey::Resolve(const std::wstring& path) const
         p.erase(0, 1);
     Target t;
     if (!absolute && key_) {
-        t.base = key_;
+        t.base = key_.Get();
         t.name = p;
         t.path = p.empty() ? path_ : path_ + L"\\" + p;
     } else {
@@ -62,7 +62,7 @@ RegistryKey::Target RegistryKey::Resolve(const std::wstring& path) const
 void RegistryKey::Adopt(HKEY key, const std::wstring& path)
 {
     Close();
-    key_ = key;
+    key_.Reset(key);
     path_ = path;
 }
 
@@ -99,14 +99,14 @@ bool RegistryKey::OpenForRead(const std::wstring& path)
     return false;
 }
 
-HKEY RegistryKey::OpenHandle(const std::wstring& path)
+RegistryHandle RegistryKey::OpenHandle(const std::wstring& path)
 {
     Target t = Resolve(path);
-    HKEY opened = nullptr;
+    RegistryHandle opened;
     if (RegOpenKeyExW(t.base, t.name.c_str(), 0, ViewBits() | READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
-                      &opened)
+                      opened.Receive())
         != ERROR_SUCCESS)
-        return nullptr;
+        return RegistryHandle();
     return opened;
 }
 
@@ -115,16 +115,15 @@ void RegistryKey::Close()
     if (!key_)
         return;
     if (!noFlush_)
-        RegFlushKey(key_);
-    RegCloseKey(key_);
-    key_ = nullptr;
+        RegFlushKey(key_.Get());
+    key_.Reset();
     path_.clear();
 }
 
 bool RegistryKey::QueryValue(const std::wstring& name, int* kind, DWORD* size) const
 {
     DWORD type = REG_NONE, bytes = 0;
-    if (!key_ || RegQueryValueExW(key_, name.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) {
+    if (!key_ || RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS) {
         if (kind)
             *kind = KindOther;
         if (size)
@@ -150,7 +149,8 @@ std::wstring RegistryKey::ReadText(const std::wstring& name, DWORD wantedType) c
         std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 2, L'\0');
         DWORD type = REG_NONE;
         DWORD got = static_cast<DWORD>(bytes);
-        LONG rc = RegQueryValueExW(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &got);
+        LONG rc =
+            RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &got);
         if (rc == ERROR_MORE_DATA) { // grew since the size query
             size = got;
             continue;
@@ -176,7 +176,8 @@ DWORD RegistryKey::ReadDword(const std::wstring& name) const
 {
     DWORD type = REG_NONE, value = 0, size = sizeof value;
     if (!key_
-        || RegQueryValueExW(key_, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS
+        || RegQueryValueExW(key_.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size)
+               != ERROR_SUCCESS
         || type != REG_DWORD || size != sizeof value)
         return 0xFFFFFFFF;
     return value;
@@ -187,7 +188,7 @@ LONG RegistryKey::WriteText(const std::wstring& name, const std::wstring& text, 
     if (!key_)
         return ERROR_INVALID_HANDLE;
     const std::wstring upToNul(text.c_str());
-    return RegSetValueExW(key_, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(upToNul.c_str()),
+    return RegSetValueExW(key_.Get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(upToNul.c_str()),
                           static_cast<DWORD>((upToNul.size() + 1) * sizeof(wchar_t)));
 }
 
@@ -205,7 +206,7 @@ LONG RegistryKey::WriteDword(const std::wstring& name, DWORD value)
 {
     if (!key_)
         return ERROR_INVALID_HANDLE;
-    return RegSetValueExW(key_, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    return RegSetValueExW(key_.Get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
 std::vector<std::wstring> RegistryKey::EnumSubkeyNames() const
@@ -213,14 +214,14 @@ std::vector<std::wstring> RegistryKey::EnumSubkeyNames() const
     std::vector<std::wstring> names;
     DWORD count = 0, longest = 0;
     if (!key_
-        || RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr, nullptr,
+        || RegQueryInfoKeyW(key_.Get(), nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr, nullptr,
                             nullptr, nullptr)
                != ERROR_SUCCESS)
         return names;
     std::vector<wchar_t> buffer(longest + 1);
     for (DWORD i = 0; i < count; ++i) {
         DWORD length = longest + 1;
-        if (RegEnumKeyExW(key_, i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+        if (RegEnumKeyExW(key_.Get(), i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
             names.emplace_back(buffer.data(), length);
     }
     return names;
@@ -231,14 +232,14 @@ std::vector<std::wstring> RegistryKey::EnumValueNames() const
     std::vector<std::wstring> names;
     DWORD count = 0, longest = 0;
     if (!key_
-        || RegQueryInfoKeyW(key_, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &longest, nullptr,
+        || RegQueryInfoKeyW(key_.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, &longest, nullptr,
                             nullptr, nullptr)
                != ERROR_SUCCESS)
         return names;
     std::vector<wchar_t> buffer(longest + 1);
     for (DWORD i = 0; i < count; ++i) {
         DWORD length = longest + 1;
-        if (RegEnumValueW(key_, i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+        if (RegEnumValueW(key_.Get(), i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
             names.emplace_back(buffer.data(), length);
     }
     return names;
@@ -258,24 +259,25 @@ LONG RegistryKey::DeleteKeyIn(HKEY base, const std::wstring& name) const
 
 bool RegistryKey::DeleteTreeBelow(HKEY base, const std::wstring& name)
 {
-    HKEY handle = nullptr;
+    RegistryHandle handle;
     if (RegOpenKeyExW(base, name.c_str(), 0, ViewBits() | READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS,
-                      &handle)
+                      handle.Receive())
         == ERROR_SUCCESS) {
         DWORD count = 0, longest = 0;
-        if (RegQueryInfoKeyW(handle, nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr)
+        if (RegQueryInfoKeyW(handle.Get(), nullptr, nullptr, nullptr, &count, &longest, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr)
             == ERROR_SUCCESS) {
             std::vector<wchar_t> buffer(longest + 1);
             for (DWORD i = count; i-- > 0;) {
                 DWORD length = longest + 1;
                 // Subkey names are used as they are: a '/' in a name is part of the name.
-                if (RegEnumKeyExW(handle, i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
+                if (RegEnumKeyExW(handle.Get(), i, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr)
                     == ERROR_SUCCESS)
-                    DeleteTreeBelow(handle, std::wstring(buffer.data(), length));
+                    DeleteTreeBelow(handle.Get(), std::wstring(buffer.data(), length));
             }
         }
-        RegCloseKey(handle);
+        // Closed before the key itself is deleted below its parent.
+        handle.Reset();
     }
     return DeleteKeyIn(base, name) == ERROR_SUCCESS;
 }

@@ -4,6 +4,8 @@
 // Paths use '\' or '/'; a path that starts with '\' is taken from the root, any
 // other from the open key (or the root when none is open). Nothing here throws or
 // logs: failures come back as false, empty or -1.
+#include "ScopedHandle.h"
+
 #include <windows.h>
 
 #include <string>
@@ -22,8 +24,9 @@ public:
     // Opens for reading with the most the key allows: KEY_READ, else read-control with
     // query and enumerate, else query only; a lesser mask becomes the access.
     bool OpenForRead(const std::wstring& path);
-    // A handle with read-control, query and enumerate rights; the caller closes it.
-    HKEY OpenHandle(const std::wstring& path);
+    // A handle with read-control, query and enumerate rights, closed when the
+    // caller drops it; none when the key does not open.
+    RegistryHandle OpenHandle(const std::wstring& path);
     void Close();
 
     bool QueryValue(const std::wstring& name, int* kind, DWORD* size) const; // true when it exists
@@ -41,7 +44,7 @@ public:
     bool DeleteTree(const std::wstring& path);
 
     HKEY Root() const { return root_; }
-    HKEY Key() const { return key_; }
+    HKEY Key() const { return key_.Get(); }
     const std::wstring& Path() const { return path_; }
     REGSAM Access() const { return access_; }
     bool NoFlush() const { return noFlush_; }
@@ -61,7 +64,7 @@ private:
     LONG DeleteKeyIn(HKEY base, const std::wstring& name) const;
 
     HKEY root_;
-    HKEY key_ = nullptr;
+    RegistryHandle key_;
     std::wstring path_;
     REGSAM access_;
     bool noFlush_;

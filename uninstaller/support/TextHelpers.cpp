@@ -116,3 +116,18 @@ bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b)
     }
     return true;
 }
+
+std::vector<std::wstring> SplitFields(const std::wstring& text, wchar_t separator)
+{
+    std::vector<std::wstring> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::wstring::npos) {
+            fields.push_back(text.substr(start));
+            return fields;
+        }
+        fields.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}

@@ -2,6 +2,7 @@
 // Small text conversions shared by the whole uninstaller. Dates and time stamps are
 // in Coordinated Universal Time.
 #include <string>
+#include <vector>
 
 std::wstring DateText();      // "YYYY-MM-DD"
 std::wstring TimeStampText(); // "YYYY-MM-DD HHMMSS"
@@ -15,3 +16,6 @@ int TextToInt(const std::wstring& text);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& bytes);
 bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b);
+// `text` split at `separator`, empty fields kept (a trailing separator gives a
+// trailing empty field).
+std::vector<std::wstring> SplitFields(const std::wstring& text, wchar_t separator);

@@ -7,6 +7,9 @@
 //                                                outside Windows, which cannot set an event)
 //   ov_test_helper hold <file> <event>          keeps the file open without sharing until then
 //   ov_test_helper wait <event>                 runs (its executable in use) until then
+//   ov_test_helper [anything else]              appends its command line to <its own
+//                                                path>.ran, the trace of a start nobody
+//                                                meant (exit code 0 without arguments)
 // The three holders set "<event>_ready" once in place. Exit code 0, 2 on wrong use.
 #include <windows.h>
 #include <shellapi.h>
@@ -67,14 +70,24 @@ int HoldUntilSet(const std::wstring& event)
     return 0;
 }
 
+// For a start that no mode explains.
+void LeaveTrace()
+{
+    wchar_t self[MAX_PATH + 1] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    Append(std::wstring(self) + L".ran", Utf8(GetCommandLineW()) + "\n");
+}
+
 } // namespace
 
 int wmain()
 {
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv || argc < 3)
-        return 2;
+    if (!argv || argc < 3) {
+        LeaveTrace();
+        return argv && argc == 1 ? 0 : 2;
+    }
     const std::wstring mode = argv[1];
     const std::wstring target = argv[2];
     const std::wstring event = argc > 3 ? argv[3] : L"";
@@ -116,5 +129,6 @@ int wmain()
     }
     if (mode == L"wait")
         return HoldUntilSet(target);
+    LeaveTrace();
     return 2;
 }

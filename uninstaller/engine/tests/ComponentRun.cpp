@@ -2,16 +2,23 @@
 
 #include "ComponentJob.h"
 #include "ControllerRegistration.h"
+#include "FileHelpers.h"
 #include "OvInstallLog.h"
 #include "OvUninstallLogFactory.h"
 #include "OvUninstallProgress.h"
+#include "RegistryKey.h"
 #include "TestFiles.h"
 
 #include <windows.h>
 
-ComponentRun::ComponentRun()
+const wchar_t ComponentRun::kSharedComponents[] = L"[Before>x0][C>x0][After>x0]";
+
+ComponentRun::ComponentRun() : productKey_(UniqueName(L"OvEngineProduct")), product_(ProductUninstallKey(productKey_))
 {
     OvInstallLog::Instance()->Open();
+    // The folder is the product's: when its shortcut goes with the folders it leaves
+    // empty, this keeps the folder (and the records the runs write there).
+    WriteUtf8File(Folder() + L"keep.txt", L"not the product's");
 }
 
 std::vector<std::wstring> ComponentRun::LogLines()
@@ -26,6 +33,19 @@ std::vector<std::wstring> ComponentRun::LogLines()
     return lines;
 }
 
+void ComponentRun::ResetProduct(const Options& options)
+{
+    CreateFolderTree(Folder() + L"Product link");
+    WriteUtf8File(LinkPath(), L"shortcut");
+    product_.SetString(L"LinkFile", options.linkFile ? *options.linkFile : LinkPath());
+    product_.SetString(L"SharedComponent", kSharedComponents);
+}
+
+void ComponentRun::ResetProduct()
+{
+    ResetProduct(Options());
+}
+
 ComponentRun::Result ComponentRun::Run(const std::vector<std::wstring>& entries, const Options& options)
 {
     // A new record file for every run: the factory keeps each path's record for good.
@@ -34,6 +54,7 @@ ComponentRun::Result ComponentRun::Run(const std::vector<std::wstring>& entries,
                                        std::wstring(L"C=Product>Component") + (options.x64 ? L"\x7fx64" : L"")};
     lines.insert(lines.end(), entries.begin(), entries.end());
     WriteAnsiLines(record, lines);
+    ResetProduct(options);
 
     ScriptedController controller(options.script);
     ControllerRegistration registration(controller);
@@ -46,7 +67,7 @@ ComponentRun::Result ComponentRun::Run(const std::vector<std::wstring>& entries,
     ComponentJob job;
     job.ident = L"C>x0";
     job.recordPath = record;
-    job.productKey = options.productKey;
+    job.productKey = options.productKey ? *options.productKey : productKey_;
     job.silent = options.silent;
     job.record = OvUninstallLogFactory::Instance().GetLog(record);
     UninstallComponent(job, &result.componentKeys);
@@ -56,5 +77,9 @@ ComponentRun::Result ComponentRun::Run(const std::vector<std::wstring>& entries,
     result.boxes = controller.Shown();
     result.steps = progress->GetDone();
     result.recordFileLeft = GetFileAttributesW(record.c_str()) != INVALID_FILE_ATTRIBUTES;
+    result.linkLeft = GetFileAttributesW(LinkPath().c_str()) != INVALID_FILE_ATTRIBUTES;
+    RegistryKey key(HKEY_LOCAL_MACHINE, KEY_READ, true);
+    if (key.OpenForRead(ProductUninstallKey(productKey_)))
+        result.sharedComponents = key.ReadString(L"SharedComponent");
     return result;
 }

@@ -14,6 +14,7 @@
 #include "RegistryUndo.h"
 #include "ScratchFolder.h"
 #include "ScratchKey.h"
+#include "ScopedHandle.h"
 #include "ScriptedController.h"
 #include "SharedDlls.h"
 #include "TestFiles.h"
@@ -174,9 +175,21 @@ public:
     bool IsXmlFormat() override { return true; }
     std::size_t GetEntryCount(const std::wstring&) override { return entries_.size(); }
     bool SetEntryKind(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
+    bool RemoveEntry(const std::wstring&, const std::wstring& key, const std::wstring& kind) override
+    {
+        const auto found = std::find(entries_.begin(), entries_.end(), key + L"=" + kind);
+        if (found == entries_.end())
+            return false;
+        entries_.erase(found);
+        return true;
+    }
+    std::vector<std::wstring> GetNotes() override { return notes_; }
+    void AddNote(const std::wstring& key, const std::wstring& kind) override { notes_.push_back(key + L"=" + kind); }
+    void RemoveNotes() override { notes_.clear(); }
 
 private:
     std::vector<std::wstring> entries_;
+    std::vector<std::wstring> notes_;
     bool removed_ = false;
 };
 
@@ -328,7 +341,7 @@ TEST_F(RegistryViews, BadRecordContentIsSkippedAndNeverWidensADeletion)
 
 TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
 {
-    enum Count { None, Dword, Text };
+    enum Count { None, Dword, Text, Binary };
     struct Case {
         const char* label;
         std::wstring kind;
@@ -339,6 +352,7 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
         bool fileGone;
         Count countAfter;
         std::wstring countAfterValue;
+        bool unreadable = false; // a warning names the value
     } cases[] = {
         {"FileCopy alone: flags 2", L"FileCopy", None, L"", false, {}, true, None, L""},
         {"FileCopy2", L"FileCopy2", None, L"", false, {}, true, None, L""},
@@ -351,7 +365,16 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
         {"shared, text 3 -> 2", L"FileCopy3", Text, L"3", false, {}, false, Text, L"2"},
         {"shared, last reference", L"FileCopy3", Dword, L"1", false, {}, true, None, L""},
         {"shared, text last reference", L"FileCopy3", Text, L"1", false, {}, true, None, L""},
-        {"shared, text not a number", L"FileCopy3", Text, L"many", false, {}, true, None, L""},
+        // A count that is none keeps the file and the value: another product may need it.
+        {"shared, text not a number", L"FileCopy3", Text, L"many", false, {}, false, Text, L"many", true},
+        {"shared, text zero", L"FileCopy3", Text, L"0", false, {}, false, Text, L"0", true},
+        {"shared, text negative", L"FileCopy3", Text, L"-2", false, {}, false, Text, L"-2", true},
+        {"shared, text beyond int", L"FileCopy3", Text, L"99999999999", false, {}, false, Text, L"99999999999", true},
+        {"shared, DWORD zero", L"FileCopy3", Dword, L"0", false, {}, false, Dword, L"0", true},
+        {"shared, DWORD beyond int", L"FileCopy3", Dword, L"2147483653", false, {}, false, Dword, L"2147483653", true},
+        {"shared, DWORD all bits", L"FileCopy3", Dword, L"4294967295", false, {}, false, Dword, L"4294967295", true},
+        {"shared, binary", L"FileCopy3", Binary, L"3", false, {}, false, Binary, L"3", true},
+        {"unreadable count, ask flag: no question", L"FileCopy11", Text, L"x", false, {}, false, Text, L"x", true},
         {"shared without a count, no question: kept", L"FileCopy3", None, L"", false, {}, false, None, L""},
         {"ask without a count, answered 1",
          L"FileCopy11",
@@ -392,6 +415,8 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
             rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, static_cast<DWORD>(std::stoul(c.countValue)));
         if (c.count == Text)
             rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, file, c.countValue);
+        if (c.count == Binary)
+            rp::SetText(HKEY_LOCAL_MACHINE, kSharedDlls, file, c.countValue, REG_BINARY);
         ComponentRun::Options options;
         options.silent = c.silent;
         options.script = c.script;
@@ -413,7 +438,11 @@ TEST(FileCopy, FlagsAndSharedCountsDecideWhatGoes)
             EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
             EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, kSharedDlls, file), c.countAfterValue);
             break;
+        case Binary: EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY)); break;
         }
+        EXPECT_EQ(Contains(result.log, L"SharedDLLs count not readable, the file and its count are kept: " + file),
+                  c.unreadable)
+            << Joined(result.log);
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, file);
         DeleteFileW(file.c_str());
     }
@@ -476,6 +505,13 @@ public:
     {
         return record_.SetEntryKind(section, key, kind);
     }
+    bool RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override
+    {
+        return record_.RemoveEntry(section, key, kind);
+    }
+    std::vector<std::wstring> GetNotes() override { return record_.GetNotes(); }
+    void AddNote(const std::wstring& key, const std::wstring& kind) override { record_.AddNote(key, kind); }
+    void RemoveNotes() override { record_.RemoveNotes(); }
 
 private:
     OvUninstallLog& record_;
@@ -573,10 +609,14 @@ TEST(FileCopy, AKillAfterACountWasLoweredNeverLowersItAgainOnTheNextRun)
             if (!c.onlyShared) {
                 EXPECT_FALSE(Exists(own));
             }
-            EXPECT_EQ(Exists(recordPath), run == 1)
-                << "the killed run never saved its end; the next one removed the section and the emptied record";
+            // The killed run never saved its end; the next one removed the section.
+            // Its notes stay until the run's end (the model's) deletes the record.
+            EXPECT_TRUE(Exists(recordPath));
             if (run == 1) {
                 EXPECT_EQ(readRecord()->GetSectionEntries(L"C>x0"), savedBeforeTheKill);
+            } else {
+                EXPECT_TRUE(readRecord()->GetSectionNames().empty());
+                EXPECT_FALSE(readRecord()->GetNotes().empty());
             }
         }
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, shared);
@@ -599,13 +639,14 @@ TEST(SharedDlls, AnEmptyPathNamesNoValueNotTheListsDefault)
         rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, L"");
 }
 
-TEST(SharedDlls, ADwordCountAboveTheIntRangeIsLoweredNotDropped)
+TEST(SharedDlls, ACountBeyondTheIntRangeIsNeitherLoweredNorDropped)
 {
     const std::wstring file = L"C:\\" + UniqueName(L"ovcount") + L".dll";
     rp::SetDword(HKEY_LOCAL_MACHINE, kSharedDlls, file, 0x80000005u);
-    EXPECT_GT(ReleaseSharedDll(file), 0);
-    EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), 0x80000004u);
+    EXPECT_EQ(ReleaseSharedDll(file), kSharedDllUnreadable);
+    EXPECT_EQ(rp::Dword(HKEY_LOCAL_MACHINE, kSharedDlls, file), 0x80000005u);
     rp::DeleteValue(HKEY_LOCAL_MACHINE, kSharedDlls, file);
+    EXPECT_EQ(ReleaseSharedDll(file), kSharedDllNoCount);
 }
 
 TEST(CreateFolder, ChildrenBeforeParentsOnlyWhenEmptyNeverTheDesktop)
@@ -675,6 +716,76 @@ TEST(FilesAndFolders, FoldersEmptiedByTheFileStepGoWithoutAnyFolderEntry)
     EXPECT_TRUE(Exists(app)) << "still holds C";
 }
 
+TEST(FilesAndFolders, TheShellsFoldersStayWhenTheirOnlyFilesGoAndWhenTheRecordNamesThem)
+{
+    // A fresh prefix leaves both empty: the record's files are all they hold.
+    const std::wstring temp = L"C:\\windows\\temp";
+    const std::wstring documents = L"C:\\users\\Public\\Documents";
+    const std::wstring inTemp = temp + L"\\" + UniqueName(L"ovshell") + L".txt";
+    const std::wstring inDocuments = documents + L"\\" + UniqueName(L"ovshell") + L".txt";
+    ComponentRun run;
+    const std::wstring app = run.Folder() + L"App";
+    for (const std::wstring& file : {inTemp, inDocuments, app + L"\\Sub\\a.dll"})
+        MakeFile(file);
+    const ComponentRun::Result result = run.Run({
+        inTemp + L"=FileCopy",
+        inDocuments + L"=FileCopy",
+        app + L"\\Sub\\a.dll=FileCopy",
+        temp + L"=CreateFolder",
+        documents + L"=CreateFolder",
+        L"C:\\users\\Public=CreateFolder",
+        app + L"=CreateFolder",
+    });
+    EXPECT_FALSE(Exists(inTemp));
+    EXPECT_FALSE(Exists(inDocuments));
+    EXPECT_TRUE(Exists(temp));
+    EXPECT_TRUE(Exists(documents));
+    EXPECT_FALSE(Exists(app)) << "the product's own folder still goes";
+    EXPECT_FALSE(Contains(result.log, L"deleteDirError")) << Joined(result.log);
+    // Put back for the other tests, should they have gone.
+    CreateDirectoryW(temp.c_str(), nullptr);
+    CreateDirectoryW(documents.c_str(), nullptr);
+}
+
+TEST(FilesAndFolders, EntriesWithoutAnAbsolutePathAreSkippedWhateverTheWorkingFolderHolds)
+{
+    ComponentRun run;
+    // The working folder holds files and folders of the relative names.
+    const std::wstring work = run.Folder() + L"Work\\";
+    wchar_t before[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, before);
+    for (const wchar_t* file : {L"msvcp100.dll", L"sub\\a.txt", L"b.txt", L"rel.lnk", L"rel.ini", L"Emptied\\c.txt"})
+        MakeFile(work + file);
+    CreateFolderTree(work + L"Plain");
+    ASSERT_TRUE(SetCurrentDirectoryW(work.c_str()));
+    ComponentRun::Options options;
+    options.linkFile = L"rel.lnk"; // the product's "LinkFile", taken once the record is empty
+    const ComponentRun::Result result = run.Run(
+        {
+            L"msvcp100.dll=FileCopy",
+            L"sub\\a.txt=FileCopy2",
+            L".\\b.txt=FileCopy",
+            L"C:b.txt=FileCopy",
+            L"Emptied\\c.txt=FileCopy",
+            L"rel.lnk=LNK",
+            L"Plain=CreateFolder",
+            L"Emptied=CreateFolder",
+            Join({L"rel.ini", L"S", L"K", L"V", L"0", L"1"}, kSep1) + L"=WriteINIs",
+        },
+        options);
+    SetCurrentDirectoryW(before);
+    EXPECT_FALSE(result.recordFileLeft);
+    EXPECT_TRUE(Contains(result.log, L"LinkFile without an absolute path left alone: rel.lnk"));
+    for (const wchar_t* file : {L"msvcp100.dll", L"sub\\a.txt", L"b.txt", L"rel.lnk", L"Emptied\\c.txt", L"Plain"})
+        EXPECT_TRUE(Exists(work + file)) << Narrow(file);
+    EXPECT_EQ(ReadUtf8File(work + L"rel.ini"), L"installed") << "neither rewritten nor deleted";
+    EXPECT_EQ(result.steps, 2) << "the shortcut's and the INI entry's, counted before they are looked at";
+    size_t skipped = 0;
+    for (const std::wstring& line : result.log)
+        skipped += line.find(L"Entry without an absolute path skipped: ") != std::wstring::npos;
+    EXPECT_EQ(skipped, 9u) << Joined(result.log);
+}
+
 // ---------------------------------------------------------------------------
 // Programs
 // ---------------------------------------------------------------------------
@@ -716,6 +827,38 @@ TEST(Execute, WaitedAndNotWaitedProgramsGetTheOldVersion)
     EXPECT_NE(startedLines[0].find(L"/quiet"), std::wstring::npos);
 }
 
+TEST(Execute, AProgramWithBlanksInItsPathIsQuotedAMissingOneIsNotStartedABareNameIsSearched)
+{
+    ComponentRun run;
+    const std::wstring helper = HelperProcess::DefaultProgram();
+    // What an unquoted "<folder>Program Files\Vendor\tool.exe" would start instead.
+    const std::wstring program = run.Folder() + L"Program.exe";
+    ASSERT_TRUE(CopyFileW(helper.c_str(), program.c_str(), FALSE));
+    const std::wstring vendor = run.Folder() + L"Program Files\\Vendor\\";
+    CreateFolderTree(vendor + L"Real Tool");
+    const std::wstring tool = vendor + L"Real Tool\\tool.exe";
+    ASSERT_TRUE(CopyFileW(helper.c_str(), tool.c_str(), FALSE));
+    const std::wstring out = run.Folder() + L"ran.txt";
+    const std::wstring bareOut = run.Folder() + L"bare.txt";
+    const ComponentRun::Result result = run.Run({
+        Join({vendor + L"tool.exe", L"record \"" + out + L"\" missing", L"1", L"0"}, kSep1) + L"=Execute",
+        Join({vendor + L"gone.exe", L"", L"0", L"0"}, kSep1) + L"=Execute",
+        Join({tool, L"record \"" + out + L"\" real", L"1", L"0"}, kSep1) + L"=Execute",
+        // Found beside the running program, as the system finds a bare name.
+        Join({L"ov_test_helper", L"record \"" + bareOut + L"\" bare", L"1", L"0"}, kSep1) + L"=Execute",
+    });
+    EXPECT_EQ(result.steps, 4);
+    EXPECT_FALSE(Exists(program + L".ran")) << Narrow(ReadUtf8File(program + L".ran"));
+    const std::vector<std::wstring> ran = Lines(ReadUtf8File(out));
+    ASSERT_EQ(ran.size(), 1u) << Joined(ran);
+    EXPECT_NE(ran[0].find(L" real"), std::wstring::npos) << Narrow(ran[0]);
+    EXPECT_EQ(Lines(ReadUtf8File(bareOut)).size(), 1u);
+    for (const wchar_t* missing : {L"tool.exe", L"gone.exe"}) {
+        EXPECT_TRUE(Contains(result.log, L"Program to run at uninstall not found, not started: " + vendor + missing))
+            << Joined(result.log);
+    }
+}
+
 TEST(Execute, WithoutAnOldVersionThePlaceholderGoes)
 {
     ComponentRun run;
@@ -731,6 +874,52 @@ TEST(Execute, WithoutAnOldVersionThePlaceholderGoes)
 // The sequence
 // ---------------------------------------------------------------------------
 
+TEST(FilesAndFolders, ReadOnlyFilesAreDeletedNotMovedAsideForARestart)
+{
+    ComponentRun run;
+    const std::wstring app = run.Folder() + L"ReadOnly\\";
+    const std::vector<std::wstring> files = {app + L"a.dll", app + L"Sub\\b.dat", app + L"Menu\\c.lnk"};
+    for (const std::wstring& file : files) {
+        MakeFile(file);
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    }
+    ASSERT_FALSE(DeleteFileW(files[0].c_str())) << "the platform refuses a read-only file";
+    const ComponentRun::Result result = run.Run({
+        files[0] + L"=FileCopy",
+        files[1] + L"=FileCopy2",
+        files[2] + L"=LNK",
+        app + L"Sub=CreateFolder",
+    });
+    for (const std::wstring& file : files)
+        EXPECT_FALSE(Exists(file)) << Narrow(file);
+    EXPECT_FALSE(Exists(app)) << "its folders went with the files";
+    EXPECT_FALSE(Contains(result.log, L"deleteFileError")) << Joined(result.log);
+    // Nothing was moved aside for a restart (into the temporary folder, on this drive).
+    WIN32_FIND_DATAW found;
+    const FindHandle aside(FindFirstFileW((TempFolder() + L"TarvenneInstallSetup*").c_str(), &found));
+    EXPECT_FALSE(aside);
+}
+
+TEST(Shortcuts, AnEntryNamingAProgramDeletesItAsAFileWithoutStartingIt)
+{
+    ComponentRun run;
+    // The helper started without arguments leaves <its path>.ran.
+    const std::wstring tool = run.Folder() + L"Tools\\tool.exe";
+    CreateFolderTree(run.Folder() + L"Tools");
+    ASSERT_TRUE(CopyFileW(HelperProcess::DefaultProgram().c_str(), tool.c_str(), FALSE));
+    const std::wstring link = run.Folder() + L"Menu\\Tool.LNK";
+    MakeFile(link);
+    const ComponentRun::Result result = run.Run({tool + L"=LNK", link + L"=LNK"});
+    EXPECT_EQ(result.steps, 2);
+    EXPECT_FALSE(Exists(tool));
+    EXPECT_FALSE(Exists(link));
+    EXPECT_FALSE(Exists(run.Folder() + L"Menu"));
+    // A program the shell started runs on its own: give it time to leave its trace.
+    for (int i = 0; i < 40 && !Exists(tool + L".ran"); ++i)
+        Sleep(50);
+    EXPECT_FALSE(Exists(tool + L".ran")) << "the program was started";
+}
+
 TEST(Sequence, LogLinesInOrderRecordSavedThenDeleted)
 {
     ComponentRun run;
@@ -740,6 +929,9 @@ TEST(Sequence, LogLinesInOrderRecordSavedThenDeleted)
     EXPECT_FALSE(Exists(link));
     EXPECT_FALSE(Exists(run.Folder() + L"Links"));
     EXPECT_FALSE(result.recordFileLeft) << "the record held only this component";
+    EXPECT_FALSE(result.linkLeft) << "the record went, so did the product's shortcut";
+    EXPECT_FALSE(Exists(run.Folder() + L"Product link")) << "with the folder it emptied";
+    EXPECT_EQ(result.sharedComponents, L"[Before>x0][After>x0]");
     const std::vector<std::wstring> expected = {
         L"<i> DoUninstallComponent begin:C>x0",
         L"<i> readSectionKeyValue Finished",
@@ -770,9 +962,11 @@ TEST(Sequence, AnEmptyOrMissingSectionChangesNothing)
         SCOPED_TRACE(c.label);
         const std::wstring record = run.Folder() + UniqueName(L"kept") + L".isu";
         WriteAnsiLines(record, {L"[C>x0]", L"C=Product>Component", L"[E>x0]"});
+        run.ResetProduct();
         ComponentJob job;
         job.ident = c.ident;
         job.recordPath = record;
+        job.productKey = run.ProductKey();
         job.record = OvUninstallLogFactory::Instance().GetLog(record);
         const size_t before = ComponentRun::LogLines().size();
         UninstallComponent(job, nullptr);
@@ -780,13 +974,88 @@ TEST(Sequence, AnEmptyOrMissingSectionChangesNothing)
         ASSERT_GT(log.size(), before);
         EXPECT_EQ(log.back(), c.line);
         EXPECT_TRUE(Exists(record));
+        EXPECT_TRUE(Exists(run.LinkPath()));
+        EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, ProductUninstallKey(run.ProductKey()), L"SharedComponent"),
+                  ComponentRun::kSharedComponents);
     }
     // A record the factory cannot open (no accepted suffix) removes nothing.
+    run.ResetProduct();
     ComponentJob job;
     job.ident = L"C>x0";
     job.recordPath = run.Folder() + L"record.txt";
+    job.productKey = run.ProductKey();
     UninstallComponent(job, nullptr);
     EXPECT_EQ(ComponentRun::LogLines().back(), L"<i> GetRealIdent is Empty");
+    EXPECT_TRUE(Exists(run.LinkPath()));
+}
+
+TEST(Sequence, TwoComponentsOfOneRecordTheSecondTakesTheRecordAndTheProductsShortcut)
+{
+    ComponentRun run;
+    run.ResetProduct();
+    const std::wstring record = run.Folder() + L"Two.isu";
+    const std::wstring first = run.Folder() + L"App\\first.dll";
+    const std::wstring second = run.Folder() + L"App\\second.dll";
+    MakeFile(first);
+    MakeFile(second);
+    WriteAnsiLines(record, {L"[C>x0]", L"C=Product>First", first + L"=FileCopy", L"[After>x0]", L"After=Product>Second",
+                            second + L"=FileCopy"});
+    const std::wstring sharedKey = ProductUninstallKey(run.ProductKey());
+    struct Step {
+        const wchar_t* ident;
+        bool recordLeft;
+        bool linkLeft;
+        const wchar_t* shared;
+    } steps[] = {
+        {L"C>x0", true, true, L"[Before>x0][After>x0]"},
+        {L"After>x0", false, false, L"[Before>x0]"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(Narrow(step.ident));
+        ComponentJob job;
+        job.ident = step.ident;
+        job.recordPath = record;
+        job.productKey = run.ProductKey();
+        job.record = OvUninstallLogFactory::Instance().GetLog(record);
+        UninstallComponent(job, nullptr);
+        EXPECT_EQ(Exists(record), step.recordLeft);
+        EXPECT_EQ(Exists(run.LinkPath()), step.linkLeft);
+        EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, sharedKey, L"SharedComponent"), step.shared);
+    }
+    EXPECT_FALSE(Exists(first));
+    EXPECT_FALSE(Exists(second));
+}
+
+TEST(Sequence, AnXmlSectionWithoutEntriesHasNothingToUndoAndGoes)
+{
+    // Kept, it would keep the product from ever being removed completely.
+    ComponentRun run;
+    const std::wstring empty = L"\t<Entry Caption=\"E&gt;x0\" GUID=\"E&gt;x0\"></Entry>\r\n";
+    const std::wstring other = L"\t<Entry Caption=\"C&gt;x0\" GUID=\"C&gt;x0\"><CreateFolder>C:\\X</CreateFolder>"
+                               L"</Entry>\r\n";
+    const struct {
+        const char* label;
+        std::wstring entries;
+        std::vector<std::wstring> left; // sections left; none: the record file is deleted
+    } cases[] = {
+        {"beside another section", empty + other, {L"C>x0"}},
+        {"the only one", empty, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::wstring record = run.Folder() + UniqueName(L"empty") + L".xml";
+        WriteUtf8File(record, L"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<ALL>\r\n" + c.entries + L"</ALL>\r\n");
+        ComponentJob job;
+        job.ident = L"E>x0";
+        job.recordPath = record;
+        job.record = OvUninstallLogFactory::Instance().GetLog(record);
+        UninstallComponent(job, nullptr);
+        EXPECT_EQ(ComponentRun::LogLines().back(), L"<i> Query Uninstall Log Failed, sRealIdent = E>x0");
+        EXPECT_EQ(Exists(record), !c.left.empty());
+        if (!c.left.empty()) {
+            EXPECT_EQ(OvUninstallXmlLog(record).GetSectionNames(), c.left);
+        }
+    }
 }
 
 } // namespace

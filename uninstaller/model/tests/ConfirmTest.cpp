@@ -41,6 +41,8 @@ struct ConfirmCase {
     std::wstring logLine; // a line the diagnostic log must end up holding, or empty
     // Testing {readonly} clears its read-only attribute; untested it keeps it.
     bool readOnlyTested = false;
+    // The product's Uninstall key is there (the product is installed).
+    bool uninstallKey = true;
 };
 
 const std::vector<std::wstring> kTwo = {L"[A>x0]", L"A=A", L"MainApp={free}", L"[B>x0]", L"B=B"};
@@ -90,12 +92,40 @@ std::vector<ConfirmCase> Cases()
          false,
          L""},
         {"nothing selected, silent leaves with 2 at once", true, kTwo, {L"A>", L"B>"}, {}, L"exit 2", false, L""},
-        {"no record offers only to leave", false, {}, {}, {{L"confirm", 44, {}, 1}}, L"exit 2", false, L""},
-        {"only hidden components selected counts as nothing",
+        {"no record and no Uninstall key offers only to leave",
+         false,
+         {},
+         {},
+         {{L"confirm", 44, {}, 1}},
+         L"exit 2",
+         false,
+         L"",
+         false,
+         false},
+        // What a run killed after its last component leaves: the traces still go.
+        {"no record but the Uninstall key asks to remove everything",
+         false,
+         {},
+         {},
+         {{L"confirm", 45, {kDisplayName}, 1}},
+         L"true",
+         true,
+         L""},
+        {"only hidden components without an Uninstall key count as nothing",
          false,
          {L"[H>x1]", L"H=H"},
          {},
          {{L"confirm", 44, {}, 2}},
+         L"false",
+         false,
+         L"",
+         false,
+         false},
+        {"only hidden components of an installed product ask to remove everything",
+         false,
+         {L"[H>x1]", L"H=H"},
+         {},
+         {{L"confirm", 45, {kDisplayName}, 2}},
          L"false",
          false,
          L""},
@@ -230,8 +260,11 @@ TEST_P(ConfirmTest, AsksAndChecksAsTheSelectionRequires)
     const ConfirmCase& c = GetParam();
     ScratchFolder folder;
     const std::wstring key = UniqueName(L"OvConf");
-    ScratchKey uninstallKey(kUninstallRoot + key);
-    uninstallKey.SetString(L"DisplayName", kDisplayName);
+    std::unique_ptr<ScratchKey> uninstallKey;
+    if (c.uninstallKey) {
+        uninstallKey.reset(new ScratchKey(kUninstallRoot + key));
+        uninstallKey->SetString(L"DisplayName", kDisplayName);
+    }
 
     const std::wstring locked = folder.Path() + L"locked.exe";
     const std::wstring locked2 = folder.Path() + L"locked2.exe";

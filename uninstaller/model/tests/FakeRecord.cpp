@@ -60,7 +60,7 @@ std::vector<std::wstring> FakeRecord::GetSectionNames()
 
 bool FakeRecord::IsEmpty()
 {
-    return sections_.empty();
+    return sections_.empty() && notes_.empty();
 }
 
 void FakeRecord::Save() {}
@@ -99,4 +99,41 @@ bool FakeRecord::SetEntryKind(const std::wstring& section, const std::wstring& k
         }
     }
     return false;
+}
+
+bool FakeRecord::RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind)
+{
+    if (Section* found = Find(section)) {
+        for (auto it = found->entries.begin(); it != found->entries.end(); ++it) {
+            if (it->first == key && it->second == kind) {
+                found->entries.erase(it);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<std::wstring> FakeRecord::GetNotes()
+{
+    std::vector<std::wstring> notes;
+    for (const auto& note : notes_)
+        notes.push_back(note.first + L"=" + note.second);
+    return notes;
+}
+
+void FakeRecord::AddNote(const std::wstring& key, const std::wstring& kind)
+{
+    for (auto& note : notes_) {
+        if (note.first == key) {
+            note.second = kind;
+            return;
+        }
+    }
+    notes_.emplace_back(key, kind);
+}
+
+void FakeRecord::RemoveNotes()
+{
+    notes_.clear();
 }

@@ -30,10 +30,15 @@ public:
     bool IsXmlFormat() override;
     std::size_t GetEntryCount(const std::wstring& section) override;
     bool SetEntryKind(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
+    bool RemoveEntry(const std::wstring& section, const std::wstring& key, const std::wstring& kind) override;
+    std::vector<std::wstring> GetNotes() override;
+    void AddNote(const std::wstring& key, const std::wstring& kind) override;
+    void RemoveNotes() override;
 
 private:
     Section* Find(const std::wstring& name);
 
     std::vector<Section> sections_;
+    std::vector<std::pair<std::wstring, std::wstring>> notes_;
     std::wstring current_;
 };

@@ -7,9 +7,15 @@
 //   ModelProbe hold <out>            write "ready" and keep the model until <out>.stop exists
 //   ModelProbe run <out> [/silent]   Load, ConfirmUninstall, RunUninstall without a UI
 //                                    controller; writes run=<0|1> (whether it ran)
+//   ModelProbe uninstall <out> /silent  as Uninstall.exe /silent runs: a controller with
+//                                    the real nested loop whose Exit ends the process;
+//                                    writes nothing. Under the kill switch (KillSwitch.h)
+//                                    when the environment asks for it.
 // Ends with 3 when it gets to its own end and with 99 on a crash (under Wine the
 // debugger could otherwise leave 0, a code the model itself uses); any other code
 // came from the model.
+#include "EndingController.h"
+#include "KillSwitch.h"
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallModel.h"
 #include "OvUninstallNode.h"
@@ -63,6 +69,7 @@ std::wstring Dump(OvUninstallModel& model)
 int wmain()
 {
     SetUnhandledExceptionFilter(EndOnCrash);
+    killswitch::InstallFromEnvironment();
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     if (!argv || argc < 3)
@@ -87,6 +94,13 @@ int wmain()
         if (confirmed)
             model->RunUninstall();
         WriteUtf8File(out, L"run=" + Flag(confirmed) + L"\n");
+    } else if (mode == L"uninstall") {
+        // Writes nothing itself: each change the process makes is the run's.
+        static EndingController controller({});
+        model->SetUIController(&controller);
+        model->Load();
+        if (model->ConfirmUninstall())
+            model->RunUninstall();
     } else if (mode == L"hold") {
         WriteUtf8File(out, L"ready\n");
         const std::wstring stop = out + L".stop";

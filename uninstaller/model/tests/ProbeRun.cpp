@@ -1,5 +1,6 @@
 #include "ProbeRun.h"
 
+#include "KillSwitch.h"
 #include "TestFiles.h"
 
 #include <windows.h>
@@ -22,4 +23,9 @@ int ProbeRun::Run(const std::wstring& mode, const std::wstring& extraArguments)
 std::wstring ProbeRun::Output() const
 {
     return ReadUtf8File(output_);
+}
+
+int ProbeRun::Uninstall(unsigned killAt, const std::wstring& tracePath)
+{
+    return killswitch::RunProgram(executable_, L"uninstall \"" + output_ + L"\" /silent", killAt, tracePath);
 }

@@ -12,6 +12,7 @@
 
 #include <boost/algorithm/string/replace.hpp>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -103,6 +104,8 @@ struct ExitCase {
     int exitCode;
     std::wstring output;  // what the probe wrote when confirmation returned
     std::wstring logLine; // a line the diagnostic log must hold, or empty
+    // The product's Uninstall key is there (the product is installed).
+    bool uninstallKey = true;
 };
 
 // Names the case in failure reports instead of dumping its bytes.
@@ -114,7 +117,19 @@ void PrintTo(const ExitCase& c, std::ostream* os)
 std::vector<ExitCase> ExitCases()
 {
     return {
-        {"silent with nothing selected ends with 2", true, {L"[H>x1]", L"H=H"}, 2, L"", L""},
+        {"silent with nothing to select ends with 2", true, {L"[H>x1]", L"H=H"}, 2, L"", L"", false},
+        {"silent with only hidden components of an installed product goes on",
+         true,
+         {L"[H>x1]", L"H=H"},
+         kProbeDone,
+         L"confirm=1\n",
+         L""},
+        {"silent with the Uninstall key but no record goes on to remove the traces",
+         true,
+         {},
+         kProbeDone,
+         L"confirm=1\n",
+         L""},
         {"silent with a program in use logs it and ends with 0",
          true,
          {L"[A>x0]", L"A=A", L"MainApp={locked}"},
@@ -122,7 +137,7 @@ std::vector<ExitCase> ExitCases()
          L"",
          L"<i> {locked} is in use."},
         {"silent with nothing in use may start", true, {L"[A>x0]", L"A=A"}, kProbeDone, L"confirm=1\n", L""},
-        {"without a controller nothing selected ends with 2", false, {}, 2, L"", L""},
+        {"without a controller nothing selected ends with 2", false, {}, 2, L"", L"", false},
         {"without a controller a removal is never started unasked",
          false,
          {L"[A>x0]", L"A=A"},
@@ -139,7 +154,7 @@ TEST_P(ConfirmExitTest, EndsTheProcessWithTheRightCode)
     const ExitCase& c = GetParam();
     ScratchFolder folder;
     const std::wstring key = UniqueName(L"OvExit");
-    ScratchKey uninstallKey(kUninstallRoot + key);
+    std::unique_ptr<ScratchKey> uninstallKey(c.uninstallKey ? new ScratchKey(kUninstallRoot + key) : nullptr);
     const std::wstring locked = folder.Path() + L"locked.exe";
     WriteUtf8File(locked, L"MZ");
     HANDLE held = CreateFileW(locked.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

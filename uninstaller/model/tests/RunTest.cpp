@@ -5,13 +5,17 @@
 #include "ControllerRegistration.h"
 #include "FileHelpers.h"
 #include "HelperProcess.h"
+#include "KillSwitch.h"
 #include "MessageWindow.h"
 #include "OvInstallLog.h"
 #include "OvUninstallModel.h"
 #include "OvUninstallNode.h"
 #include "OvUninstallProgress.h"
+#include "PathHelpers.h"
 #include "ProbeRun.h"
+#include "RegistryValueRestorer.h"
 #include "RegistryProbe.h"
+#include "RegistryValueRestorer.h"
 #include "ScratchFolder.h"
 #include "ScratchKey.h"
 #include "ScriptedController.h"
@@ -22,6 +26,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -364,21 +369,330 @@ TEST(RunUninstall, ASilentRunKilledAfterItsFirstComponentRemovesTheRestWhenStart
     EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key));
 }
 
-TEST(RunUninstall, AnEmptyProductKeyNeverTakesTheUninstallKeyOfEveryProduct)
+TEST(RunUninstall, AnUninstallKeyWithNoComponentLeftGoesWithTheProductsTraces)
 {
+    // What a run killed after its last component leaves, and what no record gives.
+    const struct {
+        const char* what;
+        std::vector<std::wstring> record; // none: no record file
+        bool hidden;                      // the record holds one hidden component
+    } cases[] = {
+        {"no record", {}, false},
+        {"a record without sections", {L"; nothing left"}, false},
+        {"a record the reader rejects", {L"[A>x0]", L"no equals sign"}, false},
+        {"only a hidden component", {L"[H>x1]", L"H=P>H", L"{file}=FileCopy"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::wstring key = UniqueName(L"OvTraces");
+        ScratchKey uninstall(kUninstallRoot + key);
+        const std::wstring link = folder.Path() + L"Desktop\\Product.lnk";
+        const std::wstring file = folder.Path() + L"App\\hidden.dll";
+        MakeFile(link);
+        MakeFile(file);
+        uninstall.SetString(L"LinkFile", link);
+        std::vector<std::wstring> record;
+        for (std::wstring line : c.record)
+            record.push_back(line == L"{file}=FileCopy" ? file + L"=FileCopy" : line);
+        if (!record.empty())
+            WriteAnsiLines(folder.Path() + key + L".isu", record);
+        ProbeRun probe(key, folder.Path());
+
+        EXPECT_EQ(probe.Uninstall(), 3);
+        EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key));
+        EXPECT_FALSE(Exists(link));
+        EXPECT_FALSE(Exists(folder.Path() + key + L".isu"));
+        EXPECT_EQ(Exists(file), !c.hidden) << "a hidden component goes with the rest";
+    }
+}
+
+TEST(RunUninstall, ACompleteRemovalKeepsTheTracesWhileAComponentIsLeftAndTheNextRunEndsIt)
+{
+    ScratchFolder folder;
+    const std::wstring key = UniqueName(L"OvLeft");
+    ScratchKey uninstall(kUninstallRoot + key);
+    const std::wstring first = folder.Path() + L"App\\first.dll";
+    const std::wstring second = folder.Path() + L"App\\second.dll";
+    MakeFile(first);
+    MakeFile(second);
+    // Both sections give the node P>A, which keeps the later one: a complete
+    // removal takes only that, and the earlier one is still in the record.
+    WriteAnsiLines(folder.Path() + key + L".isu",
+                   {L"[A>x0]", L"A=P>A", first + L"=FileCopy", L"[B>x0]", L"B=P>A", second + L"=FileCopy"});
+    ProbeRun probe(key, folder.Path());
+
+    EXPECT_EQ(probe.Uninstall(), 3);
+    EXPECT_FALSE(Exists(second));
+    EXPECT_TRUE(Exists(first));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key)) << "the product is not gone yet";
+    EXPECT_NE(ReadCodePageFile(folder.Path() + key + L".isu", CP_ACP).find(L"[A>x0]"), std::wstring::npos);
+
+    EXPECT_EQ(probe.Uninstall(), 3);
+    EXPECT_FALSE(Exists(first));
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key));
+    EXPECT_FALSE(Exists(folder.Path() + key + L".isu"));
+}
+
+TEST(RunUninstall, AKeyLeftForTheCleanUpIsRetriedByTheNextRunAfterAKillBeforeTheCleanUp)
+{
+    ScratchFolder folder;
+    const std::wstring key = UniqueName(L"OvPending");
+    ScratchKey uninstall(kUninstallRoot + key);
+    const std::wstring settings = L"Software\\" + key + L"\\Settings";
+    ScratchKey product(L"Software\\" + key);
+    // Runs last to first: Key finds Settings still holding Window and leaves it to
+    // the clean-up after the last component; Value then deletes Window.
+    const std::vector<std::wstring> record = {
+        L"[Value>x0]", L"Value=P>Value", F({kHklm, settings, L"Window"}, L'\x007F') + L"=REG",
+        L"[Key>x0]",   L"Key=P>Key",     F({kHklm, settings}, L'\x007F') + L"=CreateKey"};
+    auto layDown = [&]() {
+        rp::SetText(HKEY_LOCAL_MACHINE, settings, L"Window", L"1");
+        WriteAnsiLines(folder.Path() + key + L".isu", record);
+    };
+    ProbeRun probe(key, folder.Path());
+    const std::wstring trace = folder.Path() + L"trace.txt";
+    layDown();
+    ASSERT_EQ(probe.Uninstall(0, trace), 3);
+    ASSERT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, settings));
+    // The change that deletes Settings: the clean-up's, after both components.
+    unsigned cleanUp = 0;
+    for (const std::wstring& line : Lines(ReadUtf8File(trace))) {
+        if (line.find(L"\tRegDeleteKeyExW\t") != std::wstring::npos && line.find(L"\\Settings") != std::wstring::npos)
+            cleanUp = static_cast<unsigned>(std::stoul(line));
+    }
+    ASSERT_NE(cleanUp, 0u) << Narrow(ReadUtf8File(trace));
+
+    // The first run took the key; the handle the scratch key holds is of no use now.
+    rp::SetText(HKEY_LOCAL_MACHINE, kUninstallRoot + key, L"DisplayName", L"again");
+    layDown();
+    EXPECT_EQ(probe.Uninstall(cleanUp), static_cast<int>(killswitch::kKilledExitCode));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, settings));
+    EXPECT_FALSE(rp::ValueExists(HKEY_LOCAL_MACHINE, settings, L"Window")) << "both components were done";
+    EXPECT_EQ(probe.Uninstall(), 3);
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, settings));
+    EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + key));
+    EXPECT_FALSE(Exists(folder.Path() + key + L".isu"));
+}
+
+TEST(RunUninstall, WhatMustNotHappenTwiceHappensOnceWhereverTheRunWasKilled)
+{
+    const wchar_t s1 = L'\x0001';
+    const struct {
+        const char* what;
+        int component; // 0 environment, 1 program, 2 INI file
+    } cases[] = {
+        {"a piece another owner holds too is taken out of the variable once", 0},
+        {"a program waited for runs at most once", 1},
+        {"an INI file two components write back into keeps both values", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        const std::wstring key = UniqueName(L"OvOnce");
+        const std::wstring uninstallKey = kUninstallRoot + key;
+        const std::wstring variable = key + L"Path";
+        const std::wstring marker = folder.Path() + L"runs.txt";
+        const std::wstring ini = folder.Path() + L"Ini\\app.ini";
+        // Components run last to first: B, then A.
+        std::vector<std::wstring> record = {L"[A>x0]", L"A=P>A"};
+        if (c.component == 0)
+            record.push_back(F({variable, L"C:\\P\\bin", L"1"}, s1) + L"=SystemEnvironments");
+        if (c.component == 1)
+            record.push_back(F({HelperProcess::DefaultProgram(), L"record \"" + marker + L"\"", L"1", L"0"}, s1)
+                             + L"=Execute");
+        if (c.component == 2)
+            record.push_back(F({ini, L"Paths", L"Home", L"C:\\Old", L"0", L"0"}, s1) + L"=WriteINIs");
+        record.push_back(folder.Path() + L"A\\a.dll=FileCopy");
+        record.push_back(L"[B>x0]");
+        record.push_back(L"B=P>B");
+        if (c.component == 2)
+            record.push_back(F({ini, L"Paths", L"Data", L"D:\\Old", L"0", L"0"}, s1) + L"=WriteINIs");
+        record.push_back(folder.Path() + L"B\\b.dll=FileCopy");
+        ProbeRun probe(key, folder.Path());
+
+        int killPoints = 0;
+        bool finished = false;
+        for (unsigned killAt = 1; killAt < 200 && !finished; ++killAt) {
+            SCOPED_TRACE("killed before change " + std::to_string(killAt));
+            rp::SetText(HKEY_LOCAL_MACHINE, uninstallKey, L"DisplayName", L"Once");
+            rp::SetText(HKEY_LOCAL_MACHINE, kEnvironment, variable, L"C:\\A;C:\\P\\bin;C:\\B;C:\\P\\bin");
+            DeleteFileW(marker.c_str());
+            CreateFolderTree(folder.Path() + L"Ini");
+            WriteAnsiLines(ini, {L"[User]", L"Name=someone", L"[Paths]", L"Home=C:\\New"});
+            MakeFile(folder.Path() + L"A\\a.dll");
+            MakeFile(folder.Path() + L"B\\b.dll");
+            WriteAnsiLines(folder.Path() + key + L".isu", record);
+
+            const int code = probe.Uninstall(killAt);
+            if (code == 3) {
+                finished = true;
+            } else {
+                ASSERT_EQ(code, static_cast<int>(killswitch::kKilledExitCode));
+                ++killPoints;
+                EXPECT_EQ(probe.Uninstall(), 3);
+            }
+            EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+            if (c.component == 0) {
+                EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, kEnvironment, variable), L"C:\\A;C:\\B;C:\\P\\bin");
+            }
+            if (c.component == 1) {
+                EXPECT_LE(Lines(ReadUtf8File(marker)).size(), 1u);
+            }
+            if (c.component == 2) {
+                EXPECT_EQ(ReadCodePageFile(ini, CP_ACP), L"[Paths]\r\nData=D:\\Old\r\nHome=C:\\Old\r\n");
+            }
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GT(killPoints, 10);
+        rp::DeleteValue(HKEY_LOCAL_MACHINE, kEnvironment, variable);
+        rp::DeleteValue(HKEY_LOCAL_MACHINE, uninstallKey, L"DisplayName");
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+    }
+}
+
+// The pending deletions Windows carries out at restart, upper-cased NT paths.
+std::vector<std::wstring> PendingDeletions()
+{
+    std::vector<std::wstring> items;
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key)
+        != ERROR_SUCCESS)
+        return items;
+    DWORD size = 0;
+    if (RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+        std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 2, L'\0');
+        RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()),
+                         &size);
+        for (const wchar_t* item = buffer.data(); item < buffer.data() + buffer.size() && *item;
+             item += wcslen(item) + 2) {
+            std::wstring upper(item);
+            CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+            items.push_back(upper);
+        }
+    }
+    RegCloseKey(key);
+    return items;
+}
+
+// Every entry of the folders made for files in use below `temp`, with a trailing
+// backslash for a folder.
+std::vector<std::wstring> MovedAside(const std::wstring& temp)
+{
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW folder;
+    HANDLE folders = FindFirstFileW((temp + L"TarvenneInstallSetup*").c_str(), &folder);
+    if (folders == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        const std::wstring scratch = temp + folder.cFileName + L"\\";
+        found.push_back(scratch);
+        WIN32_FIND_DATAW file;
+        HANDLE files = FindFirstFileW((scratch + L"*").c_str(), &file);
+        if (files == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            if (!(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                found.push_back(scratch + file.cFileName);
+        } while (FindNextFileW(files, &file));
+        FindClose(files);
+    } while (FindNextFileW(folders, &folder));
+    FindClose(folders);
+    return found;
+}
+
+TEST(RunUninstall, AFileInUseMovedAsideIsDeletedAtRestartWhereverTheRunWasKilled)
+{
+    ScratchFolder folder;
+    const std::wstring key = UniqueName(L"OvInUse");
+    const std::wstring uninstallKey = kUninstallRoot + key;
+    const std::wstring dll = folder.Path() + L"App\\held.dll";
+    const std::wstring temp = TempFolder();
+    // Put back afterwards: the moved files go with the test's temporary folder.
+    RegistryValueRestorer pendingList(L"SYSTEM\\CurrentControlSet\\Control\\Session Manager",
+                                      L"PendingFileRenameOperations");
+    ProbeRun probe(key, folder.Path());
+    int killPoints = 0;
+    bool finished = false;
+    for (unsigned killAt = 1; killAt < 100 && !finished; ++killAt) {
+        SCOPED_TRACE("killed before change " + std::to_string(killAt));
+        rp::SetText(HKEY_LOCAL_MACHINE, uninstallKey, L"DisplayName", L"In use");
+        CreateFolderTree(folder.Path() + L"App");
+        ASSERT_TRUE(CopyFileW((TestProgramFolder() + L"ov_test_library.dll").c_str(), dll.c_str(), FALSE));
+        WriteAnsiLines(folder.Path() + key + L".isu", {L"[A>x0]", L"A=P>A", dll + L"=FileCopy"});
+        // Loaded by another process: it cannot be deleted, only moved.
+        HelperProcess holder(L"load", dll);
+        ASSERT_TRUE(holder.Started());
+        const int code = probe.Uninstall(killAt);
+        if (code == 3) {
+            finished = true;
+        } else {
+            ASSERT_EQ(code, static_cast<int>(killswitch::kKilledExitCode));
+            ++killPoints;
+            EXPECT_EQ(probe.Uninstall(), 3);
+        }
+        EXPECT_FALSE(Exists(dll)) << "moved aside";
+        EXPECT_FALSE(rp::KeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+        // Everything left in the scratch folders goes at the next restart.
+        const std::vector<std::wstring> pending = PendingDeletions();
+        for (std::wstring item : MovedAside(temp)) {
+            const bool isFolder = item.back() == L'\\';
+            item = L"\\??\\" + (isFolder ? item.substr(0, item.size() - 1) : item);
+            CharUpperBuffW(&item[0], static_cast<DWORD>(item.size()));
+            EXPECT_NE(std::find(pending.begin(), pending.end(), item), pending.end()) << Narrow(item);
+        }
+    }
+    EXPECT_TRUE(finished);
+    EXPECT_GE(killPoints, 3) << "the folder, the registrations and the move were each a kill point";
+    for (const std::wstring& item : MovedAside(temp)) {
+        if (item.back() != L'\\')
+            DeleteFileW(item.c_str());
+    }
+    for (const std::wstring& item : MovedAside(temp))
+        RemoveDirectoryW(item.c_str());
+}
+
+TEST(RunUninstall, AProductKeyThatNamesNoSubkeyNeverTakesTheUninstallKeyOfEveryProduct)
+{
+    // A program path whose file title is "/": its product key names no subkey, so
+    // "Uninstall\" + key is the Uninstall key of every product. (A file name never
+    // gives such a key, and an empty one is refused by the single-instance guard
+    // before any removal; the guards below are what stands between this key and the
+    // deletion.)
     ScratchFolder folder;
     const std::wstring other = UniqueName(L"OvOtherProduct");
     ScratchKey otherProduct(kUninstallRoot + other);
     otherProduct.SetString(L"DisplayName", L"Another product");
+    const std::wstring uninstallRoot = std::wstring(kUninstallRoot).substr(0, wcslen(kUninstallRoot) - 1);
+    // What the product's own steps would act on, were they given the Uninstall key.
+    const std::wstring link = folder.Path() + L"Links\\Everyone.lnk";
+    MakeFile(link);
+    RegistryValueRestorer linkFile(uninstallRoot, L"LinkFile");
+    linkFile.SetString(link);
+    RegistryValueRestorer shared(uninstallRoot, L"SharedComponent");
+    shared.SetString(L"[A>x0]");
     const std::wstring file = folder.Path() + L"App\\a.dll";
     MakeFile(file);
-    // The uninstaller named ".exe": its product key is empty.
     WriteAnsiLines(folder.Path() + L".isu", {L"[A>x0]", L"A=P>A", file + L"=FileCopy"});
-    ProbeRun probe(L"", folder.Path());
-    EXPECT_EQ(probe.Run(L"run", L"/silent"), 3);
+    ScriptedController controller({});
+    ControllerRegistration registration(controller);
+
+    OvUninstallModel model(true, folder.Path() + L"/.exe");
+    ASSERT_EQ(model.GetProductKey(), L"/");
+    model.Load();
+    ASSERT_EQ(model.GetNodeCount(), 2) << "the record beside the program was read";
+    model.SetRemoveAll(true);
+    model.RunUninstall();
+
     EXPECT_FALSE(Exists(file)) << "what the record names still goes";
     EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, kUninstallRoot + other));
-    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
+    EXPECT_TRUE(rp::KeyExists(HKEY_LOCAL_MACHINE, uninstallRoot));
+    EXPECT_EQ(rp::Text(HKEY_LOCAL_MACHINE, uninstallRoot, L"SharedComponent"), L"[A>x0]");
+    EXPECT_TRUE(Exists(link)) << "the Uninstall key's own LinkFile value names no product's shortcut";
+    const std::vector<std::wstring> lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::wstring& line) {
+        return line.find(L"<x> RunUninstall: no product key, the Uninstall key is left alone") == 0;
+    }));
 }
 
 } // namespace

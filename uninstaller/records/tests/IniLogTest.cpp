@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OvUninstallIniLog.h"
+#include "RecordFileText.h"
 #include "RecordTestKit.h"
 #include "ScratchFiles.h"
 
@@ -359,8 +360,8 @@ std::string WholeText(OvUninstallIniLog& record)
 
 TEST_F(IniRecordFile, EverySaveOfAChangingRecordWritesWhatAWholeSaveWrites)
 {
-    // A save writes only what changed since the last one: any mix of changes must
-    // still leave exactly the whole text, wherever the change lies.
+    // A save converts only the sections that changed since the last one: any mix
+    // of changes must still leave exactly the whole text, wherever the change lies.
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
@@ -540,6 +541,7 @@ TEST_F(IniRecordFile, FailedSaveWarnsAndLeavesTheFileAsItWas)
             CloseHandle(lock);
         EXPECT_EQ(log.Count(kWriteError), 1);
         EXPECT_EQ(Bytes(), original);
+        EXPECT_FALSE(testfiles::Exists(SavingPath(path_))) << "nothing is left beside the record";
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OvUninstallXmlLog.h"
+#include "RecordFileText.h"
 #include "RecordTestKit.h"
 #include "ScratchFiles.h"
 
@@ -421,7 +422,8 @@ TEST_F(XmlRecordFile, SaveThatCannotEncodeOrWriteIsLoggedAndLeavesTheFile)
         {"a Thai letter in GB2312", gbk, L"C:\\\u0e01.txt", false,
          "U+0E01 (character 121) has no form in code page 936"},
         {"a lone surrogate in UTF-8", utf8, L"C:\\\xd800.txt", false, "U+D800 (character 103) has no form in UTF-8"},
-        {"a file another program holds open", utf8, L"C:\\a.txt", true, "the file cannot be written, error 32"},
+        // The new text cannot take the place of a file held open without sharing.
+        {"a file another program holds open", utf8, L"C:\\a.txt", true, "the file cannot be written, error 5"},
         {"Chinese in GB2312 saves", gbk, L"C:\\\u6570\u636e.txt", false, ""},
     };
     const std::wstring path = folder_ + L"record.xml";
@@ -446,6 +448,7 @@ TEST_F(XmlRecordFile, SaveThatCannotEncodeOrWriteIsLoggedAndLeavesTheFile)
         }
         EXPECT_EQ(log.Lines(), (std::vector<std::string>{"<!> write xml log error: " + c.why + ": " + Narrow(path)}));
         EXPECT_EQ(testfiles::ReadBytes(path), c.original);
+        EXPECT_FALSE(testfiles::Exists(SavingPath(path))) << "nothing is left beside the record";
         EXPECT_EQ(record.GetSectionNames(), (Strings{L"g", L"New>x0"})) << "the record in memory keeps the change";
     }
 }

@@ -80,7 +80,8 @@ TEST_F(Scratch, IsFolderEmptyIgnoresNamesStartingWithADot)
         EXPECT_EQ(IsFolderEmpty(folder), c.empty) << N(folder);
         EXPECT_EQ(IsFolderEmpty(folder + L"\\"), c.empty) << N(folder);
     }
-    EXPECT_TRUE(IsFolderEmpty(root_ + L"does-not-exist"));
+    // A listing that fails (here: no such folder) tells nothing about what is there.
+    EXPECT_FALSE(IsFolderEmpty(root_ + L"does-not-exist"));
 }
 
 TEST_F(Scratch, IsFileLockedForHeldFilesAndFolders)
@@ -124,6 +125,33 @@ TEST_F(Scratch, DeleteFileAndPruneTreatsDotNamesAsAbsentAndKeepsBusyFolders)
     EXPECT_TRUE(IsFolder(root_ + L"P\\B"));
     const std::string log = testfiles::ReadBytes(OvInstallLog::Instance()->FileName());
     EXPECT_NE(log.find("<x> deleteDirError:" + N(root_) + "P\\A\\+Code:145"), std::string::npos) << log;
+}
+
+// An install under Apps\X where Apps is a link (a junction or a directory link on
+// Windows): once X is empty the walk must stop at Apps, whatever its target holds,
+// and neither the link nor its target may go.
+TEST_F(Scratch, PruningStopsAtAFolderThatIsALinkAndKeepsItsTarget)
+{
+    CreateFolderTree(root_ + L"Real");
+    ASSERT_TRUE(testfiles::MakeFolderLink(root_ + L"Apps", root_ + L"Real"));
+    const std::wstring file = Make(L"Apps\\X\\app.dll");
+    ASSERT_TRUE(Exists(root_ + L"Real\\X\\app.dll")) << "the file lies in the link's target";
+    const std::size_t logBefore = testfiles::ReadBytes(OvInstallLog::Instance()->FileName()).size();
+
+    EXPECT_TRUE(DeleteFileAndPrune(file));
+    EXPECT_FALSE(Exists(root_ + L"Real\\X")) << "the product's own folder still goes";
+    EXPECT_TRUE(IsFolder(root_ + L"Real")) << "the link's target stays";
+    EXPECT_TRUE(IsFolder(root_ + L"Apps")) << "the link stays";
+
+    // Named as a folder of its own, as a "CreateFolder" entry would: still kept.
+    RemoveEmptyFolders(root_ + L"Apps");
+    RemoveEmptyFolders(root_ + L"Apps\\");
+    EXPECT_TRUE(IsFolder(root_ + L"Real"));
+    EXPECT_TRUE(IsFolder(root_ + L"Apps"));
+    EXPECT_TRUE(IsFolder(root_)) << "the walk ended at the link";
+    const std::string log = testfiles::ReadBytes(OvInstallLog::Instance()->FileName()).substr(logBefore);
+    EXPECT_EQ(log.find("deleteDirError"), std::string::npos) << log;
+    RemoveDirectoryW((root_ + L"Apps").c_str());
 }
 
 TEST_F(Scratch, DeleteFileAndPruneOfAMissingFileIsSuccess)

@@ -122,3 +122,29 @@ TEST(Folders, WellKnownFoldersOfTheRunningSystem)
     EXPECT_EQ(ExecutableFolder(), FolderOf(exe));
     EXPECT_EQ(SpecialFolder(0x7fff), L"") << "an unknown folder id gives empty";
 }
+
+TEST(PathText, OnlyADriveLetterWithABackslashOrAUncNameIsAbsolute)
+{
+    struct Case {
+        const wchar_t* path;
+        bool absolute;
+    } cases[] = {
+        {L"C:\\Program Files\\a.dll", true},
+        {L"d:\\x", true},
+        {L"C:\\", true},
+        {L"\\\\server\\share\\a.dll", true},
+        {L"\\\\?\\C:\\a.dll", true},
+        {L"msvcp100.dll", false},
+        {L"sub\\a.txt", false},
+        {L".\\b.txt", false},
+        {L"..\\b.txt", false},
+        {L"C:b.txt", false},  // relative to drive C's working folder
+        {L"\\b.txt", false},  // relative to the working drive
+        {L"C:/a.dll", false}, // not as the installer writes paths
+        {L"1:\\a.dll", false},
+        {L"", false},
+        {L"\\\\", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << N(c.path);
+}

@@ -300,10 +300,8 @@ TEST_F(Registry, OpenForReadKeepsTheViewBits)
     EXPECT_EQ(key.Access(), static_cast<REGSAM>(KEY_ALL_ACCESS | kView64)) << "KEY_READ worked: access stays";
     RegistryKey plain(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS, true);
     EXPECT_FALSE(plain.OpenForRead(Full(L"only64")));
-    HKEY handle = key.OpenHandle(L"\\" + Full(L"only64"));
-    ASSERT_NE(handle, nullptr);
-    RegCloseKey(handle);
-    EXPECT_EQ(plain.OpenHandle(Full(L"only64")), nullptr);
+    EXPECT_TRUE(key.OpenHandle(L"\\" + Full(L"only64")));
+    EXPECT_FALSE(plain.OpenHandle(Full(L"only64")));
 }
 
 TEST_F(Registry, DeleteTreeRemovesNestedKeysDeepestFirst)
@@ -368,9 +366,7 @@ TEST_F(Registry, BadPathsNeitherCrashNorTouchTheRoot)
         EXPECT_FALSE(key.DeleteTree(p));
         key.OpenForRead(p);
         key.Open(p, false);
-        HKEY h = key.OpenHandle(p);
-        if (h)
-            RegCloseKey(h);
+        key.OpenHandle(p);
         HasNoValues(key, p);
         HasNoSubkeys(key, p);
         // With a key open, an empty relative path must not delete it either.

@@ -7,6 +7,57 @@
 
 namespace testfiles {
 
+namespace {
+
+// The host's path of a Windows path, through Wine's own conversion.
+std::wstring UnixPath(const std::wstring& path)
+{
+    typedef char*(CDECL * ToUnix)(const wchar_t*);
+    const ToUnix toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix)
+        return std::wstring();
+    char* bytes = toUnix(path.c_str());
+    if (!bytes)
+        return std::wstring();
+    const int size = MultiByteToWideChar(CP_UTF8, 0, bytes, -1, nullptr, 0);
+    std::wstring text(size > 0 ? static_cast<size_t>(size) : 0, L'\0');
+    if (size > 0)
+        MultiByteToWideChar(CP_UTF8, 0, bytes, -1, &text[0], size);
+    HeapFree(GetProcessHeap(), 0, bytes);
+    if (!text.empty())
+        text.pop_back(); // its NUL
+    return text;
+}
+
+} // namespace
+
+bool MakeFolderLink(const std::wstring& link, const std::wstring& target)
+{
+    const std::wstring from = UnixPath(target);
+    const std::wstring to = UnixPath(link);
+    if (from.empty() || to.empty())
+        return false;
+    // Wine starts a host program the way it starts a Windows one.
+    std::wstring commandLine = L"/bin/ln -s \"" + from + L"\" \"" + to + L"\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessW(L"Z:\\bin\\ln", &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // The exit of a host program is not reported: wait for the link itself.
+    for (int i = 0; i < 200; ++i) {
+        const DWORD attributes = GetFileAttributesW(link.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return true;
+        Sleep(25);
+    }
+    return false;
+}
+
 std::wstring MakeScratchFolder(const std::wstring& label)
 {
     static std::atomic<int> serial{0};
