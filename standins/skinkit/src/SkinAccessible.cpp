@@ -153,22 +153,26 @@ HRESULT SkinAccessible::get_accName(VARIANT child, BSTR* name)
     return Text(title, name);
 }
 
-HRESULT SkinAccessible::get_accValue(VARIANT child, BSTR* value)
+HRESULT SkinAccessible::ControlText(const VARIANT& child, BSTR* out, std::wstring (CControlUI::*what)() const) const
 {
+    if (out)
+        *out = nullptr;
     HRESULT hr;
     CControlUI* control = Resolve(child, hr);
     if (FAILED(hr))
         return hr;
-    return Text(control ? control->GetAccessibleValue() : std::wstring(), value);
+    // The client itself has none of these texts; nor has a child, for help and keys.
+    return Text(control && what ? (control->*what)() : std::wstring(), out);
+}
+
+HRESULT SkinAccessible::get_accValue(VARIANT child, BSTR* value)
+{
+    return ControlText(child, value, &CControlUI::GetAccessibleValue);
 }
 
 HRESULT SkinAccessible::get_accDescription(VARIANT child, BSTR* description)
 {
-    HRESULT hr;
-    CControlUI* control = Resolve(child, hr);
-    if (FAILED(hr))
-        return hr;
-    return Text(control ? control->GetAccessibleDescription() : std::wstring(), description);
+    return ControlText(child, description, &CControlUI::GetAccessibleDescription);
 }
 
 HRESULT SkinAccessible::get_accRole(VARIANT child, VARIANT* role)
@@ -207,11 +211,7 @@ HRESULT SkinAccessible::get_accState(VARIANT child, VARIANT* state)
 
 HRESULT SkinAccessible::get_accHelp(VARIANT child, BSTR* help)
 {
-    HRESULT hr;
-    Resolve(child, hr);
-    if (help)
-        *help = nullptr;
-    return FAILED(hr) ? hr : S_FALSE;
+    return ControlText(child, help, nullptr);
 }
 
 HRESULT SkinAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic)
@@ -227,11 +227,7 @@ HRESULT SkinAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic)
 
 HRESULT SkinAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut)
 {
-    HRESULT hr;
-    Resolve(child, hr);
-    if (shortcut)
-        *shortcut = nullptr;
-    return FAILED(hr) ? hr : S_FALSE;
+    return ControlText(child, shortcut, nullptr);
 }
 
 HRESULT SkinAccessible::get_accFocus(VARIANT* child)
@@ -258,11 +254,7 @@ HRESULT SkinAccessible::get_accSelection(VARIANT* children)
 
 HRESULT SkinAccessible::get_accDefaultAction(VARIANT child, BSTR* action)
 {
-    HRESULT hr;
-    CControlUI* control = Resolve(child, hr);
-    if (FAILED(hr))
-        return hr;
-    return Text(control ? control->GetAccessibleAction() : std::wstring(), action);
+    return ControlText(child, action, &CControlUI::GetAccessibleAction);
 }
 
 HRESULT SkinAccessible::accSelect(long flags, VARIANT child)

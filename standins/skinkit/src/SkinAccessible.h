@@ -3,6 +3,8 @@
 
 #include <oleacc.h>
 
+#include <string>
+
 class CPaintManagerUI;
 class CControlUI;
 
@@ -60,6 +62,8 @@ private:
     // failure when there is no such child or the window is gone.
     CControlUI* Resolve(const VARIANT& child, HRESULT& hr) const;
     HWND Window() const;
+    // A text of the child (a CControlUI getter; none: no text), as the calls give it.
+    HRESULT ControlText(const VARIANT& child, BSTR* out, std::wstring (CControlUI::*what)() const) const;
 
     LONG references_ = 1;
     CPaintManagerUI* manager_;
