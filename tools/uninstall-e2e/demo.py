@@ -82,7 +82,7 @@ def run_interactive(box, display, product, title, shots):
         display.screenshot(os.path.join(shots, '2-main-three-states.png'), main)
         display.click(main, *boxes[4])
     display.key(main, 'Return')
-    confirm = run.new_untitled_window()
+    confirm = run.new_box()
     if confirm:
         display.screenshot(os.path.join(shots, '3-confirm.png'), confirm)
         run.answer(confirm, 'Return')

@@ -101,6 +101,43 @@ class VirtualDisplay:
         self.xdotool('click', '1')
         time.sleep(0.4)
 
+    def drag(self, window, x, y, dx, dy, steps=4):
+        """Presses the left button at (x, y) inside the window, moves the mouse by
+        (dx, dy) in a few steps and lets go, as a person drags."""
+        self.xdotool('mousemove', '--window', window, str(x), str(y))
+        time.sleep(0.2)
+        self.xdotool('mousedown', '1')
+        time.sleep(0.2)
+        for _ in range(steps):
+            self.xdotool('mousemove_relative', '--', str(dx // steps), str(dy // steps))
+            time.sleep(0.1)
+        self.xdotool('mouseup', '1')
+        time.sleep(0.4)
+
+    def title(self, window):
+        """The window's title as the taskbar reads it (_NET_WM_NAME, UTF-8)."""
+        out = subprocess.run(['xprop', '-id', window, '-notype', '_NET_WM_NAME'], env=self.env, capture_output=True,
+                             stdin=subprocess.DEVNULL).stdout.decode('utf-8', 'replace').strip()
+        if '=' not in out:
+            return None
+        value = out.split('=', 1)[1].strip()
+        return value[1:-1] if value.startswith('"') else value
+
+    def icons(self, window):
+        """The window's icons as the taskbar reads them (_NET_WM_ICON): {(width,
+        height): [ARGB pixel, ...]} row by row."""
+        out = subprocess.run(['xprop', '-id', window, '-notype', '32c', '_NET_WM_ICON'], env=self.env,
+                             capture_output=True, text=True, stdin=subprocess.DEVNULL).stdout
+        if '=' not in out:
+            return {}
+        values = [int(v) for v in out.split('=', 1)[1].replace(',', ' ').split()]
+        icons = {}
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            icons[(width, height)] = values[2:2 + width * height]
+            values = values[2 + width * height:]
+        return icons
+
     def park_pointer(self):
         """The pointer to the screen's bottom-left corner, away from every window:
         resting on a control it shows that control's tooltip, and Xvfb puts it back
@@ -174,3 +211,53 @@ def find_squares(width, height, data, border, size=15, area=None):
                 if not any(abs(fx - x) < size and abs(fy - y) < size for fx, fy in found):
                     found.append((x, y))
     return found
+
+
+class MapWatcher:
+    """Every window mapped on the display while it watches (xev on the root window's
+    substructure). It proves itself first: a window of its own, mapped and closed,
+    must be seen."""
+
+    def __init__(self, display):
+        self.display = display
+        fd, self.path = tempfile.mkstemp(prefix='maps.', suffix='.log', dir=display.logs)
+        os.close(fd)
+        self.process = subprocess.Popen(['stdbuf', '-oL', 'xev', '-root', '-event', 'substructure'],
+                                        env=display.env, stdin=subprocess.DEVNULL,
+                                        stdout=open(self.path, 'wb'), stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        probe = subprocess.Popen(['xev', '-geometry', '20x20+0+0', '-name', 'map-watcher-probe'], env=display.env,
+                                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        seen = False
+        end = time.monotonic() + 10
+        while time.monotonic() < end and not seen:
+            time.sleep(0.2)
+            seen = bool(self.mapped())
+        probe.terminate()
+        probe.wait()
+        if not seen:
+            self.stop()
+            raise RuntimeError('the map watcher did not see a window of its own')
+        time.sleep(0.3)
+        self.start = len(self.mapped())
+
+    def mapped(self):
+        """Ids of the windows mapped so far, in order (the watcher's own probe first)."""
+        with open(self.path, errors='replace') as f:
+            lines = f.read().split('\n')
+        found = []
+        for i, line in enumerate(lines):
+            if line.startswith('MapNotify event') and i + 1 < len(lines):
+                words = lines[i + 1].replace(',', ' ').split()
+                if 'window' in words:
+                    found.append(words[words.index('window') + 1])
+        return found
+
+    def mapped_since_start(self):
+        return self.mapped()[self.start:]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait()
+        os.unlink(self.path)

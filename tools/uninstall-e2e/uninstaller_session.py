@@ -1,6 +1,6 @@
 """Starts the real uninstaller of a sample product on the virtual display and
 finds its windows: the main window and the completion window carry the product's
-display name, the progress window too, a message box has no title."""
+display name, the progress window and the message boxes too."""
 import time
 
 from winebox import wait_until
@@ -16,6 +16,8 @@ class UninstallerRun:
         self.display = display
         self.product = product
         self.before = set(display.xdotool('search', '--onlyvisible', '--name', '.*').split())
+        # The program's windows other than message boxes, once found.
+        self.known = set()
         self.process = box.start(product.uninstaller, *args)
 
     def exit_code(self, seconds=60):
@@ -33,7 +35,10 @@ class UninstallerRun:
             self.process.wait()
 
     def window(self, title, seconds=30):
-        return self.display.wait_window(title, seconds)
+        found = self.display.wait_window(title, seconds)
+        if found:
+            self.known.add(found)
+        return found
 
     def window_sized(self, title, size, seconds=30):
         """The visible window titled `title` with the (width, height) its skin gives:
@@ -53,15 +58,21 @@ class UninstallerRun:
         if not wait_until(look, seconds, 0.1):
             return None
         self.display.park_pointer()
+        self.known.add(found[0])
         return found[0]
 
-    def new_untitled_window(self, seconds=20):
-        """A visible window without title that was not there at the start: a message box."""
+    def visible(self):
+        return self.display.xdotool('search', '--onlyvisible', '--name', '.*').split()
+
+    def new_box(self, seconds=20):
+        """A message box: a visible window that was not there at the start and is
+        none of the program's other windows found so far (the boxes carry the
+        product's name as their title, as the other windows do)."""
         found = []
 
         def look():
-            ids = self.display.xdotool('search', '--onlyvisible', '--name', '^$').split()
-            found[:] = [w for w in ids if w not in self.before and self._is_real(w)]
+            found[:] = [w for w in self.visible()
+                        if w not in self.before and w not in self.known and self._is_real(w)]
             return bool(found)
 
         if not wait_until(look, seconds):
@@ -74,11 +85,11 @@ class UninstallerRun:
         """Presses keys on a message box and waits until it is gone (Wine reuses
         window ids, so a closed box must not be taken for the next one)."""
         self.display.key(box, *keys)
-        wait_until(lambda: box not in self.display.xdotool('search', '--onlyvisible', '--name', '^$').split(), 10)
+        wait_until(lambda: box not in self.visible(), 10)
 
     def click_box(self, box, x, y):
         self.display.click(box, x, y)
-        wait_until(lambda: box not in self.display.xdotool('search', '--onlyvisible', '--name', '^$').split(), 10)
+        wait_until(lambda: box not in self.visible(), 10)
 
     def _is_real(self, window):
         try:
@@ -87,10 +98,20 @@ class UninstallerRun:
             return False
         return width > 50 and height > 50
 
-    def checkboxes(self, window, area_top=80, area_bottom=360):
+    def checkboxes(self, window, dpi=96):
         """Centres of the tree's check boxes, top to bottom (the tree lies between
-        the prompt and the button row of the main window's skin)."""
+        the prompt and the button row of the main window's skin), at the window's DPI."""
         from display import find_squares
         width, height, data = self.display.pixels(window)
-        squares = find_squares(width, height, data, CHECKBOX_BORDER, area=(0, area_top, width, area_bottom))
-        return [(x + 7, y + 7) for x, y in sorted(squares, key=lambda p: (p[1], p[0]))]
+        size, top, bottom = (scaled(v, dpi) for v in (15, 80, 360))
+        squares = find_squares(width, height, data, CHECKBOX_BORDER, size, area=(0, top, width, bottom))
+        return [(x + size // 2, y + size // 2) for x, y in sorted(squares, key=lambda p: (p[1], p[0]))]
+
+
+def scaled(value, dpi):
+    """A skin size (pixels at 96 DPI) at dpi, rounded as the toolkit rounds."""
+    return int(value * dpi / 96 + 0.5)
+
+
+def scaled_size(size, dpi):
+    return tuple(scaled(v, dpi) for v in size)

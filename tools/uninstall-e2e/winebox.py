@@ -86,9 +86,13 @@ class WineBox:
             return None
         return [line.rstrip() for line in text.replace('\r', '').split('\n') if line.strip()]
 
-    def reg_add(self, key, name, value, kind='REG_SZ'):
-        code, text = self.run('C:\\windows\\syswow64\\reg.exe', 'add', key, '/v', name, '/t', kind,
-                              '/d', value, '/f')
+    def set_dpi(self, dpi):
+        """The display's DPI as Wine tells it to programs started from now on."""
+        self.reg_add('HKCU\\Control Panel\\Desktop', 'LogPixels', str(dpi), 'REG_DWORD', view32=False)
+
+    def reg_add(self, key, name, value, kind='REG_SZ', view32=True):
+        reg = 'C:\\windows\\syswow64\\reg.exe' if view32 else 'C:\\windows\\system32\\reg.exe'
+        code, text = self.run(reg, 'add', key, '/v', name, '/t', kind, '/d', value, '/f')
         if code != 0:
             raise RuntimeError('reg add failed: ' + text)
 

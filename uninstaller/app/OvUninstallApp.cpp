@@ -11,7 +11,6 @@
 #include "OvUninstallMainFrm.h"
 #include "OvUninstallModel.h"
 #include "OvUninstallWarningMsgBox.h"
-#include "OvWindowStyle.h"
 #include "PathHelpers.h"
 
 namespace {
@@ -47,12 +46,17 @@ int OvUninstallApp::Run(HINSTANCE instance, const wchar_t* commandLine, const Ov
     // A second instance ends here with 14.
     OvUninstallModel* model = OvUninstallModel::Instance();
     const std::wstring caption = model->GetDisplayName();
+    // A silent run shows nothing: its windows are made hidden and never shown, so
+    // that none is ever mapped on the screen (and none costs the wait for a window
+    // manager to take it off again).
+    const bool silent = OvUninstallCmdParse::Instance()->IsSilent();
     std::unique_ptr<OvUninstallMainFrm> frame(new OvUninstallMainFrm(*model));
-    frame->Create(nullptr, caption.c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW, WS_EX_APPWINDOW | WS_EX_STATICEDGE,
-                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr);
-    frame->SetIcon(OvWindowStyle::kIconId);
+    frame->Create(nullptr, caption.c_str(), (silent ? 0 : WS_VISIBLE) | WS_OVERLAPPEDWINDOW,
+                  WS_EX_APPWINDOW | WS_EX_STATICEDGE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  nullptr);
     frame->CenterWindow();
-    frame->ShowWindow(true, true);
+    if (!silent)
+        frame->ShowWindow(true, true);
     CPaintManagerUI::MessageLoop();
 
     CPaintManagerUI::RemoveAllMultiLanguageString();

@@ -15,6 +15,8 @@ namespace {
 // Scratch folders this process made; only those are removed at restart.
 std::mutex g_createdLock;
 std::set<std::wstring> g_created;
+// Files moved aside by this process; under g_createdLock too.
+std::vector<std::wstring> g_moved;
 
 // What a directory search finds under the exact name: 0 nothing, 1 a file, 2 a folder.
 int FoundAs(const std::wstring& path)
@@ -26,6 +28,12 @@ int FoundAs(const std::wstring& path)
 }
 
 } // namespace
+
+std::vector<std::wstring> FilesMovedAsideForRestart()
+{
+    std::lock_guard<std::mutex> guard(g_createdLock);
+    return g_moved;
+}
 
 std::wstring LockedFilesFolderName()
 {
@@ -69,5 +77,9 @@ bool MoveLockedFileAside(const std::wstring& path)
         MoveFileExW(RemoveBackslash(folder).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     // Should the move fail, the registered name stays unused and deleting it at
     // restart finds nothing.
-    return MoveFileW(path.c_str(), target.c_str()) != FALSE;
+    if (!MoveFileW(path.c_str(), target.c_str()))
+        return false;
+    std::lock_guard<std::mutex> guard(g_createdLock);
+    g_moved.push_back(path);
+    return true;
 }

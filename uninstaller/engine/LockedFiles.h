@@ -2,6 +2,7 @@
 // Files that are in use: Windows lets such a file be renamed though not deleted,
 // so it is moved into a scratch folder and, with the folder, deleted at restart.
 #include <string>
+#include <vector>
 
 // "TarvenneInstallSetup" + the UTC time stamp of the first call in this process.
 std::wstring LockedFilesFolderName();
@@ -12,3 +13,6 @@ std::wstring LockedFilesFolderName();
 // registrations come first, so a kill at any point leaves nothing that a restart
 // does not delete. False when the file could not be moved.
 bool MoveLockedFileAside(const std::wstring& path);
+// The files this process moved aside, as they were named before, in the order moved:
+// each goes at the next restart (the user is told how many, the log lists them).
+std::vector<std::wstring> FilesMovedAsideForRestart();

@@ -3,6 +3,8 @@
 //   ov_test_helper kill-parent-once <marker>    first time (no <marker> yet): creates it and
 //                                                ends the process that started it
 //   ov_test_helper load <dll> <event>           keeps the DLL loaded until <event> is set
+//   ov_test_helper load-for <dll> <seconds>     keeps the DLL loaded that long (for tests
+//                                                outside Windows, which cannot set an event)
 //   ov_test_helper hold <file> <event>          keeps the file open without sharing until then
 //   ov_test_helper wait <event>                 runs (its executable in use) until then
 //   ov_test_helper [anything else]              appends its command line to <its own
@@ -109,6 +111,13 @@ int wmain()
         if (!module)
             return 2;
         return HoldUntilSet(event);
+    }
+    if (mode == L"load-for") {
+        HMODULE module = LoadLibraryW(target.c_str());
+        if (!module)
+            return 2;
+        Sleep(static_cast<DWORD>(_wtoi(event.c_str())) * 1000);
+        return 0;
     }
     if (mode == L"hold") {
         HANDLE file = CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);

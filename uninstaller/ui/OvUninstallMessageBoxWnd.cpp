@@ -1,5 +1,7 @@
 #include "OvUninstallMessageBoxWnd.h"
 
+#include <algorithm>
+
 #include "OvInstallLog.h"
 #include "OvMessageText.h"
 #include "OvUninstallModel.h"
@@ -22,8 +24,12 @@ std::wstring LanguageString(int id)
 } // namespace
 
 OvUninstallMessageBoxWnd::OvUninstallMessageBoxWnd(HWND owner)
+    : OvSkinWindow(L"OvUninstallMessageBox", L"OvInstallMessageBox.xml")
 {
-    Create(owner, L"", WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME,
+    // Titled with the product's name, for the taskbar and screen readers; without one
+    // the toolkit takes the skin's title.
+    Create(owner, OvUninstallModel::Instance()->GetDisplayName().c_str(),
+           WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME,
            WS_EX_APPWINDOW | WS_EX_STATICEDGE | WS_EX_TOPMOST);
 }
 
@@ -37,47 +43,13 @@ OvUninstallMessageBoxWnd::~OvUninstallMessageBoxWnd()
     }
 }
 
-const wchar_t* OvUninstallMessageBoxWnd::GetWindowClassName() const
-{
-    return L"OvUninstallMessageBox";
-}
-
-std::wstring OvUninstallMessageBoxWnd::GetSkinFolder()
-{
-    return L"";
-}
-
-std::wstring OvUninstallMessageBoxWnd::GetSkinFile()
-{
-    return L"OvInstallMessageBox.xml";
-}
-
-UILIB_RESOURCETYPE OvUninstallMessageBoxWnd::GetResourceType() const
-{
-    return UILIB_ZIP;
-}
-
-std::wstring OvUninstallMessageBoxWnd::GetZIPFileName() const
-{
-    return OvUninstallModel::Instance()->GetResourceArchiveName();
-}
-
-LRESULT OvUninstallMessageBoxWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_NCHITTEST) {
-        BOOL handled = TRUE;
-        return OnNcHitTest(uMsg, wParam, lParam, handled);
-    }
-    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
-}
-
 void OvUninstallMessageBoxWnd::InitWindow()
 {
-    SetWindowLongW(m_hWnd, GWL_STYLE, GetWindowLongW(m_hWnd, GWL_STYLE) & ~WS_MAXIMIZEBOX);
+    RemoveMaximizeBox();
     buttonClose_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonClose");
     buttonOk_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonOk");
     buttonCancel_ = m_PaintManager.FindControlAs<CButtonUI>(L"ButtonCancel");
-    labelContent_ = m_PaintManager.FindControl(L"LabelContent");
+    labelContent_ = m_PaintManager.FindControlAs<CLabelUI>(L"LabelContent");
     labelIcon_ = m_PaintManager.FindControl(L"LabelIcon");
 }
 
@@ -100,6 +72,12 @@ void OvUninstallMessageBoxWnd::DressCancelAsOk()
     buttonCancel_->SetNormalImage(L"Ok_normal.png");
     buttonCancel_->SetHotImage(L"Ok_hover.png");
     buttonCancel_->SetPushedImage(L"Ok_click.png");
+    // The caption is the skin's text over the picture: the OK button's, in its colours.
+    if (buttonOk_) {
+        buttonCancel_->SetText(buttonOk_->GetText());
+        buttonCancel_->SetTextColor(buttonOk_->GetTextColor());
+        buttonCancel_->SetHotTextColor(buttonOk_->GetHotTextColor());
+    }
 }
 
 void OvUninstallMessageBoxWnd::SetMessage(int messageId, const std::vector<std::wstring>& parameters)
@@ -111,12 +89,49 @@ void OvUninstallMessageBoxWnd::SetMessage(int messageId, const std::vector<std::
     if (OvMessageText::Fill(messageTemplate, parameters, text)) {
         labelContent_->SetText(text);
         labelContent_->SetToolTip(text);
+        FitToText();
         return;
     }
     labelContent_->SetText(LanguageString(kMsgMismatch));
+    FitToText();
     OvInstallLog::Instance()->Info(L"id: " + IntText(messageId) + L", Message Box Content" + messageTemplate
                                    + L", Parameter num: "
                                    + UnsignedText(static_cast<unsigned long>(parameters.size())));
+}
+
+void OvUninstallMessageBoxWnd::FitToText()
+{
+    if (!labelContent_ || !m_hWnd)
+        return;
+    m_PaintManager.UpdateLayout();
+    const RECT label = labelContent_->GetPos();
+    const RECT padding = labelContent_->GetTextPadding();
+    const int width = (label.right - label.left) - padding.left - padding.right;
+    const int height = (label.bottom - label.top) - padding.top - padding.bottom;
+    if (width <= 0 || height <= 0)
+        return;
+    RECT box;
+    GetWindowRect(m_hWnd, &box);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
+    const int widest = std::max(boxWidth, static_cast<int>(work.right - work.left) * 5 / 8);
+    // Wider in steps until the text fits the label's height or the box is as wide as
+    // it may be; a box whose text fits stays as the skin made it.
+    const int step = std::max(8, boxWidth / 10);
+    int extraWidth = 0;
+    SIZE needed = labelContent_->MeasureText(width);
+    while (needed.cy > height && boxWidth + extraWidth < widest) {
+        extraWidth = std::min(extraWidth + step, widest - boxWidth);
+        needed = labelContent_->MeasureText(width + extraWidth);
+    }
+    if (needed.cy <= height && extraWidth == 0)
+        return;
+    const int newHeight = std::min(boxHeight + std::max(0, static_cast<int>(needed.cy) - height),
+                                   static_cast<int>(work.bottom - work.top));
+    SetWindowPos(m_hWnd, nullptr, 0, 0, boxWidth + extraWidth, newHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void OvUninstallMessageBoxWnd::Notify(TNotifyUI& msg)

@@ -11,6 +11,14 @@ public:
 
     // What a click does: sends "click". Options toggle after that.
     virtual bool Activate();
+    // Space presses the button, as a click does.
+    bool DoKey(UINT key) override;
+    RECT GetFocusRect(HDC hdc) const override;
+    // A push button, pressed by its default action.
+    int GetAccessibleRole() const override;
+    DWORD GetAccessibleState() const override;
+    std::wstring GetAccessibleAction() const override;
+    bool DoAccessibleAction() override;
 
     const std::wstring& GetNormalImage() const { return normalImage_; }
     void SetNormalImage(const std::wstring& image);
@@ -20,12 +28,14 @@ public:
     void SetPushedImage(const std::wstring& image);
     const std::wstring& GetDisabledImage() const { return disabledImage_; }
     void SetDisabledImage(const std::wstring& image);
+    DWORD GetHotTextColor() const { return hotTextColor_; }
     void SetHotTextColor(DWORD argb);
 
     bool IsHot() const { return hot_; }
     bool IsPushed() const { return pushed_; }
 
 protected:
+    bool IsTabStopByDefault() const override { return true; }
     void PaintStatusImage(HDC hdc) override;
     void PaintText(HDC hdc) override;
 

@@ -34,9 +34,9 @@ public:
     virtual CControlUI* GetItemAt(int index) const;
     int GetItemIndex(CControlUI* control) const;
 
-    RECT GetInset() const { return inset_; }
+    RECT GetInset() const { return Scaled(inset_); }
     void SetInset(RECT inset);
-    int GetChildPadding() const { return childPadding_; }
+    int GetChildPadding() const { return Scaled(childPadding_); }
     void SetChildPadding(int padding);
 
     // None unless the container scrolls.

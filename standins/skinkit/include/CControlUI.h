@@ -20,7 +20,7 @@ public:
     CControlUI& operator=(const CControlUI&) = delete;
 
     // The class the window's hit-testing and the skin know the control by: "Control",
-    // "Label", "Button", "Option", "CheckBox", "Progress", "ScrollBar",
+    // "Label", "Caption", "Button", "Option", "CheckBox", "Progress", "ScrollBar",
     // "VerticalLayout", "HorizontalLayout", "Container", "TreeView", "TreeNode".
     virtual const wchar_t* GetClass() const;
 
@@ -38,18 +38,26 @@ public:
 
     // Placement. Width and height 0 mean "share what is left"; padding is the margin
     // around the control inside its parent (left, top, right, bottom).
+    // Sizes are given as a skin gives them, in pixels at 96 DPI, and answered (the
+    // getters, positions) in pixels of the window's DPI; GetSkin... answer them as
+    // given.
     const RECT& GetPos() const { return pos_; }
     virtual void SetPos(RECT rc);
-    RECT GetPadding() const { return padding_; }
+    RECT GetPadding() const;
     void SetPadding(RECT padding);
-    int GetFixedWidth() const { return fixedWidth_; }
+    int GetFixedWidth() const;
+    int GetSkinFixedWidth() const { return fixedWidth_; }
+    RECT GetSkinPadding() const { return padding_; }
     void SetFixedWidth(int width);
-    int GetFixedHeight() const { return fixedHeight_; }
+    int GetFixedHeight() const;
     void SetFixedHeight(int height);
-    int GetMinWidth() const { return minWidth_; }
+    int GetMinWidth() const;
     void SetMinWidth(int width);
-    int GetMinHeight() const { return minHeight_; }
+    int GetMinHeight() const;
     void SetMinHeight(int height);
+    // A size of the skin (96 DPI) in the window's pixels.
+    int Scaled(int value) const;
+    RECT Scaled(RECT rc) const;
     // Size the control asks for in its parent's layout; 0 for "whatever is left".
     virtual SIZE EstimateSize(SIZE available);
 
@@ -62,7 +70,7 @@ public:
     void SetBkColor(DWORD argb);
     DWORD GetBorderColor() const { return borderColor_; }
     void SetBorderColor(DWORD argb);
-    int GetBorderSize() const { return borderSize_; }
+    int GetBorderSize() const;
     void SetBorderSize(int size);
     // An image descriptor: a file name in the archive, or "file='x.png' source='l,t,r,b'
     // dest='l,t,r,b'". An image that cannot be read draws nothing.
@@ -94,6 +102,40 @@ public:
     virtual void DoEvent(TEventUI& event);
     virtual void DoPaint(HDC hdc, const RECT& rcPaint);
 
+    // Keyboard focus. A tab stop takes the focus with Tab and Shift+Tab (in document
+    // order) and with a click on it or inside it; buttons, options, check boxes and
+    // tree views are tab stops unless the skin says tabstop="false". Only a visible,
+    // enabled control whose parents are all visible takes the focus.
+    bool IsTabStop() const;
+    void SetTabStop(bool tabStop) { tabStop_ = tabStop ? 1 : 0; }
+    bool IsFocused() const;
+    // True when the control and every parent are visible.
+    bool IsShown() const;
+    // A key pressed while the control has the focus (Tab, Enter and Esc excepted);
+    // true when it was used.
+    virtual bool DoKey(UINT key);
+    // Where the focus mark is drawn (a dotted rectangle).
+    virtual RECT GetFocusRect(HDC hdc) const;
+    // The focus came to this control from a click on inner, one of its parts.
+    virtual void OnFocusFrom(CControlUI* inner);
+
+    // What a screen reader is told of the control (Microsoft Active Accessibility):
+    // its role (a ROLE_SYSTEM_ value; 0 for a control that is only layout or
+    // decoration, which is not told), name (the text, else the tooltip), value,
+    // state (STATE_SYSTEM_ bits), description (the tooltip when it is not the name)
+    // and default action, which DoAccessibleAction carries out.
+    virtual int GetAccessibleRole() const;
+    virtual std::wstring GetAccessibleName() const;
+    virtual std::wstring GetAccessibleValue() const;
+    virtual DWORD GetAccessibleState() const;
+    std::wstring GetAccessibleDescription() const;
+    virtual std::wstring GetAccessibleAction() const;
+    virtual bool DoAccessibleAction();
+    // False for a control whose parts are told as the control alone (a tree node).
+    virtual bool HasAccessibleParts() const { return true; }
+    // The rectangle the reader is given (client coordinates).
+    virtual RECT GetAccessibleRect() const { return pos_; }
+
     // Handlers called with the TNotifyUI* of every notification this control sends,
     // before the window's notifiers.
     CEventSource OnNotify;
@@ -102,6 +144,7 @@ public:
     const std::wstring& GetUserData() const { return userData_; }
 
 protected:
+    virtual bool IsTabStopByDefault() const { return false; }
     virtual void PaintBkColor(HDC hdc);
     virtual void PaintBkImage(HDC hdc);
     virtual void PaintStatusImage(HDC hdc);
@@ -130,4 +173,6 @@ protected:
     std::wstring bkImage_;
     int font_ = -1;
     DWORD textColor_ = 0;
+    // -1: as the class has it.
+    int tabStop_ = -1;
 };

@@ -9,6 +9,10 @@ public:
     const wchar_t* GetClass() const override;
     void SetAttribute(const std::wstring& name, const std::wstring& value) override;
     bool Activate() override;
+    // A check box, or a radio button when grouped.
+    int GetAccessibleRole() const override;
+    DWORD GetAccessibleState() const override;
+    std::wstring GetAccessibleAction() const override;
 
     bool IsSelected() const { return selected_; }
     // Sends "selectchanged" when triggerEvent and the state changes.

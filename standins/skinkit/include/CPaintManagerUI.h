@@ -1,7 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,13 +10,17 @@
 #include "TNotifyUI.h"
 
 class CControlUI;
-class SkinArchive;
+class SkinAccessibility;
+class SkinFontTable;
 class SkinImage;
+class SkinImageCache;
+class SkinToolTip;
 
 // The controls of one window: paints them, lays them out, routes the mouse to them
-// and sends their notifications to the window. Its static part holds what all
-// windows share: the instance, the resource path, the open archives, the
-// multi-language table.
+// and sends their notifications to the window; its fonts, pictures and tooltip are
+// kept by parts of their own. Its static part is the face of what all windows share
+// (SkinResources, SkinLanguageTable, SkinWindowList): the instance, the resource
+// path, the open archives, the multi-language table and the message loop.
 class CPaintManagerUI {
 public:
     CPaintManagerUI();
@@ -64,8 +67,8 @@ public:
     bool AttachDialog(CControlUI* root);
     CControlUI* GetRoot() const { return root_; }
     // Images named by the window's controls are read from this archive.
-    void SetResourceArchive(const std::wstring& archiveName) { archiveName_ = archiveName; }
-    const std::wstring& GetResourceArchive() const { return archiveName_; }
+    void SetResourceArchive(const std::wstring& archiveName);
+    const std::wstring& GetResourceArchive() const;
 
     CControlUI* FindControl(const std::wstring& name) const;
     CControlUI* FindControl(POINT pt) const;
@@ -83,35 +86,77 @@ public:
     // Sends the notification to the control's OnNotify handlers, then to every notifier.
     void SendNotify(CControlUI* control, const std::wstring& type, WPARAM wParam = 0, LPARAM lParam = 0);
 
-    // Window settings from the skin's Window element.
-    SIZE GetInitSize() const { return initSize_; }
+    // The window's DPI (96 before it has a window): skin sizes, fonts and pictures
+    // are made for it. Scale turns a skin size (pixels at 96 DPI) into the window's
+    // pixels. A window that moves to a monitor of another DPI (WM_DPICHANGED) is made
+    // again for it.
+    int GetDpi() const { return dpi_; }
+    int Scale(int value) const { return MulDiv(value, dpi_, 96); }
+    RECT Scale(RECT rc) const { return {Scale(rc.left), Scale(rc.top), Scale(rc.right), Scale(rc.bottom)}; }
+    // The DPI of a window: its monitor's where the system knows it, else the system's.
+    static int DpiOf(HWND window);
+
+    // Window settings from the skin's Window element, set in skin units and answered
+    // in the window's pixels.
+    SIZE GetInitSize() const { return {Scale(initSize_.cx), Scale(initSize_.cy)}; }
     void SetInitSize(int cx, int cy);
-    SIZE GetMinInfo() const { return minInfo_; }
+    SIZE GetMinInfo() const { return {Scale(minInfo_.cx), Scale(minInfo_.cy)}; }
     void SetMinInfo(int cx, int cy) { minInfo_ = {cx, cy}; }
     // Caption area: left, top, right insets and height from the top.
-    RECT GetCaptionRect() const { return captionRect_; }
+    RECT GetCaptionRect() const { return Scale(captionRect_); }
     void SetCaptionRect(RECT rc) { captionRect_ = rc; }
     // Width of the sizing borders: left, top, right, bottom.
-    RECT GetSizeBox() const { return sizeBox_; }
+    RECT GetSizeBox() const { return Scale(sizeBox_); }
     void SetSizeBox(RECT rc) { sizeBox_ = rc; }
 
     // Fonts of the window, by index in the skin's order; -1 or an unknown index gives
     // the default font.
     int AddFont(const std::wstring& faceNames, int size, bool bold, bool underline, bool italic, bool isDefault);
     HFONT GetFont(int index) const;
-    int GetFontCount() const { return static_cast<int>(fonts_.size()); }
+    int GetFontCount() const;
 
-    // The decoded picture named file in this window's archive, or none.
-    SkinImage* GetImage(const std::wstring& file);
+    // The decoded picture named file in this window's archive, or none; for the
+    // window's DPI the form drawn for it when the archive has one (percent: how many
+    // of its pixels there are per 100 of the plain picture's).
+    SkinImage* GetImage(const std::wstring& file, int* percent = nullptr);
 
     void Invalidate(const RECT& rc);
     void NeedUpdate() { needUpdate_ = true; }
+    // A window created hidden is never painted: once its message loop runs it gets
+    // "windowinit" all the same (unless it was shown and painted meanwhile).
+    void PostWindowInitUnpainted();
     // Handles painting, sizing and the mouse for the controls. True when handled.
     bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
+    // Keyboard focus: the control that has it (none at first), marked with a dotted
+    // rectangle. SetFocus takes a tab stop (or none); MoveFocus goes to the next or
+    // previous one, as Tab and Shift+Tab do.
+    CControlUI* GetFocus() const { return focus_; }
+    void SetFocus(CControlUI* control);
+    void MoveFocus(bool forward);
+    // The focused control moved its focus inside itself (a tree view's current node).
+    void FocusMoved();
+    // Lays the controls out now instead of before the next paint.
+    void UpdateLayout();
+
+    // Screen readers (SkinAccessibility, SkinAccessible): the controls told, in document order
+    // (child ids 1, 2, ...), a control's id (0 for none), the one with the focus,
+    // the one at a client point.
+    std::vector<CControlUI*> GetAccessibleControls() const;
+    long GetAccessibleId(const CControlUI* control) const;
+    CControlUI* GetAccessibleFocus() const;
+    CControlUI* GetAccessibleControlAt(POINT pt) const;
+    // Gives a told control the focus (a tree node: its tree, and the node current).
+    bool FocusAccessible(CControlUI* control);
+    // Carries out the control's default action once the window handles its messages.
+    void PostAccessibleAction(CControlUI* control);
+    // Tells listening readers of a change (EVENT_OBJECT_...) of a shown window.
+    void NotifyAccessible(DWORD event, const CControlUI* control);
+
     CControlUI* GetHotControl() const { return hot_; }
     // Shows the control's tooltip below it (none hides the tooltip); the mouse
-    // resting over a control does this by itself.
+    // resting over a control does this by itself. A tooltip that is the text of a
+    // label showing all of it is not shown.
     void ShowToolTip(CControlUI* control);
     // The tooltip window, once a tooltip has been shown.
     HWND GetToolTipWindow() const;
@@ -127,12 +172,10 @@ private:
 
     HWND window_ = nullptr;
     CControlUI* root_ = nullptr;
-    std::wstring archiveName_;
     std::vector<INotifyUI*> notifiers_;
     std::vector<IMessageFilterUI*> preFilters_;
-    std::vector<HFONT> fonts_;
-    int defaultFont_ = -1;
-    std::map<std::wstring, std::shared_ptr<SkinImage>> images_;
+    std::unique_ptr<SkinFontTable> fonts_;
+    std::unique_ptr<SkinImageCache> images_;
     SIZE initSize_ = {0, 0};
     SIZE minInfo_ = {0, 0};
     RECT captionRect_ = {0, 0, 0, 0};
@@ -142,7 +185,9 @@ private:
     bool painting_ = false;
     bool mouseTracking_ = false;
     CControlUI* hot_ = nullptr;
+    CControlUI* focus_ = nullptr;
+    int dpi_ = 96;
     CControlUI* captured_ = nullptr;
-    HWND toolTip_ = nullptr;
-    std::wstring toolTipText_;
+    std::unique_ptr<SkinToolTip> toolTip_;
+    std::unique_ptr<SkinAccessibility> accessibility_;
 };

@@ -20,6 +20,10 @@ public:
     void SetForeImage(const std::wstring& image);
     void SetForeColor(DWORD argb);
 
+    // A progress bar whose value is the share done, "40%".
+    int GetAccessibleRole() const override;
+    std::wstring GetAccessibleValue() const override;
+
 protected:
     void PaintStatusImage(HDC hdc) override;
 

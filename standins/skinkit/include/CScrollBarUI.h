@@ -18,7 +18,7 @@ public:
     int GetScrollPos() const { return scrollPos_; }
     // Kept within [0, range]; moves the owner's content.
     void SetScrollPos(int pos);
-    int GetLineSize() const { return lineSize_; }
+    int GetLineSize() const { return Scaled(lineSize_); }
     RECT GetThumbRect() const;
     void SetThumbColor(DWORD argb) { thumbColor_ = argb; }
 

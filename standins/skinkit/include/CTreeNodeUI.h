@@ -45,6 +45,21 @@ public:
     bool IsExpanded() const;
     void SetExpanded(bool expanded);
 
+    // The check the node shows. By default its check box's; a window that draws
+    // three states itself says which one is shown.
+    enum class Check { Unchecked, Checked, Mixed };
+    virtual Check GetCheck() const;
+
+    // An outline item: its text, its level as value, checked or mixed, expanded or
+    // collapsed; the default action clicks its check box.
+    int GetAccessibleRole() const override;
+    std::wstring GetAccessibleName() const override;
+    std::wstring GetAccessibleValue() const override;
+    DWORD GetAccessibleState() const override;
+    std::wstring GetAccessibleAction() const override;
+    bool DoAccessibleAction() override;
+    bool HasAccessibleParts() const override { return false; }
+
     CHorizontalLayoutUI* GetTreeNodeHoriznotal() const { return row_; }
     CCheckBoxUI* GetFolderButton() const { return folderButton_; }
     CCheckBoxUI* GetCheckBox() const { return checkBox_; }
@@ -59,6 +74,10 @@ public:
     bool IsShownInTree() const;
     // Used by the tree view when it removes a child node.
     void DetachChild(CTreeNodeUI* child);
+
+protected:
+    // Tells a screen reader that the check shown changed.
+    void CheckChanged();
 
 private:
     CTreeNodeUI* parentNode_ = nullptr;

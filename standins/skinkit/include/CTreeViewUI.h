@@ -10,6 +10,12 @@
 // (checking a node checks its descendants) and OnFolderChanged to the expand button,
 // unless the handler was removed from that node's control before (a window that
 // decides check states itself removes it right after creating the node).
+// The view is one tab stop. With the focus, one node is current (the first one shown
+// when none is): Up and Down move to the node shown above or below, Home and End to
+// the first and last, Right expands a collapsed node or goes to an expanded node's
+// first child, Left collapses an expanded node or goes to the parent, and Space
+// toggles the node's check box as a click on it does. A click on a node makes it
+// current.
 class CTreeViewUI : public CVerticalLayoutUI {
 public:
     CTreeViewUI();
@@ -30,23 +36,41 @@ public:
     bool OnCheckBoxChanged(void* param);
     bool OnFolderChanged(void* param);
 
-    int GetItemHeight() const { return itemHeight_; }
+    int GetItemHeight() const { return Scaled(itemHeight_); }
     void SetItemHeight(int height)
     {
         itemHeight_ = height;
         NeedUpdate();
     }
-    int GetIndent() const { return indent_; }
+    int GetIndent() const { return Scaled(indent_); }
+    int GetSkinIndent() const { return indent_; }
+
+    // The current node (none before the view first had the focus, or once it is gone).
+    CTreeNodeUI* GetCurrentNode() const { return current_; }
+    void SetCurrentNode(CTreeNodeUI* node);
+    // Scrolls so that the node's row is wholly in view.
+    void EnsureVisible(CTreeNodeUI* node);
+    void DoEvent(TEventUI& event) override;
+    // An outline; its shown nodes are told one by one after it.
+    int GetAccessibleRole() const override;
+    DWORD GetAccessibleState() const override;
+    bool DoKey(UINT key) override;
+    RECT GetFocusRect(HDC hdc) const override;
+    void OnFocusFrom(CControlUI* inner) override;
 
     // Used by CTreeNodeUI::Add for a node already in the view.
     void InsertChildNode(CTreeNodeUI* parent, CTreeNodeUI* child);
 
 protected:
+    bool IsTabStopByDefault() const override { return true; }
     int LayoutChildren(RECT rc) override;
 
 private:
     void TakeIn(CTreeNodeUI* node);
+    // The nodes shown (every ancestor expanded), in display order.
+    std::vector<CTreeNodeUI*> ShownNodes() const;
 
     int itemHeight_ = 24;
     int indent_ = 16;
+    CTreeNodeUI* current_ = nullptr;
 };

@@ -16,6 +16,9 @@ public:
 
     virtual const wchar_t* GetWindowClassName() const = 0;
     virtual UINT GetClassStyle() const;
+    // The program's icon resource of the window class and, once created, of the
+    // window (big and small); 0 for none.
+    virtual UINT GetIconResourceId() const { return 0; }
     bool RegisterWindowClass();
 
     // Owned by parent when given (an owner, not a child: the window stays top-level).
@@ -24,11 +27,12 @@ public:
     HWND Create(HWND parent, const wchar_t* name, DWORD style, DWORD exStyle, const RECT& rc, HMENU menu = nullptr);
 
     void ShowWindow(bool show = true, bool takeFocus = true);
-    // Shows the window and runs a message loop, with the owner disabled, until the
-    // window is destroyed; returns the result given to Close (the wParam of the
+    // Shows the window (unless show is false: a window created hidden then stays
+    // hidden, never mapped) and runs a message loop, with the owner disabled, until
+    // the window is destroyed; returns the result given to Close (the wParam of the
     // WM_CLOSE that ended it; 0 when the window went without WM_CLOSE). A WM_QUIT met
     // meanwhile ends the loop and is posted again for the loops outside.
-    UINT ShowModal();
+    UINT ShowModal(bool show = true);
     // Posts WM_CLOSE carrying the result.
     void Close(UINT result = IDOK);
     // Centres the window over its owner, or over the work area without one.

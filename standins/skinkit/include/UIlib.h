@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "CButtonUI.h"
+#include "CCaptionUI.h"
 #include "CCheckBoxUI.h"
 #include "CContainerUI.h"
 #include "CControlUI.h"

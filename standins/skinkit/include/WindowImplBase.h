@@ -17,7 +17,9 @@ class CControlUI;
 // document, or too little memory to read and build it, shows a box captioned "Error"
 // and ends the process with exit code 1.
 // The window has no system frame: caption and sizing borders come from the skin
-// through OnNcHitTest. Enter and Esc go to ResponseDefaultKeyEvent.
+// through OnNcHitTest. Tab and Shift+Tab move the keyboard focus through the tab
+// stops, Enter presses the focused push button, other keys go to the focused
+// control; Enter (with no push button focused) and Esc go to ResponseDefaultKeyEvent.
 class WindowImplBase : public CWindowWnd, public INotifyUI, public IMessageFilterUI {
 public:
     WindowImplBase();
@@ -51,7 +53,7 @@ public:
     virtual LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     virtual LRESULT OnKeyDown(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
-    // IMessageFilterUI: Enter and Esc key presses to ResponseDefaultKeyEvent.
+    // IMessageFilterUI: the keys, as the class comment says.
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& handled) override;
 
     CPaintManagerUI& GetPaintManager() { return m_PaintManager; }

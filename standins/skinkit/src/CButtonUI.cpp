@@ -1,5 +1,7 @@
 #include "CButtonUI.h"
 
+#include <oleacc.h>
+
 #include "CPaintManagerUI.h"
 #include "SkinValues.h"
 
@@ -63,6 +65,43 @@ bool CButtonUI::Activate()
     if (manager_)
         manager_->SendNotify(this, L"click");
     return true;
+}
+
+bool CButtonUI::DoKey(UINT key)
+{
+    return key == VK_SPACE && Activate();
+}
+
+RECT CButtonUI::GetFocusRect(HDC) const
+{
+    RECT rc = pos_;
+    InflateRect(&rc, -Scaled(3), -Scaled(3));
+    return rc;
+}
+
+int CButtonUI::GetAccessibleRole() const
+{
+    return ROLE_SYSTEM_PUSHBUTTON;
+}
+
+DWORD CButtonUI::GetAccessibleState() const
+{
+    DWORD state = CControlUI::GetAccessibleState();
+    if (hot_)
+        state |= STATE_SYSTEM_HOTTRACKED;
+    if (pushed_)
+        state |= STATE_SYSTEM_PRESSED;
+    return state;
+}
+
+std::wstring CButtonUI::GetAccessibleAction() const
+{
+    return L"Press";
+}
+
+bool CButtonUI::DoAccessibleAction()
+{
+    return Activate();
 }
 
 void CButtonUI::DoEvent(TEventUI& event)

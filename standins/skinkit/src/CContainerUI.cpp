@@ -148,7 +148,8 @@ void CContainerUI::SetScrollPos(int pos)
 
 RECT CContainerUI::InnerRect() const
 {
-    RECT rc = {pos_.left + inset_.left, pos_.top + inset_.top, pos_.right - inset_.right, pos_.bottom - inset_.bottom};
+    const RECT inset = GetInset();
+    RECT rc = {pos_.left + inset.left, pos_.top + inset.top, pos_.right - inset.right, pos_.bottom - inset.bottom};
     if (verticalScrollBar_ && verticalScrollBar_->IsVisible())
         rc.right -= verticalScrollBar_->GetFixedWidth();
     if (rc.right < rc.left)

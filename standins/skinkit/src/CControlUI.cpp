@@ -1,5 +1,7 @@
 #include "CControlUI.h"
 
+#include <oleacc.h>
+
 #include "CPaintManagerUI.h"
 #include "SkinImage.h"
 #include "SkinValues.h"
@@ -23,6 +25,8 @@ void CControlUI::SetText(const std::wstring& text)
         return;
     text_ = text;
     Invalidate();
+    if (manager_)
+        manager_->NotifyAccessible(EVENT_OBJECT_NAMECHANGE, this);
 }
 
 void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent)
@@ -70,13 +74,53 @@ void CControlUI::SetMinHeight(int height)
     NeedUpdate();
 }
 
+int CControlUI::Scaled(int value) const
+{
+    return manager_ ? manager_->Scale(value) : value;
+}
+
+RECT CControlUI::Scaled(RECT rc) const
+{
+    return {Scaled(rc.left), Scaled(rc.top), Scaled(rc.right), Scaled(rc.bottom)};
+}
+
+RECT CControlUI::GetPadding() const
+{
+    return Scaled(padding_);
+}
+
+int CControlUI::GetFixedWidth() const
+{
+    return Scaled(fixedWidth_);
+}
+
+int CControlUI::GetFixedHeight() const
+{
+    return Scaled(fixedHeight_);
+}
+
+int CControlUI::GetMinWidth() const
+{
+    return Scaled(minWidth_);
+}
+
+int CControlUI::GetMinHeight() const
+{
+    return Scaled(minHeight_);
+}
+
+int CControlUI::GetBorderSize() const
+{
+    return Scaled(borderSize_);
+}
+
 SIZE CControlUI::EstimateSize(SIZE)
 {
-    SIZE size = {fixedWidth_, fixedHeight_};
-    if (size.cx && size.cx < minWidth_)
-        size.cx = minWidth_;
-    if (size.cy && size.cy < minHeight_)
-        size.cy = minHeight_;
+    SIZE size = {GetFixedWidth(), GetFixedHeight()};
+    if (size.cx && size.cx < GetMinWidth())
+        size.cx = GetMinWidth();
+    if (size.cy && size.cy < GetMinHeight())
+        size.cy = GetMinHeight();
     return size;
 }
 
@@ -184,7 +228,87 @@ void CControlUI::SetAttribute(const std::wstring& name, const std::wstring& valu
     } else if (name == L"textcolor") {
         if (SkinValues::ParseColor(value, color))
             SetTextColor(color);
+    } else if (name == L"tabstop") {
+        if (SkinValues::ParseBool(value, flag))
+            SetTabStop(flag);
     }
+}
+
+bool CControlUI::IsShown() const
+{
+    for (const CControlUI* control = this; control; control = control->parent_) {
+        if (!control->visible_)
+            return false;
+    }
+    return true;
+}
+
+bool CControlUI::IsTabStop() const
+{
+    const bool stop = tabStop_ < 0 ? IsTabStopByDefault() : tabStop_ != 0;
+    return stop && enabled_ && IsShown();
+}
+
+bool CControlUI::IsFocused() const
+{
+    return manager_ && manager_->GetFocus() == this;
+}
+
+bool CControlUI::DoKey(UINT)
+{
+    return false;
+}
+
+RECT CControlUI::GetFocusRect(HDC) const
+{
+    RECT rc = pos_;
+    InflateRect(&rc, -Scaled(2), -Scaled(2));
+    return rc;
+}
+
+void CControlUI::OnFocusFrom(CControlUI*) {}
+
+int CControlUI::GetAccessibleRole() const
+{
+    return 0;
+}
+
+std::wstring CControlUI::GetAccessibleName() const
+{
+    const std::wstring text = GetText();
+    return text.empty() ? toolTip_ : text;
+}
+
+std::wstring CControlUI::GetAccessibleValue() const
+{
+    return std::wstring();
+}
+
+DWORD CControlUI::GetAccessibleState() const
+{
+    DWORD state = 0;
+    if (!enabled_)
+        state |= STATE_SYSTEM_UNAVAILABLE;
+    if (IsTabStop())
+        state |= STATE_SYSTEM_FOCUSABLE;
+    if (IsFocused())
+        state |= STATE_SYSTEM_FOCUSED;
+    return state;
+}
+
+std::wstring CControlUI::GetAccessibleDescription() const
+{
+    return toolTip_ == GetAccessibleName() ? std::wstring() : toolTip_;
+}
+
+std::wstring CControlUI::GetAccessibleAction() const
+{
+    return std::wstring();
+}
+
+bool CControlUI::DoAccessibleAction()
+{
+    return false;
 }
 
 bool CControlUI::ApplyAttributeList(const std::wstring& list)
@@ -262,10 +386,11 @@ void CControlUI::PaintText(HDC) {}
 
 void CControlUI::PaintBorder(HDC hdc)
 {
-    if (borderSize_ <= 0 || (borderColor_ >> 24) == 0)
+    const int border = GetBorderSize();
+    if (border <= 0 || (borderColor_ >> 24) == 0)
         return;
     HBRUSH brush = CreateSolidBrush(SkinValues::ToColorRef(borderColor_));
-    for (int i = 0; i < borderSize_; ++i) {
+    for (int i = 0; i < border; ++i) {
         RECT rc = {pos_.left + i, pos_.top + i, pos_.right - i, pos_.bottom - i};
         if (rc.right <= rc.left || rc.bottom <= rc.top)
             break;
@@ -281,15 +406,22 @@ bool CControlUI::DrawImage(HDC hdc, const std::wstring& image, const RECT* rc)
     SkinValues::ImageDescriptor d;
     if (!SkinValues::ParseImage(image, d))
         return false;
-    SkinImage* picture = manager_->GetImage(d.file);
+    int percent = 100;
+    SkinImage* picture = manager_->GetImage(d.file, &percent);
     if (!picture)
         return false;
     RECT area = rc ? *rc : pos_;
     RECT dest = area;
     if (d.hasDest) {
-        dest = {area.left + d.dest.left, area.top + d.dest.top, area.left + d.dest.right, area.top + d.dest.bottom};
+        const RECT offsets = Scaled(d.dest);
+        dest = {area.left + offsets.left, area.top + offsets.top, area.left + offsets.right, area.top + offsets.bottom};
     }
-    RECT source = d.hasSource ? d.source : RECT{0, 0, picture->Width(), picture->Height()};
+    // A source part is given in the plain picture's pixels; a picture drawn for a
+    // higher DPI has more of them.
+    RECT source = {0, 0, picture->Width(), picture->Height()};
+    if (d.hasSource)
+        source = {MulDiv(d.source.left, percent, 100), MulDiv(d.source.top, percent, 100),
+                  MulDiv(d.source.right, percent, 100), MulDiv(d.source.bottom, percent, 100)};
     picture->Draw(hdc, dest, source);
     return true;
 }

@@ -9,6 +9,6 @@ const wchar_t* CHorizontalLayoutUI::GetClass() const
 
 int CHorizontalLayoutUI::LayoutChildren(RECT rc)
 {
-    StackLayout(items_, rc, childPadding_, false);
+    StackLayout(items_, rc, GetChildPadding(), false);
     return rc.bottom - rc.top;
 }

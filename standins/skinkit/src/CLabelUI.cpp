@@ -1,5 +1,7 @@
 #include "CLabelUI.h"
 
+#include <oleacc.h>
+
 #include "CPaintManagerUI.h"
 #include "SkinValues.h"
 
@@ -79,6 +81,44 @@ void CLabelUI::SetAttribute(const std::wstring& name, const std::wstring& value)
     }
 }
 
+SIZE CLabelUI::MeasureText(int width) const
+{
+    SIZE size = {0, 0};
+    const std::wstring text = GetText();
+    if (text.empty() || !manager_)
+        return size;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, manager_->GetFont(font_));
+    RECT rc = {0, 0, width > 0 ? width : 1, 0};
+    // DT_EDITCONTROL: a word longer than the line (a path) is broken too.
+    UINT format = DT_CALCRECT | DT_NOPREFIX | (wordBreak_ ? DT_WORDBREAK | DT_EDITCONTROL : DT_SINGLELINE);
+    DrawTextW(dc, text.c_str(), -1, &rc, format);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    size.cx = rc.right - rc.left;
+    size.cy = rc.bottom - rc.top;
+    return size;
+}
+
+bool CLabelUI::ShowsWholeText() const
+{
+    const RECT padding = GetTextPadding();
+    const int width = (pos_.right - pos_.left) - padding.left - padding.right;
+    const int height = (pos_.bottom - pos_.top) - padding.top - padding.bottom;
+    const SIZE needed = MeasureText(width);
+    return wordBreak_ ? needed.cy <= height : needed.cx <= width;
+}
+
+int CLabelUI::GetAccessibleRole() const
+{
+    return GetAccessibleName().empty() ? 0 : ROLE_SYSTEM_STATICTEXT;
+}
+
+DWORD CLabelUI::GetAccessibleState() const
+{
+    return CControlUI::GetAccessibleState() | STATE_SYSTEM_READONLY;
+}
+
 void CLabelUI::PaintText(HDC hdc)
 {
     DrawLabelText(hdc, IsEnabled() ? textColor_ : disabledTextColor_);
@@ -89,8 +129,9 @@ void CLabelUI::DrawLabelText(HDC hdc, DWORD color)
     std::wstring text = GetText();
     if (text.empty() || !manager_)
         return;
-    RECT rc = {pos_.left + textPadding_.left, pos_.top + textPadding_.top, pos_.right - textPadding_.right,
-               pos_.bottom - textPadding_.bottom};
+    const RECT padding = GetTextPadding();
+    RECT rc = {pos_.left + padding.left, pos_.top + padding.top, pos_.right - padding.right,
+               pos_.bottom - padding.bottom};
     if (rc.right <= rc.left || rc.bottom <= rc.top)
         return;
     HGDIOBJ oldFont = SelectObject(hdc, manager_->GetFont(font_));
@@ -101,7 +142,8 @@ void CLabelUI::DrawLabelText(HDC hdc, DWORD color)
     if (wordBreak_) {
         // DrawText centres only single lines: measure the wrapped text and move it.
         RECT measure = rc;
-        DrawTextW(hdc, text.c_str(), -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | horizontal);
+        DrawTextW(hdc, text.c_str(), -1, &measure,
+                  DT_CALCRECT | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | horizontal);
         int height = measure.bottom - measure.top;
         if (height < rc.bottom - rc.top) {
             if (vertical == DT_VCENTER)
@@ -109,7 +151,8 @@ void CLabelUI::DrawLabelText(HDC hdc, DWORD color)
             else if (vertical == DT_BOTTOM)
                 rc.top = rc.bottom - height;
         }
-        DrawTextW(hdc, text.c_str(), -1, &rc, DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS | horizontal);
+        DrawTextW(hdc, text.c_str(), -1, &rc,
+                  DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_END_ELLIPSIS | horizontal);
     } else {
         DrawTextW(hdc, text.c_str(), -1, &rc, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | horizontal | vertical);
     }

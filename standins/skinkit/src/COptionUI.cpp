@@ -1,5 +1,7 @@
 #include "COptionUI.h"
 
+#include <oleacc.h>
+
 #include "CContainerUI.h"
 #include "CPaintManagerUI.h"
 #include "SkinValues.h"
@@ -66,6 +68,23 @@ bool COptionUI::Activate()
     return true;
 }
 
+int COptionUI::GetAccessibleRole() const
+{
+    return group_.empty() ? ROLE_SYSTEM_CHECKBUTTON : ROLE_SYSTEM_RADIOBUTTON;
+}
+
+DWORD COptionUI::GetAccessibleState() const
+{
+    return CButtonUI::GetAccessibleState() | (selected_ ? STATE_SYSTEM_CHECKED : 0);
+}
+
+std::wstring COptionUI::GetAccessibleAction() const
+{
+    if (!group_.empty())
+        return L"Select";
+    return selected_ ? L"Uncheck" : L"Check";
+}
+
 void COptionUI::Selected(bool selected, bool triggerEvent)
 {
     if (selected_ == selected)
@@ -80,6 +99,8 @@ void COptionUI::Selected(bool selected, bool triggerEvent)
         }
     }
     Invalidate();
+    if (manager_)
+        manager_->NotifyAccessible(EVENT_OBJECT_STATECHANGE, this);
     if (triggerEvent && manager_)
         manager_->SendNotify(this, L"selectchanged");
 }

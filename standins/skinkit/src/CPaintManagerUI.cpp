@@ -1,63 +1,28 @@
 #include "CPaintManagerUI.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
 
+#include "CLabelUI.h"
 #include "CControlUI.h"
 #include "GdiplusSession.h"
-#include "SkinArchive.h"
+#include "SkinAccessibility.h"
+#include "SkinFocusChain.h"
+#include "SkinFontTable.h"
 #include "SkinImage.h"
+#include "SkinImageCache.h"
+#include "SkinInstalledFonts.h"
+#include "SkinLanguageTable.h"
+#include "SkinResources.h"
+#include "SkinToolTip.h"
+#include "SkinWindowList.h"
 #include "TEventUI.h"
 
-namespace {
-
-struct SharedState {
-    HINSTANCE instance = nullptr;
-    std::wstring resourcePath;
-    std::map<std::wstring, std::shared_ptr<SkinArchive>> archives;
-    std::map<int, std::wstring> languages;
-    std::vector<CPaintManagerUI*> managers;
-};
-
-SharedState& Shared()
-{
-    static SharedState state;
-    return state;
-}
-
-int CALLBACK FontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
-{
-    *reinterpret_cast<bool*>(found) = true;
-    return 0;
-}
-
-bool FontInstalled(const std::wstring& face)
-{
-    if (face.empty() || face.size() >= LF_FACESIZE)
-        return false;
-    LOGFONTW font = {};
-    font.lfCharSet = DEFAULT_CHARSET;
-    face.copy(font.lfFaceName, face.size());
-    bool found = false;
-    HDC dc = GetDC(nullptr);
-    EnumFontFamiliesExW(dc, &font, FontFound, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, dc);
-    return found;
-}
-
-std::wstring Trimmed(const std::wstring& text)
-{
-    size_t first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos)
-        return std::wstring();
-    return text.substr(first, text.find_last_not_of(L' ') - first + 1);
-}
-
-} // namespace
-
-CPaintManagerUI::CPaintManagerUI() = default;
+CPaintManagerUI::CPaintManagerUI()
+    : fonts_(new SkinFontTable(SkinInstalledFonts::System())), images_(new SkinImageCache()),
+      toolTip_(new SkinToolTip()), accessibility_(new SkinAccessibility(*this))
+{}
 
 CPaintManagerUI::~CPaintManagerUI()
 {
@@ -65,31 +30,26 @@ CPaintManagerUI::~CPaintManagerUI()
     CControlUI* root = root_;
     root_ = nullptr;
     delete root;
-    for (HFONT font : fonts_)
-        DeleteObject(font);
 }
 
 void CPaintManagerUI::SetInstance(HINSTANCE instance)
 {
-    Shared().instance = instance;
+    SkinResources::Instance().SetInstance(instance);
 }
 
 HINSTANCE CPaintManagerUI::GetInstance()
 {
-    return Shared().instance ? Shared().instance : GetModuleHandleW(nullptr);
+    return SkinResources::Instance().GetInstance();
 }
 
 void CPaintManagerUI::SetResourcePath(const std::wstring& path)
 {
-    std::wstring p = path;
-    if (!p.empty() && p.back() != L'\\' && p.back() != L'/')
-        p += L'\\';
-    Shared().resourcePath = p;
+    SkinResources::Instance().SetResourcePath(path);
 }
 
 const std::wstring& CPaintManagerUI::GetResourcePath()
 {
-    return Shared().resourcePath;
+    return SkinResources::Instance().GetResourcePath();
 }
 
 void CPaintManagerUI::MessageLoop()
@@ -107,19 +67,13 @@ bool CPaintManagerUI::TranslateMessage(const MSG* msg)
 {
     if (!msg || !msg->hwnd || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
         return false;
-    HWND root = GetAncestor(msg->hwnd, GA_ROOT);
-    // A copy: a filter may close windows and so change the list.
-    std::vector<CPaintManagerUI*> managers = Shared().managers;
-    for (CPaintManagerUI* manager : managers) {
-        if (manager->window_ && (manager->window_ == msg->hwnd || manager->window_ == root)) {
-            return manager->FilterPreMessage(msg);
-        }
-    }
-    return false;
+    CPaintManagerUI* manager = SkinWindowList::Instance().Find(msg->hwnd);
+    return manager && manager->FilterPreMessage(msg);
 }
 
 bool CPaintManagerUI::FilterPreMessage(const MSG* msg)
 {
+    // A copy: a filter may close windows and so change the list.
     std::vector<IMessageFilterUI*> filters = preFilters_;
     for (IMessageFilterUI* filter : filters) {
         bool handled = false;
@@ -132,64 +86,61 @@ bool CPaintManagerUI::FilterPreMessage(const MSG* msg)
 
 void CPaintManagerUI::Term()
 {
-    Shared().archives.clear();
+    SkinResources::Instance().CloseArchives();
     GdiplusSession::Stop();
 }
 
 const wchar_t* CPaintManagerUI::GetMultiLanguageString(int id)
 {
-    auto found = Shared().languages.find(id);
-    return found == Shared().languages.end() ? nullptr : found->second.c_str();
+    return SkinLanguageTable::Instance().Get(id);
 }
 
 void CPaintManagerUI::AddMultiLanguageString(int id, const std::wstring& text)
 {
-    Shared().languages[id] = text;
+    SkinLanguageTable::Instance().Set(id, text);
 }
 
 void CPaintManagerUI::RemoveAllMultiLanguageString()
 {
-    Shared().languages.clear();
+    SkinLanguageTable::Instance().Clear();
 }
 
 bool CPaintManagerUI::ReadArchiveEntry(const std::wstring& archiveName, const std::wstring& entry, std::string& data,
                                        std::wstring& error)
 {
-    std::wstring path = GetResourcePath() + archiveName;
-    std::shared_ptr<SkinArchive>& archive = Shared().archives[path];
-    if (!archive) {
-        auto opened = std::make_shared<SkinArchive>();
-        if (!opened->Open(path, error)) {
-            Shared().archives.erase(path);
-            return false;
-        }
-        archive = opened;
-    }
-    if (!archive->Read(entry, data, error)) {
-        error += L" (" + path + L")";
-        return false;
-    }
-    return true;
+    return SkinResources::Instance().ReadArchiveEntry(archiveName, entry, data, error);
+}
+
+void CPaintManagerUI::SetResourceArchive(const std::wstring& archiveName)
+{
+    images_->SetArchive(archiveName);
+}
+
+const std::wstring& CPaintManagerUI::GetResourceArchive() const
+{
+    return images_->GetArchive();
 }
 
 void CPaintManagerUI::Init(HWND window)
 {
     DetachWindow();
     window_ = window;
-    if (window_)
-        Shared().managers.push_back(this);
+    if (window_) {
+        SkinWindowList::Instance().Add(this);
+        dpi_ = DpiOf(window_);
+        fonts_->SetDpi(dpi_);
+    }
 }
 
 void CPaintManagerUI::DetachWindow()
 {
-    if (toolTip_ && IsWindow(toolTip_))
-        DestroyWindow(toolTip_);
-    toolTip_ = nullptr;
-    auto& managers = Shared().managers;
-    managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
+    accessibility_->Detach();
+    toolTip_->Destroy();
+    SkinWindowList::Instance().Remove(this);
     window_ = nullptr;
     hot_ = nullptr;
     captured_ = nullptr;
+    focus_ = nullptr;
 }
 
 bool CPaintManagerUI::AttachDialog(CControlUI* root)
@@ -199,6 +150,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root)
     CControlUI* old = root_;
     hot_ = nullptr;
     captured_ = nullptr;
+    focus_ = nullptr;
     root_ = root;
     delete old;
     root_->SetManager(this, nullptr);
@@ -263,83 +215,48 @@ void CPaintManagerUI::SetInitSize(int cx, int cy)
 {
     initSize_ = {cx, cy};
     if (window_)
-        SetWindowPos(window_, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        SetWindowPos(window_, nullptr, 0, 0, Scale(cx), Scale(cy), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+int CPaintManagerUI::DpiOf(HWND window)
+{
+    // GetDpiForWindow exists from Windows 10 1607 on; before, the system's DPI is all.
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (window && dpiForWindow) {
+        if (const UINT dpi = dpiForWindow(window))
+            return static_cast<int>(dpi);
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
 }
 
 int CPaintManagerUI::AddFont(const std::wstring& faceNames, int size, bool bold, bool underline, bool italic,
                              bool isDefault)
 {
-    // The first installed face of a list like "Microsoft YaHei;WenQuanYi Micro Hei".
-    std::wstring face, first;
-    size_t start = 0;
-    for (;;) {
-        size_t end = faceNames.find_first_of(L";,", start);
-        std::wstring candidate = Trimmed(faceNames.substr(start, end == std::wstring::npos ? end : end - start));
-        if (first.empty())
-            first = candidate;
-        if (face.empty() && FontInstalled(candidate))
-            face = candidate;
-        if (end == std::wstring::npos)
-            break;
-        start = end + 1;
-    }
-    if (face.empty())
-        face = first;
-    LOGFONTW lf = {};
-    lf.lfHeight = -(size > 0 && size < 200 ? size : 12);
-    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    lf.lfUnderline = underline;
-    lf.lfItalic = italic;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfQuality = ANTIALIASED_QUALITY;
-    if (face.size() < LF_FACESIZE)
-        face.copy(lf.lfFaceName, face.size());
-    HFONT font = CreateFontIndirectW(&lf);
-    if (!font)
-        font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    fonts_.push_back(font);
-    int index = static_cast<int>(fonts_.size()) - 1;
-    if (isDefault || defaultFont_ < 0)
-        defaultFont_ = index;
-    return index;
+    return fonts_->Add(faceNames, size, bold, underline, italic, isDefault);
 }
 
 HFONT CPaintManagerUI::GetFont(int index) const
 {
-    if (index >= 0 && index < static_cast<int>(fonts_.size()))
-        return fonts_[index];
-    if (defaultFont_ >= 0)
-        return fonts_[defaultFont_];
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    return fonts_->Get(index);
 }
 
-SkinImage* CPaintManagerUI::GetImage(const std::wstring& file)
+int CPaintManagerUI::GetFontCount() const
 {
-    auto found = images_.find(file);
-    if (found != images_.end())
-        return found->second.get();
-    std::string bytes;
-    std::wstring error;
-    std::shared_ptr<SkinImage> image;
-    if (!archiveName_.empty()) {
-        if (ReadArchiveEntry(archiveName_, file, bytes, error))
-            image = SkinImage::Decode(bytes);
-    } else {
-        HANDLE handle = CreateFileW((GetResourcePath() + file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-        if (handle != INVALID_HANDLE_VALUE) {
-            DWORD size = GetFileSize(handle, nullptr), got = 0;
-            if (size != INVALID_FILE_SIZE && size < (64u << 20)) {
-                bytes.resize(size);
-                if (size == 0 || (ReadFile(handle, &bytes[0], size, &got, nullptr) && got == size))
-                    image = SkinImage::Decode(bytes);
-            }
-            CloseHandle(handle);
-        }
-    }
-    // A picture that cannot be read is remembered as missing, not read at every paint.
-    images_[file] = image;
-    return image.get();
+    return fonts_->Count();
+}
+
+SkinImage* CPaintManagerUI::GetImage(const std::wstring& file, int* percent)
+{
+    const SkinImageCache::Picture picture = images_->Get(file, MulDiv(100, dpi_, 96));
+    if (percent)
+        *percent = picture.percent;
+    return picture.image;
 }
 
 void CPaintManagerUI::Invalidate(const RECT& rc)
@@ -348,8 +265,80 @@ void CPaintManagerUI::Invalidate(const RECT& rc)
         InvalidateRect(window_, &rc, FALSE);
 }
 
+void CPaintManagerUI::SetFocus(CControlUI* control)
+{
+    if (control && (control->GetManager() != this || !control->IsTabStop()))
+        return;
+    if (control == focus_)
+        return;
+    CControlUI* old = focus_;
+    focus_ = control;
+    POINT nowhere = {0, 0};
+    if (old)
+        SendEvent(old, UIEVENT_KILLFOCUS, nowhere, 0);
+    if (focus_)
+        SendEvent(focus_, UIEVENT_SETFOCUS, nowhere, 0);
+    FocusMoved();
+}
+
+void CPaintManagerUI::MoveFocus(bool forward)
+{
+    SetFocus(SkinFocusChain::Next(root_, focus_, forward));
+}
+
+void CPaintManagerUI::FocusMoved()
+{
+    // The mark moved: the whole window is cheaper to repaint than to track.
+    if (window_)
+        InvalidateRect(window_, nullptr, FALSE);
+    NotifyAccessible(EVENT_OBJECT_FOCUS, GetAccessibleFocus());
+}
+
+std::vector<CControlUI*> CPaintManagerUI::GetAccessibleControls() const
+{
+    return accessibility_->Controls();
+}
+
+long CPaintManagerUI::GetAccessibleId(const CControlUI* control) const
+{
+    return accessibility_->IdOf(control);
+}
+
+CControlUI* CPaintManagerUI::GetAccessibleFocus() const
+{
+    return accessibility_->Focus();
+}
+
+CControlUI* CPaintManagerUI::GetAccessibleControlAt(POINT pt) const
+{
+    return accessibility_->ControlAt(pt);
+}
+
+bool CPaintManagerUI::FocusAccessible(CControlUI* control)
+{
+    return accessibility_->GiveFocus(control);
+}
+
+void CPaintManagerUI::PostAccessibleAction(CControlUI* control)
+{
+    accessibility_->PostAction(control);
+}
+
+void CPaintManagerUI::NotifyAccessible(DWORD event, const CControlUI* control)
+{
+    accessibility_->Notify(event, control, painting_);
+}
+
+void CPaintManagerUI::UpdateLayout()
+{
+    if (needUpdate_)
+        Layout();
+}
+
 void CPaintManagerUI::ReleaseControl(CControlUI* control)
 {
+    if (focus_ == control)
+        focus_ = nullptr;
     if (hot_ == control)
         hot_ = nullptr;
     if (captured_ == control) {
@@ -390,6 +379,14 @@ void CPaintManagerUI::Paint(HDC target, const RECT& rcPaint)
     painting_ = true;
     if (root_)
         root_->DoPaint(memory, rcPaint);
+    if (focus_ && focus_->IsShown()) {
+        RECT mark = focus_->GetFocusRect(memory);
+        if (mark.right > mark.left && mark.bottom > mark.top) {
+            SetTextColor(memory, RGB(0, 0, 0));
+            SetBkColor(memory, RGB(255, 255, 255));
+            DrawFocusRect(memory, &mark);
+        }
+    }
     painting_ = false;
     BitBlt(target, rcPaint.left, rcPaint.top, rcPaint.right - rcPaint.left, rcPaint.bottom - rcPaint.top, memory,
            rcPaint.left, rcPaint.top, SRCCOPY);
@@ -415,42 +412,24 @@ void CPaintManagerUI::ShowToolTip(CControlUI* control)
 {
     if (!window_)
         return;
-    TOOLINFOW tool = {};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-    tool.hwnd = window_;
-    tool.uId = 1;
     if (!control || control->GetToolTip().empty()) {
-        if (toolTip_)
-            ::SendMessageW(toolTip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
-        toolTipText_.clear();
+        toolTip_->Hide();
         return;
     }
-    if (!toolTip_) {
-        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&controls);
-        toolTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
-                                   GetInstance(), nullptr);
-        if (!toolTip_)
-            return;
-        tool.lpszText = const_cast<wchar_t*>(L"");
-        ::SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        ::SendMessageW(toolTip_, TTM_SETMAXTIPWIDTH, 0, 400);
+    // A tooltip that only repeats a text shown whole would say nothing new.
+    const auto* label = dynamic_cast<const CLabelUI*>(control);
+    if (label && control->GetToolTip() == control->GetText() && label->ShowsWholeText()) {
+        toolTip_->Hide();
+        return;
     }
-    // The text must outlive the tooltip's use of it.
-    toolTipText_ = control->GetToolTip();
-    tool.lpszText = &toolTipText_[0];
-    ::SendMessageW(toolTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     POINT below = {control->GetPos().left, control->GetPos().bottom + 2};
     ClientToScreen(window_, &below);
-    ::SendMessageW(toolTip_, TTM_TRACKPOSITION, 0, MAKELPARAM(below.x, below.y));
-    ::SendMessageW(toolTip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    toolTip_->Show(window_, control->GetToolTip(), below, Scale(400));
 }
 
 HWND CPaintManagerUI::GetToolTipWindow() const
 {
-    return toolTip_;
+    return toolTip_->GetWindow();
 }
 
 void CPaintManagerUI::SetHot(CControlUI* control, POINT pt)
@@ -466,10 +445,36 @@ void CPaintManagerUI::SetHot(CControlUI* control, POINT pt)
         SendEvent(hot_, UIEVENT_MOUSEENTER, pt, 0);
 }
 
+namespace {
+
+UINT WindowInitMessage()
+{
+    static const UINT message = RegisterWindowMessageW(L"skinkit windowinit unpainted");
+    return message;
+}
+
+} // namespace
+
+void CPaintManagerUI::PostWindowInitUnpainted()
+{
+    if (window_)
+        PostMessageW(window_, WindowInitMessage(), 0, 0);
+}
+
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
     if (!window_)
         return false;
+    if (accessibility_->HandleMessage(uMsg, wParam, lParam, result))
+        return true;
+    if (uMsg == WindowInitMessage()) {
+        if (!firstPaintDone_ && root_ && !IsWindowVisible(window_)) {
+            firstPaintDone_ = true;
+            SendNotify(root_, L"windowinit");
+        }
+        result = 0;
+        return true;
+    }
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (uMsg) {
     case WM_ERASEBKGND: result = 1; return true;
@@ -498,6 +503,20 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         needUpdate_ = true;
         InvalidateRect(window_, nullptr, FALSE);
         return false;
+    case WM_DPICHANGED: {
+        // Made again for the new DPI, at the size and place the system suggests.
+        dpi_ = LOWORD(wParam) ? LOWORD(wParam) : dpi_;
+        fonts_->SetDpi(dpi_);
+        images_->Clear();
+        needUpdate_ = true;
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (suggested)
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(window_, nullptr, FALSE);
+        result = 0;
+        return true;
+    }
     case WM_MOUSEMOVE: {
         if (!mouseTracking_) {
             TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE | TME_HOVER, window_, HOVER_DEFAULT};
@@ -526,10 +545,16 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return false;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        SetFocus(window_);
+        ::SetFocus(window_);
         CControlUI* control = FindControl(pt);
         if (!control || !control->IsEnabled())
             return false;
+        // A click gives the focus to the tab stop it lands in (a tree view's node
+        // becomes its current one).
+        if (CControlUI* stop = SkinFocusChain::StopHolding(control)) {
+            SetFocus(stop);
+            stop->OnFocusFrom(control);
+        }
         SetHot(control, pt);
         captured_ = control;
         SetCapture(window_);

@@ -1,5 +1,9 @@
 #include "CProgressUI.h"
 
+#include <oleacc.h>
+
+#include "CPaintManagerUI.h"
+
 #include "SkinValues.h"
 
 const wchar_t* CProgressUI::GetClass() const
@@ -57,8 +61,24 @@ void CProgressUI::SetValue(int value)
         value = min_;
     if (value > max_)
         value = max_;
+    if (value_ == value)
+        return;
     value_ = value;
     Invalidate();
+    if (manager_)
+        manager_->NotifyAccessible(EVENT_OBJECT_VALUECHANGE, this);
+}
+
+int CProgressUI::GetAccessibleRole() const
+{
+    return ROLE_SYSTEM_PROGRESSBAR;
+}
+
+std::wstring CProgressUI::GetAccessibleValue() const
+{
+    const long long span = static_cast<long long>(max_) - min_;
+    const long long percent = span > 0 ? (static_cast<long long>(value_) - min_) * 100 / span : 0;
+    return std::to_wstring(percent) + L"%";
 }
 
 void CProgressUI::SetHorizontal(bool horizontal)

@@ -52,8 +52,9 @@ RECT CScrollBarUI::GetThumbRect() const
     if (track <= 0)
         return thumb;
     int length = static_cast<int>(static_cast<long long>(track) * page / (page + range_));
-    if (length < 12)
-        length = track < 12 ? track : 12;
+    const int shortest = Scaled(12);
+    if (length < shortest)
+        length = track < shortest ? track : shortest;
     int travel = track - length;
     int top = range_ > 0 ? static_cast<int>(static_cast<long long>(travel) * scrollPos_ / range_) : 0;
     thumb.top = pos_.top + top;
@@ -89,7 +90,7 @@ void CScrollBarUI::DoEvent(TEventUI& event)
         break;
     case UIEVENT_BUTTONUP: dragging_ = false; break;
     case UIEVENT_SCROLLWHEEL:
-        SetScrollPos(scrollPos_ + (static_cast<short>(HIWORD(event.wParam)) > 0 ? -lineSize_ : lineSize_));
+        SetScrollPos(scrollPos_ + (static_cast<short>(HIWORD(event.wParam)) > 0 ? -GetLineSize() : GetLineSize()));
         break;
     default: CControlUI::DoEvent(event);
     }

@@ -1,5 +1,9 @@
 #include "CTreeNodeUI.h"
 
+#include <oleacc.h>
+
+#include "CPaintManagerUI.h"
+
 #include "CTreeViewUI.h"
 
 namespace {
@@ -22,6 +26,10 @@ CTreeNodeUI::CTreeNodeUI()
     // Expanded until told otherwise; the folder button's selected state is the expansion.
     folderButton_->Selected(true, false);
     folderButton_->SetVisible(false);
+    // The view is the tab stop; its nodes' parts are reached with the arrow keys.
+    folderButton_->SetTabStop(false);
+    checkBox_->SetTabStop(false);
+    itemButton_->SetTabStop(false);
     checkBox_->SetFixedWidth(kCheckBoxWidth);
     checkBox_->SetFixedHeight(kCheckBoxWidth);
     itemButton_->SetTextPadding({4, 0, 0, 0});
@@ -65,21 +73,29 @@ SIZE CTreeNodeUI::EstimateSize(SIZE available)
 {
     SIZE size = CContainerUI::EstimateSize(available);
     if (size.cy <= 0)
-        size.cy = treeView_ ? treeView_->GetItemHeight() : kDefaultHeight;
+        size.cy = treeView_ ? treeView_->GetItemHeight() : Scaled(kDefaultHeight);
     return size;
 }
 
 void CTreeNodeUI::SetPos(RECT rc)
 {
     // Leaves keep the room of the expand button, so that texts of one level line up.
-    int levelIndent = GetTreeLevel() * (treeView_ ? treeView_->GetIndent() : kFolderWidth);
+    // In the skin's units: the indent is a size like any other.
+    int levelIndent = GetTreeLevel() * (treeView_ ? treeView_->GetSkinIndent() : kFolderWidth);
     bool folder = IsHasChild();
     folderButton_->SetVisible(folder);
-    RECT folderPadding = folderButton_->GetPadding();
-    int folderRoom = folder ? 0 : folderButton_->GetFixedWidth() + folderPadding.left + folderPadding.right;
+    RECT folderPadding = folderButton_->GetSkinPadding();
+    int folderRoom = folder ? 0 : folderButton_->GetSkinFixedWidth() + folderPadding.left + folderPadding.right;
     indent_->SetFixedWidth(levelIndent + folderRoom);
     indent_->SetVisible(levelIndent + folderRoom > 0);
     CContainerUI::SetPos(rc);
+    // A text wider than the view ends with "..." at its edge instead of running past
+    // it, whatever minimum width the item asks for.
+    RECT item = itemButton_->GetPos();
+    if (item.right > rc.right && item.left < rc.right) {
+        item.right = rc.right;
+        itemButton_->SetPos(item);
+    }
 }
 
 void CTreeNodeUI::SetVisible(bool visible)
@@ -144,6 +160,71 @@ void CTreeNodeUI::SetExpanded(bool expanded)
     folderButton_->Selected(expanded, false);
     if (treeView_)
         treeView_->NeedUpdate();
+}
+
+CTreeNodeUI::Check CTreeNodeUI::GetCheck() const
+{
+    return checkBox_->IsSelected() ? Check::Checked : Check::Unchecked;
+}
+
+void CTreeNodeUI::CheckChanged()
+{
+    if (manager_)
+        manager_->NotifyAccessible(EVENT_OBJECT_STATECHANGE, this);
+}
+
+int CTreeNodeUI::GetAccessibleRole() const
+{
+    return ROLE_SYSTEM_OUTLINEITEM;
+}
+
+std::wstring CTreeNodeUI::GetAccessibleName() const
+{
+    return GetItemText();
+}
+
+std::wstring CTreeNodeUI::GetAccessibleValue() const
+{
+    // As the system's tree views tell it: the level, 0 at the top.
+    return std::to_wstring(GetTreeLevel());
+}
+
+DWORD CTreeNodeUI::GetAccessibleState() const
+{
+    DWORD state = STATE_SYSTEM_SELECTABLE;
+    if (!IsEnabled())
+        state |= STATE_SYSTEM_UNAVAILABLE;
+    if (treeView_) {
+        if (treeView_->IsTabStop())
+            state |= STATE_SYSTEM_FOCUSABLE;
+        if (treeView_->GetCurrentNode() == this) {
+            state |= STATE_SYSTEM_SELECTED;
+            if (treeView_->IsFocused())
+                state |= STATE_SYSTEM_FOCUSED;
+        }
+        RECT inner = treeView_->GetPos(), overlap;
+        if (!IntersectRect(&overlap, &inner, &pos_))
+            state |= STATE_SYSTEM_OFFSCREEN;
+    }
+    switch (GetCheck()) {
+    case Check::Checked: state |= STATE_SYSTEM_CHECKED; break;
+    case Check::Mixed: state |= STATE_SYSTEM_MIXED; break;
+    case Check::Unchecked: break;
+    }
+    if (IsHasChild())
+        state |= IsExpanded() ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED;
+    return state;
+}
+
+std::wstring CTreeNodeUI::GetAccessibleAction() const
+{
+    // A click unchecks a checked or mixed node.
+    return GetCheck() == Check::Unchecked ? L"Check" : L"Uncheck";
+}
+
+bool CTreeNodeUI::DoAccessibleAction()
+{
+    return checkBox_->IsVisible() && checkBox_->Activate();
 }
 
 void CTreeNodeUI::SetTreeView(CTreeViewUI* view)

@@ -1,5 +1,7 @@
 #include "CTreeViewUI.h"
 
+#include <oleacc.h>
+
 #include <algorithm>
 
 #include "CPaintManagerUI.h"
@@ -88,6 +90,8 @@ bool CTreeViewUI::Remove(CControlUI* control)
         auto found = std::find(items_.begin(), items_.end(), each);
         if (found != items_.end())
             items_.erase(found);
+        if (each == current_)
+            current_ = nullptr;
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
         delete *it;
@@ -135,6 +139,151 @@ bool CTreeViewUI::OnFolderChanged(void* param)
     return true;
 }
 
+std::vector<CTreeNodeUI*> CTreeViewUI::ShownNodes() const
+{
+    std::vector<CTreeNodeUI*> shown;
+    for (CControlUI* item : items_) {
+        auto* node = static_cast<CTreeNodeUI*>(item);
+        if (node->IsShownInTree())
+            shown.push_back(node);
+    }
+    return shown;
+}
+
+void CTreeViewUI::SetCurrentNode(CTreeNodeUI* node)
+{
+    if (node && GetItemIndex(node) < 0)
+        return;
+    current_ = node;
+    if (node)
+        EnsureVisible(node);
+    Invalidate();
+    if (manager_ && IsFocused())
+        manager_->FocusMoved();
+}
+
+void CTreeViewUI::EnsureVisible(CTreeNodeUI* node)
+{
+    if (!node || !manager_)
+        return;
+    manager_->UpdateLayout();
+    const RECT inner = InnerRect();
+    const RECT row = node->GetPos();
+    if (row.top < inner.top)
+        SetScrollPos(GetScrollPos() - (inner.top - row.top));
+    else if (row.bottom > inner.bottom)
+        SetScrollPos(GetScrollPos() + (row.bottom - inner.bottom));
+}
+
+int CTreeViewUI::GetAccessibleRole() const
+{
+    return ROLE_SYSTEM_OUTLINE;
+}
+
+DWORD CTreeViewUI::GetAccessibleState() const
+{
+    // The focus is on its current node, when it has one.
+    DWORD state = CVerticalLayoutUI::GetAccessibleState();
+    if (current_)
+        state &= ~static_cast<DWORD>(STATE_SYSTEM_FOCUSED);
+    return state;
+}
+
+void CTreeViewUI::DoEvent(TEventUI& event)
+{
+    // With the focus and no current node yet: the first one shown.
+    if (event.Type == UIEVENT_SETFOCUS && (!current_ || GetItemIndex(current_) < 0)) {
+        const std::vector<CTreeNodeUI*> shown = ShownNodes();
+        if (!shown.empty())
+            SetCurrentNode(shown.front());
+        return;
+    }
+    CVerticalLayoutUI::DoEvent(event);
+}
+
+bool CTreeViewUI::DoKey(UINT key)
+{
+    const std::vector<CTreeNodeUI*> shown = ShownNodes();
+    if (shown.empty())
+        return false;
+    // A current node hidden by a collapsed ancestor gives way to that ancestor.
+    CTreeNodeUI* current = current_;
+    while (current && !current->IsShownInTree())
+        current = current->GetParentNode();
+    auto at = std::find(shown.begin(), shown.end(), current);
+    const size_t index = at == shown.end() ? 0 : static_cast<size_t>(at - shown.begin());
+    CTreeNodeUI* next = current ? current : shown.front();
+    switch (key) {
+    case VK_DOWN:
+        if (current && index + 1 < shown.size())
+            next = shown[index + 1];
+        break;
+    case VK_UP:
+        if (current && index > 0)
+            next = shown[index - 1];
+        break;
+    case VK_HOME: next = shown.front(); break;
+    case VK_END: next = shown.back(); break;
+    case VK_RIGHT:
+        if (current && current->IsHasChild()) {
+            if (!current->IsExpanded())
+                current->GetFolderButton()->Activate(); // as a click on the expand button
+            else if (current->GetChildNode(0) && current->GetChildNode(0)->IsShownInTree())
+                next = current->GetChildNode(0);
+        }
+        break;
+    case VK_LEFT:
+        if (current && current->IsHasChild() && current->IsExpanded())
+            current->GetFolderButton()->Activate();
+        else if (current && current->GetParentNode())
+            next = current->GetParentNode();
+        break;
+    case VK_SPACE:
+        if (current && current->GetCheckBox()->IsVisible())
+            current->GetCheckBox()->Activate(); // as a click on the check box
+        break;
+    default: return false;
+    }
+    // The key's handler may have removed nodes, even this view's window.
+    if (GetItemIndex(next) >= 0)
+        SetCurrentNode(next);
+    return true;
+}
+
+RECT CTreeViewUI::GetFocusRect(HDC hdc) const
+{
+    RECT rc = {0, 0, 0, 0};
+    if (!current_ || !current_->IsShownInTree())
+        return rc;
+    // Around the current node's text, as a tree view marks it.
+    const COptionUI* item = current_->GetItemButton();
+    rc = item->GetPos();
+    const std::wstring text = item->GetText();
+    if (hdc && manager_ && !text.empty()) {
+        HGDIOBJ old = SelectObject(hdc, manager_->GetFont(item->GetFont()));
+        SIZE extent = {0, 0};
+        GetTextExtentPoint32W(hdc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(hdc, old);
+        const LONG right = rc.left + item->GetTextPadding().left + extent.cx + Scaled(3);
+        if (right < rc.right)
+            rc.right = right;
+    }
+    const RECT inner = InnerRect();
+    IntersectRect(&rc, &rc, &inner);
+    InflateRect(&rc, 0, -Scaled(2));
+    return rc;
+}
+
+void CTreeViewUI::OnFocusFrom(CControlUI* inner)
+{
+    for (CControlUI* control = inner; control && control != this; control = control->GetParent()) {
+        if (auto* node = dynamic_cast<CTreeNodeUI*>(control)) {
+            SetCurrentNode(node);
+            return;
+        }
+    }
+}
+
 int CTreeViewUI::LayoutChildren(RECT rc)
 {
     int y = rc.top;
@@ -148,7 +297,7 @@ int CTreeViewUI::LayoutChildren(RECT rc)
         RECT padding = node->GetPadding();
         y += padding.top;
         node->SetPos({rc.left + padding.left, y, rc.right - padding.right, y + size.cy});
-        y += size.cy + padding.bottom + childPadding_;
+        y += size.cy + padding.bottom + GetChildPadding();
     }
     return y - rc.top;
 }

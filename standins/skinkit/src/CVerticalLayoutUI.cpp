@@ -9,5 +9,5 @@ const wchar_t* CVerticalLayoutUI::GetClass() const
 
 int CVerticalLayoutUI::LayoutChildren(RECT rc)
 {
-    return StackLayout(items_, rc, childPadding_, true);
+    return StackLayout(items_, rc, GetChildPadding(), true);
 }

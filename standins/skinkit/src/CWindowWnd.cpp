@@ -42,6 +42,14 @@ bool CWindowWnd::RegisterWindowClass()
     wc.hInstance = CPaintManagerUI::GetInstance();
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = GetWindowClassName();
+    if (const UINT icon = GetIconResourceId()) {
+        // Shared icons: the class keeps them for as long as the program runs.
+        wc.hIcon = static_cast<HICON>(
+            LoadImageW(wc.hInstance, MAKEINTRESOURCEW(icon), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+        wc.hIconSm =
+            static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(icon), IMAGE_ICON,
+                                          GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    }
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
@@ -69,7 +77,7 @@ void CWindowWnd::ShowWindow(bool show, bool takeFocus)
     ::ShowWindow(m_hWnd, show ? (takeFocus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE) : SW_HIDE);
 }
 
-UINT CWindowWnd::ShowModal()
+UINT CWindowWnd::ShowModal(bool show)
 {
     HWND self = m_hWnd;
     if (!self || !IsWindow(self))
@@ -78,7 +86,8 @@ UINT CWindowWnd::ShowModal()
     state.owner = GetWindow(self, GW_OWNER);
     state.ownerWasEnabled = state.owner && IsWindowEnabled(state.owner);
     modal_ = &state;
-    ::ShowWindow(self, SW_SHOWNORMAL);
+    if (show)
+        ::ShowWindow(self, SW_SHOWNORMAL);
     if (state.owner)
         EnableWindow(state.owner, FALSE);
     MSG msg = {};
@@ -149,9 +158,9 @@ void CWindowWnd::SetIcon(UINT resourceId)
         return;
     HINSTANCE instance = CPaintManagerUI::GetInstance();
     HANDLE big = LoadImageW(instance, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                            GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR);
+                            GetSystemMetrics(SM_CYICON), LR_SHARED);
     HANDLE small = LoadImageW(instance, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                              GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR);
+                              GetSystemMetrics(SM_CYSMICON), LR_SHARED);
     if (big)
         ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (small)

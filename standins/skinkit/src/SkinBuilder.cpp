@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CButtonUI.h"
+#include "CCaptionUI.h"
 #include "CCheckBoxUI.h"
 #include "CContainerUI.h"
 #include "CHorizontalLayoutUI.h"
@@ -21,6 +22,8 @@ CControlUI* SkinBuilder::CreateByName(const std::wstring& name)
         return new CControlUI();
     if (name == L"Label" || name == L"Text")
         return new CLabelUI();
+    if (name == L"Caption")
+        return new CCaptionUI();
     if (name == L"Button")
         return new CButtonUI();
     if (name == L"Option")

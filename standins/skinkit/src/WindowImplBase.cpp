@@ -7,25 +7,29 @@
 #include <memory>
 #include <new>
 
+#include "CButtonUI.h"
+#include "CContainerUI.h"
 #include "CControlUI.h"
 #include "SkinBuilder.h"
+#include "SkinResources.h"
 #include "SkinXmlParser.h"
 
 namespace {
 
-bool ReadFileBytes(const std::wstring& path, std::string& bytes)
+// The first Caption with a text, in document order.
+CControlUI* FirstCaption(CControlUI* control)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD size = GetFileSize(file, nullptr), got = 0;
-    bool ok = size != INVALID_FILE_SIZE && size < (64u << 20);
-    if (ok) {
-        bytes.resize(size);
-        ok = size == 0 || (ReadFile(file, &bytes[0], size, &got, nullptr) && got == size);
+    if (!control)
+        return nullptr;
+    if (std::wcscmp(control->GetClass(), L"Caption") == 0 && !control->GetText().empty())
+        return control;
+    if (auto* container = dynamic_cast<CContainerUI*>(control)) {
+        for (int i = 0; i < container->GetCount(); ++i) {
+            if (CControlUI* found = FirstCaption(container->GetItemAt(i)))
+                return found;
+        }
     }
-    CloseHandle(file);
-    return ok;
+    return nullptr;
 }
 
 } // namespace
@@ -80,7 +84,7 @@ CControlUI* WindowImplBase::BuildFromSkin()
         m_PaintManager.SetResourceArchive(archive);
         if (!CPaintManagerUI::ReadArchiveEntry(archive, skin, bytes, error))
             FailSkin(error);
-    } else if (!ReadFileBytes(CPaintManagerUI::GetResourcePath() + skin, bytes)) {
+    } else if (!SkinResources::Instance().ReadPlainFile(skin, bytes)) {
         FailSkin(L"the file " + CPaintManagerUI::GetResourcePath() + skin + L" cannot be read");
     }
     SkinXmlParser parser;
@@ -94,7 +98,7 @@ CControlUI* WindowImplBase::BuildFromSkin()
     return root;
 }
 
-LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
+LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
     // No system frame: caption and borders are drawn and hit-tested from the skin.
     LONG style = GetWindowLongW(m_hWnd, GWL_STYLE);
@@ -110,8 +114,19 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, BOOL&)
         FailSkin(L"there is not enough memory to build the window");
     }
     m_PaintManager.AttachDialog(root);
+    // A window made without a title takes its skin's: every top-level window has one
+    // for the taskbar and for screen readers.
+    if (GetWindowTextLengthW(m_hWnd) == 0) {
+        if (CControlUI* caption = FirstCaption(root))
+            SetWindowTextW(m_hWnd, caption->GetText().c_str());
+    }
     m_PaintManager.AddNotifier(this);
     m_PaintManager.AddPreMessageFilter(this);
+    if (const UINT icon = GetIconResourceId())
+        SetIcon(icon);
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    if (create && !(create->style & WS_VISIBLE))
+        m_PaintManager.PostWindowInitUnpainted();
     InitWindow();
     return 0;
 }
@@ -227,12 +242,30 @@ LRESULT WindowImplBase::ResponseDefaultKeyEvent(WPARAM)
 LRESULT WindowImplBase::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& handled)
 {
     handled = false;
-    if (uMsg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+    if (uMsg != WM_KEYDOWN)
+        return 0;
+    CControlUI* focus = m_PaintManager.GetFocus();
+    switch (wParam) {
+    case VK_TAB:
+        m_PaintManager.MoveFocus(GetKeyState(VK_SHIFT) >= 0);
+        handled = true;
+        return 0;
+    case VK_RETURN:
+        // Enter presses the push button that has the focus, as in any dialog; with
+        // the focus elsewhere it is the window's default key.
+        if (focus && std::wcscmp(focus->GetClass(), L"Button") == 0) {
+            static_cast<CButtonUI*>(focus)->Activate();
+            handled = true;
+            return 0;
+        }
+        [[fallthrough]];
+    case VK_ESCAPE: {
         LRESULT result = ResponseDefaultKeyEvent(wParam);
         handled = result != FALSE;
         return result;
     }
-    return 0;
+    default: handled = focus && focus->DoKey(static_cast<UINT>(wParam)); return 0;
+    }
 }
 
 LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)

@@ -55,6 +55,7 @@ const char kSkin[] = "<Window size=\"300,200\" caption=\"0,0,0,30\" sizebox=\"4,
                      "  <VerticalLayout bkcolor=\"#FFFFFFFF\">"
                      "    <HorizontalLayout height=\"30\">"
                      "      <Label name=\"Title\" width=\"100\" text=\"title\"/>"
+                     "      <Caption name=\"Heading\" width=\"60\" text=\"heading\"/>"
                      "      <Control name=\"Drag\"/>"
                      "      <Button name=\"ButtonClose\" width=\"30\"/>"
                      "    </HorizontalLayout>"
@@ -202,7 +203,8 @@ TEST_F(WindowTest, HitTestingFollowsTheSkin)
         {"bottom-left corner", 1, 198, HTBOTTOMLEFT},
         {"bottom border", 150, 197, HTBOTTOM},
         {"bottom-right corner", 298, 198, HTBOTTOMRIGHT},
-        {"caption over a plain control", 150, 15, HTCAPTION},
+        {"caption over a plain control", 200, 15, HTCAPTION},
+        {"caption over a title (Caption)", 130, 15, HTCAPTION},
         {"caption over a label", 50, 15, HTCLIENT},
         {"caption over a button", 285, 15, HTCLIENT},
         {"below the caption", 150, 100, HTCLIENT},
@@ -278,6 +280,17 @@ TEST_F(WindowTest, TheMouseRestingOnAControlShowsItsToolTip)
     // Another control, without a tooltip: hidden.
     SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(title.x, title.y));
     EXPECT_FALSE(IsWindowVisible(tip));
+    // A label whose tooltip is its own text: shown only when the text is cut short.
+    CControlUI* label = manager.FindControl(L"Title");
+    label->SetText(L"title");
+    label->SetToolTip(L"title");
+    SendMessageW(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(title.x, title.y));
+    EXPECT_FALSE(IsWindowVisible(tip)) << "the whole text is shown: nothing to add";
+    const std::wstring longer = L"a title far too long for a label a hundred pixels wide";
+    label->SetText(longer);
+    label->SetToolTip(longer);
+    SendMessageW(hwnd, WM_MOUSEHOVER, 0, MAKELPARAM(title.x, title.y));
+    EXPECT_TRUE(IsWindowVisible(tip)) << "the text ends with \"...\": the tooltip has it whole";
 }
 
 TEST_F(WindowTest, ModalLoopDisablesTheOwnerAndReturnsTheCloseResult)

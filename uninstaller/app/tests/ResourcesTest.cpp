@@ -46,6 +46,18 @@ TEST_F(UninstallExe, ManifestAsksForAdministratorAndCommonControls6)
         EXPECT_NE(manifest.find(needle), std::string::npos) << needle;
 }
 
+TEST_F(UninstallExe, ManifestDeclaresPerMonitorV2DpiAwarenessWithSystemAwarenessBeforeIt)
+{
+    const std::string manifest = Resource(RT_MANIFEST, MAKEINTRESOURCEW(1));
+    // Windows before 10 1607 read only dpiAware (system aware); later ones take the
+    // first value of dpiAwareness they know.
+    for (const char* needle :
+         {"<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>",
+          "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, System"
+          "</dpiAwareness>"})
+        EXPECT_NE(manifest.find(needle), std::string::npos) << needle;
+}
+
 TEST_F(UninstallExe, IconGroup107LoadsAsAnIcon)
 {
     EXPECT_FALSE(Resource(RT_GROUP_ICON, MAKEINTRESOURCEW(107)).empty());

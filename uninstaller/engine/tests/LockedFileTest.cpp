@@ -73,6 +73,9 @@ TEST(LockedFiles, InUseFilesAreMovedAsideAndGoAtRestartAHeldOneStays)
         // goes at once instead of being moved aside.
         EXPECT_FALSE(Contains(result.log, L"deleteFileError:" + tool));
         EXPECT_FALSE(Exists(scratch + L"~Tool1.exe"));
+        // What the user is told goes at the restart: the files moved, by their own names.
+        const std::vector<std::wstring> moved = FilesMovedAsideForRestart();
+        EXPECT_EQ(moved, (std::vector<std::wstring>{dllB, dllA})) << Joined(moved);
 
         const std::vector<std::wstring> pending = PendingDeletions();
         for (const std::wstring& path : std::vector<std::wstring>{targets[0], targets[1], RemoveBackslash(scratch)})

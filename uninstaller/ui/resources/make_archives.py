@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Builds the uninstaller's resource archives: for each language file in languages/,
 the four skin documents of skins/ with the language's texts filled in, and the
-pictures drawn here with ImageMagick (buttons carry their caption in the picture).
+pictures drawn here with ImageMagick. Buttons are plain pictures: their captions are
+texts of the language file that the skins draw over them, so that the eye and a
+screen reader get the caption from the same string.
 
 usage: make_archives.py OUTPUT_FOLDER
 """
@@ -23,105 +25,140 @@ def convert(out, *args):
     subprocess.run(['convert', *args, *PNG_OPTIONS, 'PNG32:' + out], check=True)
 
 
-def button(out, width, height, fill, text, font, text_color='white', border=None):
-    draw = ['-size', f'{width}x{height}', 'xc:none', '-fill', fill]
+# Every picture comes drawn for 96 DPI ("x.png") and for 1.5 and 2 times that
+# ("x@150.png", "x@200.png"), which the toolkit picks for a window of higher DPI so
+# that nothing is blown up. Sizes round as the toolkit's scaling does (half up).
+SCALES = (100, 150, 200)
+
+
+class Pen:
+    """Coordinates and sizes of a picture drawn at a scale (percent of 96 DPI)."""
+
+    def __init__(self, percent):
+        self.k = percent / 100.0
+
+    def px(self, value):
+        """A size in whole pixels."""
+        return int(value * self.k + 0.5)
+
+    def at(self, *values):
+        """Coordinates, joined by commas."""
+        return ','.join(f'{v * self.k:g}' for v in values)
+
+    def line(self, width=1):
+        """A stroke width that stays on whole pixels."""
+        return str(max(1, int(width * self.k + 0.5)))
+
+
+def named(name, percent):
+    stem, extension = os.path.splitext(name)
+    return name if percent == 100 else f'{stem}@{percent}{extension}'
+
+
+def button(out, pen, width, height, fill, border=None):
+    w, h = pen.px(width), pen.px(height)
+    draw = ['-size', f'{w}x{h}', 'xc:none', '-fill', fill]
     if border:
-        draw += ['-stroke', border]
-    draw += ['-draw', f'roundrectangle 0,0,{width - 1},{height - 1},4,4', '-stroke', 'none',
-             '-font', font, '-pointsize', '14', '-fill', text_color, '-gravity', 'center',
-             '-annotate', '+0+0', text]
+        draw += ['-stroke', border, '-strokewidth', pen.line()]
+    radius = f'{4 * pen.k:g}'
+    draw += ['-draw', f'roundrectangle 0,0,{w - 1},{h - 1},{radius},{radius}']
     convert(out, *draw)
 
 
-def caption_button(out, fill, glyph):
-    args = ['-size', '36x36', f'xc:{fill}', '-stroke', 'white', '-strokewidth', '2']
+def caption_button(out, pen, fill, glyph):
+    size = pen.px(36)
+    args = ['-size', f'{size}x{size}', f'xc:{fill}', '-stroke', 'white', '-strokewidth', pen.line(2)]
     if glyph == 'close':
-        args += ['-draw', 'line 13,13 23,23', '-draw', 'line 23,13 13,23']
+        args += ['-draw', 'line ' + pen.at(13, 13) + ' ' + pen.at(23, 23),
+                 '-draw', 'line ' + pen.at(23, 13) + ' ' + pen.at(13, 23)]
     else:
-        args += ['-draw', 'line 12,19 24,19']
+        args += ['-draw', 'line ' + pen.at(12, 19) + ' ' + pen.at(24, 19)]
     convert(out, *args)
 
 
-def icon(out, kind):
-    args = ['-size', '48x48', 'xc:none']
+def icon(out, pen, kind):
+    size = pen.px(48)
+    args = ['-size', f'{size}x{size}', 'xc:none']
     bold = '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf'
     if kind == 'warning':
-        args += ['-fill', '#F2A900', '-draw', 'polygon 24,3 46,44 2,44',
-                 '-font', bold, '-pointsize', '26', '-fill', '#3A2A00', '-gravity', 'center',
-                 '-annotate', '+0+5', '!']
+        args += ['-fill', '#F2A900', '-draw', 'polygon ' + ' '.join(pen.at(*p) for p in ((24, 3), (46, 44), (2, 44))),
+                 '-font', bold, '-pointsize', f'{26 * pen.k:g}', '-fill', '#3A2A00', '-gravity', 'center',
+                 '-annotate', f'+0+{pen.px(5)}', '!']
     else:
         fill, glyph = {'info': ('#2F80ED', 'i'), 'question': ('#27AE60', '?'),
                        'critical': ('#D93025', None)}[kind]
-        args += ['-fill', fill, '-draw', 'circle 24,24 24,2']
+        args += ['-fill', fill, '-draw', 'circle ' + pen.at(24, 24) + ' ' + pen.at(24, 2)]
         if glyph:
-            args += ['-font', bold, '-pointsize', '28', '-fill', 'white', '-gravity', 'center',
+            args += ['-font', bold, '-pointsize', f'{28 * pen.k:g}', '-fill', 'white', '-gravity', 'center',
                      '-annotate', '+0+0', glyph]
         else:
-            args += ['-stroke', 'white', '-strokewidth', '5', '-draw', 'line 15,15 33,33',
-                     '-draw', 'line 33,15 15,33']
+            args += ['-stroke', 'white', '-strokewidth', pen.line(5),
+                     '-draw', 'line ' + pen.at(15, 15) + ' ' + pen.at(33, 33),
+                     '-draw', 'line ' + pen.at(33, 15) + ' ' + pen.at(15, 33)]
     convert(out, *args)
 
 
-def check_box(out, state):
-    args = ['-size', '15x15', 'xc:none', '-fill', 'white' if state != 'checked' else BLUE,
-            '-stroke', '#5A7FAE', '-draw', 'rectangle 0,0,14,14', '-stroke', 'none']
+def check_box(out, pen, state):
+    size = pen.px(15)
+    args = ['-size', f'{size}x{size}', 'xc:none', '-fill', 'white' if state != 'checked' else BLUE,
+            '-stroke', '#5A7FAE', '-strokewidth', pen.line(), '-draw', f'rectangle 0,0,{size - 1},{size - 1}',
+            '-stroke', 'none']
     if state == 'checked':
-        args += ['-stroke', 'white', '-strokewidth', '2', '-fill', 'none',
-                 '-draw', 'polyline 3,7 6,10 11,4']
+        args += ['-stroke', 'white', '-strokewidth', pen.line(2), '-fill', 'none',
+                 '-draw', 'polyline ' + ' '.join(pen.at(*p) for p in ((3, 7), (6, 10), (11, 4)))]
     elif state == 'half':
-        args += ['-fill', BLUE, '-draw', 'rectangle 4,4 10,10']
+        args += ['-fill', BLUE, '-draw', 'rectangle ' + pen.at(4, 4) + ' ' + pen.at(10, 10)]
     convert(out, *args)
 
 
-def expander(out, expanded):
+def expander(out, pen, expanded):
     """Two 16x16 halves: normal (grey), hot (blue)."""
-    args = ['-size', '32x16', 'xc:none']
+    half = pen.px(16)
+    args = ['-size', f'{2 * half}x{half}', 'xc:none']
     for offset, color in ((0, '#707070'), (16, BLUE)):
-        if expanded:
-            points = f'{offset + 4},6 {offset + 12},6 {offset + 8},11'
-        else:
-            points = f'{offset + 6},4 {offset + 11},8 {offset + 6},12'
+        corners = ((4, 6), (12, 6), (8, 11)) if expanded else ((6, 4), (11, 8), (6, 12))
+        points = ' '.join(pen.at(offset + x, y) for x, y in corners)
         args += ['-fill', color, '-draw', f'polygon {points}']
     convert(out, *args)
 
 
-def slide(out, top, bottom, label):
-    convert(out, '-size', '540x230', f'gradient:{top}-{bottom}',
-            '-fill', '#FFFFFF40', '-draw', 'circle 430,60 430,150',
-            '-fill', '#FFFFFF30', '-draw', 'circle 90,200 90,260',
-            '-font', '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf', '-pointsize', '30',
-            '-fill', 'white', '-gravity', 'southwest', '-annotate', '+28+24', label)
+def slide(out, pen, top, bottom, label):
+    convert(out, '-size', f'{pen.px(540)}x{pen.px(230)}', f'gradient:{top}-{bottom}',
+            '-fill', '#FFFFFF40', '-draw', 'circle ' + pen.at(430, 60) + ' ' + pen.at(430, 150),
+            '-fill', '#FFFFFF30', '-draw', 'circle ' + pen.at(90, 200) + ' ' + pen.at(90, 260),
+            '-font', '/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf', '-pointsize', f'{30 * pen.k:g}',
+            '-fill', 'white', '-gravity', 'southwest', '-annotate', f'+{pen.px(28)}+{pen.px(24)}', label)
 
 
-def draw_pictures(folder, language):
-    font = language['imageFont']
-    names = language['buttons']
-    p = lambda name: os.path.join(folder, name)
-    for kind in ('info', 'warning', 'critical', 'question'):
-        icon(p(f'msg_{kind}.png'), kind)
-    shades = {'normal': BLUE, 'hover': '#3D82CC', 'click': '#1F5590'}
-    for key in ('Ok', 'Uninstall', 'Access'):
-        for state, fill in shades.items():
-            button(p(f'{key}_{state}.png'), 120 if key == 'Access' else 96 if key == 'Uninstall' else 88,
-                   30, fill, names[key], font)
-    for state, fill in {'normal': '#F4F6F9', 'hover': '#E6ECF4', 'click': '#D5DEEA'}.items():
-        button(p(f'Cancel_{state}.png'), 96, 30, fill, names['Cancel'], font, '#303030', '#A9B8CC')
-    for state, fill in {'normal': BLUE, 'hover': '#E81123', 'click': '#B50D1B'}.items():
-        caption_button(p(f'close_{state}.png'), fill, 'close')
-    for state, fill in {'normal': BLUE, 'hover': '#3D82CC', 'click': '#1F5590'}.items():
-        caption_button(p(f'min_{state}.png'), fill, 'min')
-    check_box(p('blue_checked.png'), 'checked')
-    check_box(p('blue_unchecked.png'), 'unchecked')
-    check_box(p('blue_halfChecked.png'), 'half')
-    expander(p('treeview_a.png'), True)
-    expander(p('treeview_b.png'), False)
-    slide(p('process_back.png'), '#2B6CB0', '#173B63', 'Uninstall')
-    # Slide-show pictures the bundled sample products name.
-    for name, (top, bottom) in {'cost1.png': ('#2B6CB0', '#173B63'), 'cost2.png': ('#27AE60', '#145A32'),
-                                'cost3.png': ('#8E44AD', '#4A235A'), 'steel1.png': ('#566573', '#212F3C'),
-                                'takeoff1.png': ('#D35400', '#6E2C00'), 'takeoff2.png': ('#16A085', '#0B5345'),
-                                'takeoff3.png': ('#2E4053', '#17202A')}.items():
-        slide(p(name), top, bottom, os.path.splitext(name)[0])
+def draw_pictures(folder):
+    for percent in SCALES:
+        pen = Pen(percent)
+        p = lambda name: os.path.join(folder, named(name, percent))
+        for kind in ('info', 'warning', 'critical', 'question'):
+            icon(p(f'msg_{kind}.png'), pen, kind)
+        shades = {'normal': BLUE, 'hover': '#3D82CC', 'click': '#1F5590'}
+        for key in ('Ok', 'Uninstall', 'Access'):
+            for state, fill in shades.items():
+                width = 120 if key == 'Access' else 96 if key == 'Uninstall' else 88
+                button(p(f'{key}_{state}.png'), pen, width, 30, fill)
+        for state, fill in {'normal': '#F4F6F9', 'hover': '#E6ECF4', 'click': '#D5DEEA'}.items():
+            button(p(f'Cancel_{state}.png'), pen, 96, 30, fill, '#A9B8CC')
+        for state, fill in {'normal': BLUE, 'hover': '#E81123', 'click': '#B50D1B'}.items():
+            caption_button(p(f'close_{state}.png'), pen, fill, 'close')
+        for state, fill in {'normal': BLUE, 'hover': '#3D82CC', 'click': '#1F5590'}.items():
+            caption_button(p(f'min_{state}.png'), pen, fill, 'min')
+        check_box(p('blue_checked.png'), pen, 'checked')
+        check_box(p('blue_unchecked.png'), pen, 'unchecked')
+        check_box(p('blue_halfChecked.png'), pen, 'half')
+        expander(p('treeview_a.png'), pen, True)
+        expander(p('treeview_b.png'), pen, False)
+        slide(p('process_back.png'), pen, '#2B6CB0', '#173B63', 'Uninstall')
+        # Slide-show pictures the bundled sample products name.
+        for name, (top, bottom) in {'cost1.png': ('#2B6CB0', '#173B63'), 'cost2.png': ('#27AE60', '#145A32'),
+                                    'cost3.png': ('#8E44AD', '#4A235A'), 'steel1.png': ('#566573', '#212F3C'),
+                                    'takeoff1.png': ('#D35400', '#6E2C00'), 'takeoff2.png': ('#16A085', '#0B5345'),
+                                    'takeoff3.png': ('#2E4053', '#17202A')}.items():
+            slide(p(name), pen, top, bottom, os.path.splitext(name)[0])
 
 
 def fill_skin(text, language):
@@ -137,7 +174,7 @@ def build(language_file, output):
     with open(language_file, encoding='utf-8') as f:
         language = json.load(f)
     with tempfile.TemporaryDirectory() as pictures:
-        draw_pictures(pictures, language)
+        draw_pictures(pictures)
         target = os.path.join(output, language['archive'])
         partial = target + '.part'
         with zipfile.ZipFile(partial, 'w', zipfile.ZIP_DEFLATED) as archive:

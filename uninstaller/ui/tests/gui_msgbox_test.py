@@ -8,6 +8,7 @@ the toolkit's error box). Screenshots of the four kinds in both languages are le
 the screenshot folder. Results are written as GoogleTest XML for the test summary.
 """
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -152,6 +153,15 @@ class Harness:
         subprocess.run(['import', '-window', window, os.path.join(self.args.shots, name)], env=self.env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    def read_texts(self, window_class='OvUninstallMessageBox'):
+        """The static texts of the visible windows of that class, as a screen reader
+        reads them (msaa_reader)."""
+        out = 'reader-%d.log' % self.runs
+        self.wine(os.path.join(self.args.bin, 'msaa_reader.exe'), 'dump', window_class, out=out)
+        with open(os.path.join(self.work, out), encoding='utf-8', errors='replace') as f:
+            lines = [json.loads(line) for line in f if line.startswith('{')]
+        return [line['name'] for line in lines if line.get('role') == 'static text']
+
     # --- fixtures -------------------------------------------------------------------
     def folder_with(self, name, exe_name, archive=None, archive_name='OvInstallRes.zip'):
         """A scratch folder holding the probe under exe_name and, optionally, an archive."""
@@ -163,6 +173,12 @@ class Harness:
         if archive:
             archive(os.path.join(folder, archive_name))
         return exe
+
+    def set_dpi(self, dpi):
+        """The DPI Wine tells the programs started from now on (its LogPixels)."""
+        if self.wine(r'C:\windows\system32\reg.exe', 'add', r'HKCU\Control Panel\Desktop', '/v', 'LogPixels',
+                     '/t', 'REG_DWORD', '/d', str(dpi), '/f', out='dpi.log') != 0:
+            raise Failure('the DPI could not be set to %d' % dpi)
 
     def register_english(self):
         reg = os.path.join(self.work, 'english.reg')
@@ -323,8 +339,14 @@ def run_cases(h):
     def mismatch():
         shutil.rmtree(log_folder, ignore_errors=True)
         os.makedirs(log_folder)
+        def read_then_escape(window):
+            # Said plainly: the message could not be shown (string 21).
+            texts = h.read_texts()
+            if 'The message could not be shown.' not in texts:
+                raise Failure('the box does not say that its message could not be shown: %s' % texts)
+            h.key(window, 'Escape')
         answer(english, ['--log', 'Z:' + log_folder.replace('/', '\\'), 'confirm', '45', 'one', 'two'],
-               press('Escape'), 2, shot='en-mismatch.png')()
+               read_then_escape, 2, shot='en-mismatch.png')()
         logs = [name for name in os.listdir(log_folder) if name.startswith('Uninstall') and name.endswith('.log')]
         if len(logs) != 1:
             raise Failure('expected one log file, found %s' % logs)
@@ -386,26 +408,58 @@ def run_cases(h):
     case('notice without ButtonCancel: shown, Enter gives 6',
          answer(lacking_cancel, ['warning', '56'], press('Return'), 6))
 
-    # The four kinds in both languages, for the eye.
+    # Long texts: the box grows to hold them, within the screen; a short one keeps
+    # the skin's size.
+    long_name = ' '.join(['Brelmont Cost Estimating and Quantity Takeoff Suite 2026 Professional Edition'] * 6)
+    long_path = 'C:\\Program Files (x86)\\Common Files\\Brelmont\\' + 'SharedLibraries' * 12 + '\\kvbase.dll'
+    screen = (1024, 768)
+
+    def sized(expect_grown, shot):
+        def action(window):
+            out = h.xdotool('getwindowgeometry', '--shell', window)
+            values = dict(line.split('=', 1) for line in out.split('\n') if '=' in line)
+            x, y, width, height = (int(values[k]) for k in ('X', 'Y', 'WIDTH', 'HEIGHT'))
+            h.screenshot(window, shot)
+            if expect_grown and not (height > 210 or width > 420) or width < 420 or height < 210:
+                raise Failure('the box stayed %dx%d for a long text' % (width, height))
+            if not expect_grown and (width, height) != (420, 210):
+                raise Failure('a short text changed the box to %dx%d' % (width, height))
+            if x < 0 or y < 0 or x + width > screen[0] or y + height > screen[1]:
+                raise Failure('the box %dx%d+%d+%d is not within the screen' % (width, height, x, y))
+            h.key(window, 'Escape')
+        return action
+    for language, exe in (('zh', bin_probe), ('en', english)):
+        case('%s: a long product name in message 45 grows the box to its text' % language,
+             answer(exe, ['confirm', '45', long_name], sized(True, '%s-long-45.png' % language), 2))
+        case('%s: a long path without spaces in message 22 grows the box too' % language,
+             answer(exe, ['confirm', '22', long_path], sized(True, '%s-long-22.png' % language), 2))
+        case('%s: a short message keeps the skin\'s size' % language,
+             answer(exe, ['confirm', '53'], sized(False, '%s-short-53.png' % language), 2))
+
+    # The four kinds and the other windows' skins (with sample content) in both
+    # languages, at 96 and at 144 DPI, for the eye.
     shots = [
         ('info', ['47', 'CostEstimate.exe']),
         ('warning', ['56']),
         ('confirm', ['45', 'Brelmont Cost 2026']),
         ('critical', ['22', r'C:\Program Files (x86)\Common Files\Brelmont\kvbase.dll']),
     ]
-    for language, exe in (('zh', bin_probe), ('en', english)):
-        for kind, rest in shots:
-            action = press('Escape')
-            case('screenshot %s %s' % (language, kind),
-                 answer(exe, [kind, *rest], action, 2, shot='%s-%s.png' % (language, kind)))
-    # The other windows' skins with sample content.
-    for language, archive in (('zh', 'OvInstallRes.zip'), ('en', 'OvInstallResEn.zip')):
-        case('archive %s holds the skins, controls, pictures and strings' % archive,
-             lambda archive=archive: check_archive(os.path.join(h.args.bin, archive)))
-        for skin in ('OvUninstallMain', 'OvUninstallProcess', 'OvUninstallComplete'):
-            case('screenshot %s %s' % (language, skin),
-                 answer(skin_probe, [archive, skin + '.xml'], press('Escape'), 0,
-                        shot='%s-%s.png' % (language, skin)))
+    for dpi in (96, 144):
+        suffix = '' if dpi == 96 else '-%ddpi' % dpi
+        case('the display at %d DPI' % dpi, lambda dpi=dpi: h.set_dpi(dpi))
+        for language, exe in (('zh', bin_probe), ('en', english)):
+            for kind, rest in shots:
+                case('screenshot %s %s%s' % (language, kind, suffix),
+                     answer(exe, [kind, *rest], press('Escape'), 2, shot='%s-%s%s.png' % (language, kind, suffix)))
+        for language, archive in (('zh', 'OvInstallRes.zip'), ('en', 'OvInstallResEn.zip')):
+            if dpi == 96:
+                case('archive %s holds the skins, controls, pictures and strings' % archive,
+                     lambda archive=archive: check_archive(os.path.join(h.args.bin, archive)))
+            for skin in ('OvUninstallMain', 'OvUninstallProcess', 'OvUninstallComplete'):
+                case('screenshot %s %s%s' % (language, skin, suffix),
+                     answer(skin_probe, [archive, skin + '.xml'], press('Escape'), 0,
+                            shot='%s-%s%s.png' % (language, skin, suffix)))
+    h.set_dpi(96)
     h.unregister_english()
     return results
 

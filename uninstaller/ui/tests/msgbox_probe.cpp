@@ -16,6 +16,8 @@
 // the box was open, 72 when it stayed disabled after it, 73 when Exit returned.
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <string>
 #include <vector>
 
@@ -121,6 +123,8 @@ int wmain(int argc, wchar_t** argv)
     const int id = _wtoi(args[1].c_str());
     const std::vector<std::wstring> parameters(args.begin() + 2, args.end());
 
+    // As the program: COM first, so that screen readers can be given the windows.
+    CoInitialize(nullptr);
     CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
     CPaintManagerUI::SetResourcePath(ExecutableFolder());
     OvUninstallUIController* controller = OvUninstallUIController::Instance();

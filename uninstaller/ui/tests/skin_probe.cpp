@@ -8,6 +8,8 @@
 // 1 is the toolkit's own error exit, 64 wrong usage.
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <string>
 
 #include "PathHelpers.h"
@@ -24,7 +26,17 @@ std::wstring Text(int id, const std::wstring& parameter)
     const size_t at = result.find(L"%s");
     if (at != std::wstring::npos)
         result.replace(at, 2, parameter);
+    for (size_t percent = result.find(L"%%"); percent != std::wstring::npos; percent = result.find(L"%%", percent + 1))
+        result.erase(percent, 1);
     return result;
+}
+
+// The progress window's percentage: the sign after the number unless the text has it.
+std::wstring Percent(const std::wstring& number)
+{
+    const wchar_t* text = CPaintManagerUI::GetMultiLanguageString(50);
+    const bool placed = text && std::wstring(text).find(L"%%") != std::wstring::npos;
+    return Text(50, number) + (placed ? L"" : L"%");
 }
 
 class SkinProbeWindow : public WindowImplBase {
@@ -59,7 +71,7 @@ public:
         if (auto* status = m_PaintManager.FindControl(L"LabelUninstallText"))
             status->SetText(Text(49, L"Estimating"));
         if (auto* percent = m_PaintManager.FindControl(L"LabelUninstallPercent"))
-            percent->SetText(Text(50, L"40") + L"%");
+            percent->SetText(Percent(L"40"));
         if (auto* progress = m_PaintManager.FindControlAs<CProgressUI>(L"Progress"))
             progress->SetValue(40);
         if (auto* back = m_PaintManager.FindControl(L"OvUninstallProcessBack"))
@@ -122,6 +134,8 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc != 3)
         return kUsage;
+    // As the program: COM first, so that screen readers can be given the windows.
+    CoInitialize(nullptr);
     CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
     CPaintManagerUI::SetResourcePath(ExecutableFolder());
     SkinProbeWindow window(argv[1], argv[2]);

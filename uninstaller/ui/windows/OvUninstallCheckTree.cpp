@@ -61,6 +61,10 @@ void OvUninstallCheckTree::Build(IUninstallModel& model, CTreeViewUI* view, cons
             item->GetItemButton()->SetMinWidth(425);
         }
         item->SetItemText(node->GetName());
+        // A name longer than the view ends with "..."; the mouse resting on it shows
+        // it whole.
+        if (item->GetItemButton())
+            item->GetItemButton()->SetToolTip(node->GetName());
         if (CCheckBoxUI* box = item->GetCheckBox())
             box->OnNotify += onCheckBox;
         item->SetNode(node);

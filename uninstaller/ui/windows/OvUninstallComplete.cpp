@@ -2,61 +2,55 @@
 
 #include <shellapi.h>
 
+#include <vector>
+
 #include "CControlUI.h"
 #include "IUninstallModel.h"
+#include "LockedFiles.h"
+#include "OvInstallLog.h"
+#include "OvLanguageText.h"
 #include "OvUninstallCmdParse.h"
-#include "OvWindowStyle.h"
+#include "TextHelpers.h"
 
 const wchar_t OvUninstallComplete::kMakerWebAddress[] = L"https://www.brelmont.example/";
 
-OvUninstallComplete::OvUninstallComplete(IUninstallModel& model) : model_(model) {}
+OvUninstallComplete::OvUninstallComplete(IUninstallModel& model)
+    : OvSkinWindow(L"OvUninstallComplete", L"OvUninstallComplete.xml", &model)
+{}
 
 OvUninstallComplete::~OvUninstallComplete()
 {
     PostQuitMessage(0);
 }
 
-const wchar_t* OvUninstallComplete::GetWindowClassName() const
-{
-    return L"OvUninstallComplete";
-}
-
-std::wstring OvUninstallComplete::GetSkinFolder()
-{
-    return L"";
-}
-
-std::wstring OvUninstallComplete::GetSkinFile()
-{
-    return L"OvUninstallComplete.xml";
-}
-
-UILIB_RESOURCETYPE OvUninstallComplete::GetResourceType() const
-{
-    return UILIB_ZIP;
-}
-
-std::wstring OvUninstallComplete::GetZIPFileName() const
-{
-    return model_.GetResourceArchiveName();
-}
-
-LRESULT OvUninstallComplete::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_NCHITTEST) {
-        BOOL handled = TRUE;
-        return OnNcHitTest(uMsg, wParam, lParam, handled);
-    }
-    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
-}
+namespace {
+// "Files still in use, to be deleted when you restart your computer: %s".
+const int kStringRestart = 58;
+} // namespace
 
 void OvUninstallComplete::InitWindow()
 {
-    OvWindowStyle::RemoveMaximizeBox(m_hWnd);
-    if (OvUninstallCmdParse::Instance()->IsSilent()) {
-        ShowWindow(false, false);
+    RemoveMaximizeBox();
+    ShowRestartNotice();
+    // Silent: made hidden; it goes at once, unseen.
+    if (OvUninstallCmdParse::Instance()->IsSilent())
         Close(1);
-    }
+}
+
+void OvUninstallComplete::ShowRestartNotice()
+{
+    const std::vector<std::wstring> files = FilesMovedAsideForRestart();
+    if (files.empty())
+        return;
+    const std::wstring count = UnsignedText(static_cast<unsigned long>(files.size()));
+    OvInstallLog::Instance()->Info(L"Files deleted at the next restart: " + count);
+    for (const std::wstring& file : files)
+        OvInstallLog::Instance()->Info(L"Deleted at the next restart: " + file);
+    CControlUI* notice = m_PaintManager.FindControl(L"LabelRestart");
+    if (!notice || OvLanguageText::Get(kStringRestart).empty())
+        return;
+    notice->SetText(OvLanguageText::Format(kStringRestart, count));
+    notice->SetVisible(true);
 }
 
 void OvUninstallComplete::OpenWebSite()

@@ -7,56 +7,29 @@
 #include "CTreeViewUI.h"
 #include "ExitCodes.h"
 #include "IUninstallModel.h"
+#include "OvLanguageText.h"
 #include "OvUninstallCmdParse.h"
 #include "OvUninstallProcess.h"
 #include "OvUninstallUIController.h"
-#include "OvWindowStyle.h"
 #include "TextHelpers.h"
 
-OvUninstallMainFrm::OvUninstallMainFrm(IUninstallModel& model) : model_(model) {}
+namespace {
+// "Uninstall wizard - %s": the heading with the product's name.
+const int kStringHeading = 57;
+} // namespace
+
+OvUninstallMainFrm::OvUninstallMainFrm(IUninstallModel& model)
+    : OvSkinWindow(L"OvUninstallMain", L"OvUninstallMain.xml", &model), model_(model)
+{}
 
 OvUninstallMainFrm::~OvUninstallMainFrm()
 {
     PostQuitMessage(0);
 }
 
-const wchar_t* OvUninstallMainFrm::GetWindowClassName() const
-{
-    return L"OvUninstallMain";
-}
-
-std::wstring OvUninstallMainFrm::GetSkinFolder()
-{
-    return L"";
-}
-
-std::wstring OvUninstallMainFrm::GetSkinFile()
-{
-    return L"OvUninstallMain.xml";
-}
-
-UILIB_RESOURCETYPE OvUninstallMainFrm::GetResourceType() const
-{
-    return UILIB_ZIP;
-}
-
-std::wstring OvUninstallMainFrm::GetZIPFileName() const
-{
-    return model_.GetResourceArchiveName();
-}
-
-LRESULT OvUninstallMainFrm::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_NCHITTEST) {
-        BOOL handled = TRUE;
-        return OnNcHitTest(uMsg, wParam, lParam, handled);
-    }
-    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
-}
-
 void OvUninstallMainFrm::InitWindow()
 {
-    OvWindowStyle::RemoveMaximizeBox(m_hWnd);
+    RemoveMaximizeBox();
     OvUninstallUIController& controller = *OvUninstallUIController::Instance();
     controller.SetOwnerWindow(m_hWnd);
     model_.SetUIController(&controller);
@@ -74,11 +47,28 @@ void OvUninstallMainFrm::InitWindow()
     // The items did not exist when the view was told to expand everything.
     if (treeView_)
         treeView_->SetItemExpand(true, nullptr);
+    ShowProductInHeading();
 
+    // Silent: this window was made hidden and stays so.
     if (OvUninstallCmdParse::Instance()->IsSilent()) {
-        ShowWindow(false, false);
         StartUninstall();
+        return;
     }
+    // The keyboard starts in the tree, on its first component; Tab goes on to
+    // select-all and the buttons.
+    m_PaintManager.SetFocus(treeView_);
+}
+
+void OvUninstallMainFrm::ShowProductInHeading()
+{
+    // The skin's own heading stays when there is no name or no text to put it in.
+    CControlUI* heading = m_PaintManager.FindControl(L"LabelTitle");
+    const std::wstring name = model_.GetDisplayName();
+    if (!heading || name.empty() || OvLanguageText::Get(kStringHeading).empty())
+        return;
+    const std::wstring text = OvLanguageText::Format(kStringHeading, name);
+    heading->SetText(text);
+    heading->SetToolTip(text);
 }
 
 void OvUninstallMainFrm::Notify(TNotifyUI& msg)
@@ -170,11 +160,11 @@ void OvUninstallMainFrm::StartUninstall()
             std::exit(exitcode::kSilentRefused);
         return;
     }
-    ShowWindow(false, false);
+    if (!silent)
+        ShowWindow(false, false);
     process_.reset(new OvUninstallProcess(model_));
-    process_->Create(m_hWnd, model_.GetDisplayName().c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+    process_->Create(m_hWnd, model_.GetDisplayName().c_str(), (silent ? 0 : WS_VISIBLE) | WS_OVERLAPPEDWINDOW,
                      WS_EX_APPWINDOW | WS_EX_STATICEDGE);
-    process_->SetIcon(OvWindowStyle::kIconId);
     process_->CenterWindow();
-    process_->ShowModal();
+    process_->ShowModal(!silent);
 }

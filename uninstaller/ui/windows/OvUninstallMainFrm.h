@@ -7,20 +7,18 @@
 #include <string>
 
 #include "OvUninstallCheckTree.h"
-#include "WindowImplBase.h"
+#include "OvSkinWindow.h"
 
 class CCheckBoxUI;
 class CTreeViewUI;
 class IUninstallModel;
 class OvUninstallProcess;
 
-class OvUninstallMainFrm : public WindowImplBase {
+class OvUninstallMainFrm : public OvSkinWindow {
 public:
     explicit OvUninstallMainFrm(IUninstallModel& model);
     ~OvUninstallMainFrm() override;
 
-    const wchar_t* GetWindowClassName() const override;
-    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void InitWindow() override;
     LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
@@ -30,16 +28,12 @@ public:
 
     const OvUninstallCheckTree& Tree() const { return tree_; }
 
-protected:
-    std::wstring GetSkinFolder() override;
-    std::wstring GetSkinFile() override;
-    UILIB_RESOURCETYPE GetResourceType() const override;
-    std::wstring GetZIPFileName() const override;
-
 private:
     // Notifications of the items' check boxes.
     bool OnNodeClick(void* param);
     void SelectAll();
+    // The product's display name in the window's heading (LabelTitle), string 57.
+    void ShowProductInHeading();
     void StartUninstall();
 
     IUninstallModel& model_;

@@ -23,6 +23,14 @@ std::wstring OvUninstallNodeUI::CheckBoxAttributes(int state)
 
 void OvUninstallNodeUI::SetCheckState(int state)
 {
+    const bool changed = state != checkState_;
     checkState_ = state;
     SetAttribute(L"checkboxattr", CheckBoxAttributes(state));
+    if (changed)
+        CheckChanged();
+}
+
+CTreeNodeUI::Check OvUninstallNodeUI::GetCheck() const
+{
+    return checkState_ == kChecked ? Check::Checked : checkState_ == kHalfChecked ? Check::Mixed : Check::Unchecked;
 }

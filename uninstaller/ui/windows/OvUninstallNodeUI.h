@@ -17,6 +17,8 @@ public:
     int GetCheckState() const { return checkState_; }
     // Sets the state and the check box's picture for it.
     void SetCheckState(int state);
+    // The three states as the toolkit (and so a screen reader) knows them.
+    Check GetCheck() const override;
 
     // The model's node (owned by the model).
     IUninstallNode* GetNode() const { return node_; }

@@ -9,7 +9,6 @@
 #include "OvUninstallComplete.h"
 #include "OvUninstallProgress.h"
 #include "OvUninstallUIController.h"
-#include "OvWindowStyle.h"
 #include "TextHelpers.h"
 
 namespace {
@@ -25,34 +24,11 @@ bool IsSilent()
 
 } // namespace
 
-OvUninstallProcess::OvUninstallProcess(IUninstallModel& model) : model_(model) {}
+OvUninstallProcess::OvUninstallProcess(IUninstallModel& model)
+    : OvSkinWindow(L"OvUninstallProcess", L"OvUninstallProcess.xml", &model), model_(model)
+{}
 
 OvUninstallProcess::~OvUninstallProcess() = default;
-
-const wchar_t* OvUninstallProcess::GetWindowClassName() const
-{
-    return L"OvUninstallProcess";
-}
-
-std::wstring OvUninstallProcess::GetSkinFolder()
-{
-    return L"";
-}
-
-std::wstring OvUninstallProcess::GetSkinFile()
-{
-    return L"OvUninstallProcess.xml";
-}
-
-UILIB_RESOURCETYPE OvUninstallProcess::GetResourceType() const
-{
-    return UILIB_ZIP;
-}
-
-std::wstring OvUninstallProcess::GetZIPFileName() const
-{
-    return model_.GetResourceArchiveName();
-}
 
 unsigned OvUninstallProcess::Percent(int done, int total)
 {
@@ -66,10 +42,6 @@ unsigned OvUninstallProcess::Percent(int done, int total)
 
 LRESULT OvUninstallProcess::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (uMsg == WM_NCHITTEST) {
-        BOOL handled = TRUE;
-        return OnNcHitTest(uMsg, wParam, lParam, handled);
-    }
     if (uMsg == OvUninstallProgress::kProgressMessage) {
         OnProgress(lParam == 1);
         return 0;
@@ -77,23 +49,30 @@ LRESULT OvUninstallProcess::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lPara
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
 }
 
+std::wstring OvUninstallProcess::PercentText(unsigned percent)
+{
+    // A text that places the percent sign itself ("%s%% complete") has it; one that
+    // does not ("Completed %s", as older archives have it) gets it after the number.
+    const std::wstring text = OvLanguageText::Format(kStringPercent, UnsignedText(percent));
+    return OvLanguageText::Get(kStringPercent).find(L"%%") != std::wstring::npos ? text : text + L"%";
+}
+
 void OvUninstallProcess::SetPercentLabel(unsigned percent)
 {
     if (percentLabel_)
-        percentLabel_->SetText(OvLanguageText::Format(kStringPercent, UnsignedText(percent)) + L"%");
+        percentLabel_->SetText(PercentText(percent));
 }
 
 void OvUninstallProcess::InitWindow()
 {
-    OvWindowStyle::RemoveMaximizeBox(m_hWnd);
+    RemoveMaximizeBox();
     statusLabel_ = m_PaintManager.FindControlAs<CLabelUI>(L"LabelUninstallText");
     percentLabel_ = m_PaintManager.FindControlAs<CLabelUI>(L"LabelUninstallPercent");
     progress_ = m_PaintManager.FindControlAs<CProgressUI>(L"Progress");
     pictureArea_ = m_PaintManager.FindControl(L"OvUninstallProcessBack");
     if (statusLabel_)
         statusLabel_->SetText(OvLanguageText::Get(kStringStarting));
-    if (percentLabel_)
-        percentLabel_->SetText(OvLanguageText::Format(kStringPercent, L"0") + L"%");
+    SetPercentLabel(0);
     if (progress_) {
         progress_->SetMinValue(0);
         progress_->SetMaxValue(100);
@@ -118,9 +97,8 @@ void OvUninstallProcess::Notify(TNotifyUI& msg)
 
 void OvUninstallProcess::StartRun()
 {
-    if (IsSilent()) {
-        ShowWindow(false, false);
-    } else {
+    // Silent: made hidden, and the toolkit sent "windowinit" without a paint.
+    if (!IsSilent()) {
         // Paint once before the run holds the thread.
         SendMessageTimeoutW(m_hWnd, WM_PAINT, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
         SetTimer(m_hWnd, kSlideTimer, kSlideMilliseconds, nullptr);
@@ -162,14 +140,15 @@ void OvUninstallProcess::ShowCompletion()
     if (progress_)
         progress_->SetValue(100);
     KillTimer(m_hWnd, kSlideTimer);
-    ShowWindow(false, false);
+    const bool silent = IsSilent();
+    if (!silent)
+        ShowWindow(false, false);
     {
         OvUninstallComplete complete(model_);
-        complete.Create(m_hWnd, model_.GetDisplayName().c_str(), WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+        complete.Create(m_hWnd, model_.GetDisplayName().c_str(), (silent ? 0 : WS_VISIBLE) | WS_OVERLAPPEDWINDOW,
                         WS_EX_APPWINDOW | WS_EX_STATICEDGE);
-        complete.SetIcon(OvWindowStyle::kIconId);
         complete.CenterWindow();
-        complete.ShowModal();
+        complete.ShowModal(!silent);
     }
     // Silent: this window's destruction ends the process. Otherwise it stays hidden
     // until the quit message posted by the completion window ends the program.

@@ -7,14 +7,14 @@
 // Closing or destroying it ends the process with 0.
 #include <string>
 
-#include "WindowImplBase.h"
+#include "OvSkinWindow.h"
 
 class CLabelUI;
 class CControlUI;
 class CProgressUI;
 class IUninstallModel;
 
-class OvUninstallProcess : public WindowImplBase {
+class OvUninstallProcess : public OvSkinWindow {
 public:
     static const UINT_PTR kSlideTimer = 1;
     static const UINT kSlideMilliseconds = 3000;
@@ -22,7 +22,6 @@ public:
     explicit OvUninstallProcess(IUninstallModel& model);
     ~OvUninstallProcess() override;
 
-    const wchar_t* GetWindowClassName() const override;
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void InitWindow() override;
     LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
@@ -34,12 +33,9 @@ public:
 
     // done * 100 / total, rounded down, never above 100; 0 while nothing is counted.
     static unsigned Percent(int done, int total);
-
-protected:
-    std::wstring GetSkinFolder() override;
-    std::wstring GetSkinFile() override;
-    UILIB_RESOURCETYPE GetResourceType() const override;
-    std::wstring GetZIPFileName() const override;
+    // String 50 with the percentage, and the percent sign after it unless the string
+    // places it ("%%").
+    static std::wstring PercentText(unsigned percent);
 
 private:
     void StartRun();

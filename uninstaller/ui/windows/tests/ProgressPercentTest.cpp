@@ -1,6 +1,7 @@
 // The progress window's percentage from the counter's numbers.
 #include <gtest/gtest.h>
 
+#include "CPaintManagerUI.h"
 #include "OvUninstallProcess.h"
 
 namespace {
@@ -34,6 +35,25 @@ TEST(ProgressPercent, RoundedDownAndNeverAboveAHundred)
     };
     for (const Case& c : cases)
         EXPECT_EQ(OvUninstallProcess::Percent(c.done, c.total), c.percent) << c.done << " of " << c.total;
+}
+
+TEST(ProgressPercent, TheTextPlacesThePercentSignOrGetsItAfterTheNumber)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"%s%% complete", L"85% complete"},
+        {L"已完成 %s", L"已完成 85%"},
+        // As older resource archives have it.
+        {L"Completed %s", L"Completed 85%"},
+        {L"%s", L"85%"},
+    };
+    for (const Case& c : cases) {
+        CPaintManagerUI::AddMultiLanguageString(50, c.text);
+        EXPECT_EQ(OvUninstallProcess::PercentText(85), c.shown) << testing::PrintToString(std::wstring(c.text));
+    }
+    CPaintManagerUI::RemoveAllMultiLanguageString();
 }
 
 } // namespace

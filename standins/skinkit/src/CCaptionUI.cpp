@@ -1,0 +1,6 @@
+#include "CCaptionUI.h"
+
+const wchar_t* CCaptionUI::GetClass() const
+{
+    return L"Caption";
+}
