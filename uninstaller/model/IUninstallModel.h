@@ -23,5 +23,9 @@ public:
     virtual std::wstring GetResourceArchiveName() const = 0;
     virtual std::vector<std::wstring> GetPictures() const = 0;
     virtual void SetRemoveAll(bool removeAll) = 0;
+    // The program itself when, once the run is over, it will be left to the next
+    // restart rather than removed by its batch (no safe name for the batch); else
+    // empty. Asked before FinishAndRemoveSelf, for the restart notice.
+    virtual std::wstring GetProgramLeftForRestart() const = 0;
     virtual ~IUninstallModel() = default;
 };

@@ -481,6 +481,14 @@ void DeleteFileBeside(const std::wstring& folder, const std::wstring& name)
 
 } // namespace
 
+std::wstring OvUninstallModel::GetProgramLeftForRestart() const
+{
+    if (!removeAll_ || keptSomething_ || !tracesRemoved_)
+        return std::wstring();
+    return OvSelfRemoval::RemovesAtRestart(executablePath_, FolderOf(executablePath_)) ? executablePath_
+                                                                                       : std::wstring();
+}
+
 void OvUninstallModel::FinishAndRemoveSelf()
 {
     // While a component is left (its removal failed) the product's key stays, and

@@ -30,6 +30,7 @@ public:
     int GetNodeCount() const override;
     IUninstallNode* GetNode(int index) const override;
     void SetUIController(IUIController* controller) override;
+    std::wstring GetProgramLeftForRestart() const override;
     void FinishAndRemoveSelf() override;
     bool ConfirmUninstall() override;
     std::wstring GetResourceArchiveName() const override;

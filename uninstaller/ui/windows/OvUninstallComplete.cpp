@@ -15,7 +15,7 @@
 const wchar_t OvUninstallComplete::kMakerWebAddress[] = L"https://www.brelmont.example/";
 
 OvUninstallComplete::OvUninstallComplete(IUninstallModel& model)
-    : OvSkinWindow(L"OvUninstallComplete", L"OvUninstallComplete.xml", &model)
+    : OvSkinWindow(L"OvUninstallComplete", L"OvUninstallComplete.xml", &model), model_(model)
 {}
 
 OvUninstallComplete::~OvUninstallComplete()
@@ -39,7 +39,11 @@ void OvUninstallComplete::InitWindow()
 
 void OvUninstallComplete::ShowRestartNotice()
 {
-    const std::vector<std::wstring> files = FilesMovedAsideForRestart();
+    std::vector<std::wstring> files = FilesMovedAsideForRestart();
+    // The program itself, when its batch cannot name it safely, goes at the restart too.
+    const std::wstring program = model_.GetProgramLeftForRestart();
+    if (!program.empty())
+        files.push_back(program);
     if (files.empty())
         return;
     const std::wstring count = UnsignedText(static_cast<unsigned long>(files.size()));

@@ -24,7 +24,10 @@ public:
 
 private:
     static void OpenWebSite();
-    // Files moved aside because they were in use go at the next restart: the log
-    // lists them, and the window says how many (LabelRestart, string 58).
+    // Files moved aside because they were in use, and the program when its batch
+    // cannot name it, go at the next restart: the log lists them, and the window says
+    // how many (LabelRestart, string 58).
     void ShowRestartNotice();
+
+    IUninstallModel& model_;
 };

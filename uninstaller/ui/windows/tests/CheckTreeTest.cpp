@@ -72,6 +72,7 @@ public:
     std::wstring GetResourceArchiveName() const override { return L"OvInstallRes.zip"; }
     std::vector<std::wstring> GetPictures() const override { return {}; }
     void SetRemoveAll(bool) override {}
+    std::wstring GetProgramLeftForRestart() const override { return std::wstring(); }
 
 private:
     std::vector<std::unique_ptr<Node>> nodes_;

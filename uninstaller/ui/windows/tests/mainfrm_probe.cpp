@@ -28,6 +28,7 @@ public:
     std::wstring GetResourceArchiveName() const override { return L"OvInstallResEn.zip"; }
     std::vector<std::wstring> GetPictures() const override { return {}; }
     void SetRemoveAll(bool) override {}
+    std::wstring GetProgramLeftForRestart() const override { return std::wstring(); }
 };
 
 } // namespace
