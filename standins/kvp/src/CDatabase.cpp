@@ -1,5 +1,6 @@
 #include "CDatabase.h"
 
+#include "ReadOnlyVfs.h"
 #include "SqliteStatement.h"
 #include "StoreNames.h"
 
@@ -56,7 +57,7 @@ bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, boo
     } else {
         const QByteArray utf8 = path.toUtf8();
         m_path = path;
-        if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, ReadOnlyVfs::name())
             != SQLITE_OK) {
             m_lastError = QStringLiteral("cannot open: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_close(m_db);

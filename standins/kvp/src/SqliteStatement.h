@@ -11,9 +11,10 @@ struct sqlite3_stmt;
 
 namespace kvp {
 
-// How long a read-only connection waits for its file's shared lock. Windows takes that lock
-// through a brief exclusive lock on one byte, so connections of one file that start reading
-// at the same moment on different threads can find the file busy for an instant.
+// How long a read-only connection waits for its file's shared lock, where SQLite offers no
+// lock-free file layer (ReadOnlyVfs): Windows takes that lock through a brief exclusive lock
+// on one byte, so connections of one file that start reading at the same moment on
+// different threads could find the file busy for an instant.
 constexpr int kReaderLockWaitMs = 2000;
 
 // One prepared SQLite statement, finalized on destruction. Outside texts only ever enter
