@@ -87,11 +87,11 @@ void CTable::addField(const QString& name, FieldType type)
     m_fields.push_back(std::make_unique<CField>(const_cast<CTable*>(this), FieldCount() + 1, name, type));
 }
 
-bool CTable::readRow(FileAddress address, std::vector<RecordValue>& values) const
+bool CTable::readRow(FileAddress address, RowBuffer& row) const
 {
     if (!m_rows)
         m_rows = std::make_unique<RowCursor>(handle(), m_storeId);
-    return m_rows->read(address, values);
+    return m_rows->read(address, row);
 }
 
 } // namespace kvp

@@ -42,8 +42,9 @@ public:
     QString textAt(int column) const;
     // NULL -> null QVariant, INTEGER -> qint64, FLOAT -> double, TEXT -> QString, BLOB -> QByteArray.
     QVariant valueAt(int column) const;
-    // The same value as a record keeps it, without a QVariant in between.
-    void readValue(int column, RecordValue& value) const;
+    // The value as a record keeps it, without a QVariant in between; a text or stream views
+    // SQLite's bytes, valid until the next step. Returns the number of those bytes.
+    std::size_t viewValue(int column, RecordValue& value) const;
     QString errorText() const;
 
 private:

@@ -322,6 +322,45 @@ TEST_F(DatabaseTest, StreamReferencesStayValidForTheRecord)
     EXPECT_EQ(a.Length(), a.UsedLen());
 }
 
+// Records hand their row buffers back to the table for the next record: a copy or a moved
+// record has values of its own, which the next records read into the buffers given back
+// leave alone, also once the database is closed.
+TEST_F(DatabaseTest, CopiedAndMovedRecordsKeepTheirValues)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 1; i <= 4; ++i)
+        rows.push_back({QVariant(QStringLiteral("name %1").arg(i)), QVariant(StreamEncoder().writeInt(i).bytes())});
+    kvp::CTable* t = openSingle(
+        QStringLiteral("T"), {{QStringLiteral("N"), FieldType::Text}, {QStringLiteral("S"), FieldType::Stream}}, rows);
+    ASSERT_NE(t, nullptr);
+    kvp::CFileAddressList list;
+    t->GetAllRecords(list);
+    auto streamInt = [](const KVPDBRecord& r) {
+        const kvp::CStream& s = r.getStream(2);
+        OvMemStream ms(false, s.Buffer(), s.UsedLen());
+        OvDbArchiveImpl ar(&ms);
+        return ar.ReadInt();
+    };
+
+    std::unique_ptr<KVPDBRecord> first(new KVPDBRecord(t, list.GetItem(0)));
+    const KVPDBRecord copy(*first);
+    first.reset();
+    KVPDBRecord moved(KVPDBRecord(t, list.GetItem(1)));
+    KVPDBRecord assigned(t, list.GetItem(2));
+    assigned = copy;
+    {
+        const KVPDBRecord later(t, list.GetItem(3));
+        EXPECT_EQ(later.getGString(1), QStringLiteral("name 4"));
+    }
+    db.reset();
+    EXPECT_EQ(copy.getGString(1), QStringLiteral("name 1"));
+    EXPECT_EQ(streamInt(copy), 1);
+    EXPECT_EQ(moved.getGString(1), QStringLiteral("name 2"));
+    EXPECT_EQ(streamInt(moved), 2);
+    EXPECT_EQ(assigned.getGString(1), QStringLiteral("name 1"));
+    EXPECT_EQ(streamInt(assigned), 1);
+}
+
 TEST_F(DatabaseTest, RecordOfUnknownOrNullAddressIsEmpty)
 {
     kvp::CTable* t = openSingle(QStringLiteral("T"), {{QStringLiteral("V"), FieldType::Int}}, {{QVariant(9)}});
