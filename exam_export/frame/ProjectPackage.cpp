@@ -2,6 +2,7 @@
 
 #include "C7zManager.h"
 #include "ITVNZipFile.h"
+#include "QTXExportExamData.h"
 #include "TVNException.h"
 #include "kvfile.h"
 
@@ -83,14 +84,14 @@ int ProjectPackage::openPackage()
     // folder would then land at the file-system root.
     const QString systemTemp = QDir::tempPath();
     if (systemTemp.isEmpty() || !QFileInfo(systemTemp).isDir())
-        return 1;
+        return QTX_LOAD_NO_TEMP_FOLDER;
     temporaryFolder_ = systemTemp + QLatin1Char('/') + QUuid::createUuid().toString();
     if (!QDir().mkdir(temporaryFolder_))
-        return 1;
+        return QTX_LOAD_NO_TEMP_FOLDER;
     ownsFolder_ = true;
     if (!extractPackage(projectFile_))
-        return 2;
-    return openProjectDatabase() ? 0 : 5;
+        return QTX_LOAD_EXTRACT_FAILED;
+    return openProjectDatabase() ? QTX_LOAD_OK : QTX_LOAD_NO_PROJECT_DB;
 }
 
 bool ProjectPackage::extractPackage(const QString& file)
