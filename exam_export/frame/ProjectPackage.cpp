@@ -1,5 +1,6 @@
 #include "ProjectPackage.h"
 
+#include "ArchiveEntryName.h"
 #include "C7zManager.h"
 #include "ITVNZipFile.h"
 #include "QTXExportExamData.h"
@@ -9,27 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUuid>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-
-// An entry name is appended to the destination folder as it stands, and the
-// result is later removed again: only a plain relative path may take part.
-bool isSafeEntryName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
-        return false;
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
-        return false;
-    for (const QString& part : name.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
-        if (part == QLatin1String(".."))
-            return false;
-    }
-    return true;
-}
 
 // True when path lies inside folder (after resolving "." and ".." textually).
 bool liesInside(const QString& path, const QString& folder)
@@ -111,7 +96,8 @@ bool ProjectPackage::extractZip(const QString& file, const QString& destination)
         zip.zip->Open(file);
         for (int i = 0; i < zip.zip->GetEntryCount(); ++i) {
             ZipEntryGuard entry{zip.zip->GetEntry(i)};
-            if (!entry.entry || !isSafeEntryName(entry.entry->GetName()))
+            // The name is appended to the destination as it stands and removed again later.
+            if (!entry.entry || !ArchiveEntryName::refusal(entry.entry->GetName()).isEmpty())
                 return false;
             try {
                 entry.entry->ExtractTo(destination + entry.entry->GetName());
