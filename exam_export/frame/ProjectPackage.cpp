@@ -1,6 +1,6 @@
 #include "ProjectPackage.h"
 
-#include "ArchiveEntryName.h"
+#include "ArchiveEntryNames.h"
 #include "C7zManager.h"
 #include "ITVNZipFile.h"
 #include "QTXExportExamData.h"
@@ -94,10 +94,11 @@ bool ProjectPackage::extractZip(const QString& file, const QString& destination)
     try {
         zip.zip->Initialize();
         zip.zip->Open(file);
+        // Each name is appended to the destination as it stands and removed again later.
+        ArchiveEntryNames names;
         for (int i = 0; i < zip.zip->GetEntryCount(); ++i) {
             ZipEntryGuard entry{zip.zip->GetEntry(i)};
-            // The name is appended to the destination as it stands and removed again later.
-            if (!entry.entry || !ArchiveEntryName::refusal(entry.entry->GetName()).isEmpty())
+            if (!entry.entry || !names.admit(entry.entry->GetName()).isEmpty())
                 return false;
             try {
                 entry.entry->ExtractTo(destination + entry.entry->GetName());

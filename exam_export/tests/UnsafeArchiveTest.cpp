@@ -96,6 +96,14 @@ const std::vector<UnsafeCase>& unsafeCases()
         {"a device name", [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs/nul.txt"), "x"); }},
         {"a character Windows refuses in names",
          [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs/a|b.txt"), "x"); }},
+        // Names that differ only in letter case, which Windows ignores: one file there, two
+        // elsewhere.
+        {"a folder spelled twice",
+         [](ArchiveWriter& w, const QString&) {
+             w.addFile(QStringLiteral("Docs/a.txt"), "a");
+             w.addFile(QStringLiteral("docs/b.txt"), "b");
+         }},
+        {"a file spelled twice", [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("AFTER.TXT"), "x"); }},
     };
     return cases;
 }
@@ -133,7 +141,8 @@ TEST_P(UnsafeArchiveTest, UnsafeEntriesAreRefused)
 
 // The project database under names that Windows takes for other names gives one code on
 // every platform: refused as unsafe (2). A trailing dot would open it there and miss it
-// elsewhere (0 and 5). The same name twice is the later file everywhere.
+// elsewhere (0 and 5); a damaged "projectdata.kdb" after it would replace it there and
+// stand beside it elsewhere (6 and 0). The same name twice is the later file everywhere.
 TEST_P(UnsafeArchiveTest, NamesWindowsTakesForOthersGiveOneCodeEverywhere)
 {
     const QByteArray db = projectDatabaseBytes();
@@ -151,6 +160,8 @@ TEST_P(UnsafeArchiveTest, NamesWindowsTakesForOthersGiveOneCodeEverywhere)
     const std::vector<Case> cases = {
         {"the project database with a trailing dot", {{"ProjectData.KDB.", db}}, 2},
         {"the project database with a trailing space", {{"ProjectData.KDB ", db}}, 2},
+        {"a damaged copy in other letters after it", {{"ProjectData.KDB", db}, {"projectdata.kdb", garbage}}, 2},
+        {"a damaged copy in other letters before it", {{"PROJECTDATA.KDB", garbage}, {"ProjectData.KDB", db}}, 2},
         {"the same name twice, the good one last", {{"ProjectData.KDB", garbage}, {"ProjectData.KDB", db}}, 0},
         {"a folder named a dot on the way", {{"./ProjectData.KDB", db}}, 0},
     };

@@ -1,5 +1,6 @@
 // The entry-name rule on its own: what it lets through, what it refuses and why.
 #include "ArchiveEntryName.h"
+#include "ArchiveEntryNames.h"
 
 #include <gtest/gtest.h>
 
@@ -74,4 +75,38 @@ TEST(ArchiveEntryNameTest, AcceptsPlainRelativeNamesAndRefusesTheRest)
         }
     }
     EXPECT_FALSE(ArchiveEntryName::refusal(QStringLiteral("a") + QChar(0) + QStringLiteral("b")).isEmpty());
+}
+
+TEST(ArchiveEntryNameTest, NamesOfOneArchiveMayNotDifferOnlyInLetterCase)
+{
+    struct Case {
+        std::vector<const char*> names;
+        int refusedAt; // index of the first refused name, -1 when all pass
+    };
+    const std::vector<Case> cases = {
+        {{"ProjectData.KDB", "projectdata.kdb"}, 1},
+        {{"Docs/a.txt", "docs/b.txt"}, 1},
+        {{"docs/", "DOCS/a.txt"}, 1},
+        {{"a/B/c", "a/b"}, 1},
+        {{"\xc3\x84rger.txt", "\xc3\xa4rger.txt"}, 1}, // letter case beyond ASCII
+        {{"ProjectData.KDB", "ProjectData.KDB"}, -1},  // the same name again
+        {{"ProjectData.KDB", "./ProjectData.KDB"}, -1},
+        {{"docs/", "docs/a.txt", "docs/b.txt"}, -1},
+        {{"a/x", "b/X"}, -1}, // other folders
+        {{"../x", "../X"}, 0},
+    };
+    for (const Case& c : cases) {
+        ArchiveEntryNames names;
+        int refusedAt = -1;
+        QString why;
+        for (std::size_t i = 0; i < c.names.size() && refusedAt < 0; ++i) {
+            why = names.admit(QString::fromUtf8(c.names[i]));
+            if (!why.isEmpty())
+                refusedAt = int(i);
+        }
+        EXPECT_EQ(refusedAt, c.refusedAt) << c.names.front() << " ...: " << why.toStdString();
+        if (c.refusedAt > 0) {
+            EXPECT_TRUE(why.contains(QLatin1String("only in letter case"))) << why.toStdString();
+        }
+    }
 }

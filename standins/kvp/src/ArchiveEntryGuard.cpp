@@ -14,7 +14,7 @@ QString ArchiveEntryGuard::refusal(const ArchiveEntryInfo& entry)
     const QString quoted = QLatin1Char('"') + entry.name + QLatin1Char('"');
     switch (entry.kind) {
     case ArchiveEntryInfo::Kind::File:
-    case ArchiveEntryInfo::Kind::Directory: return QString();
+    case ArchiveEntryInfo::Kind::Directory: return names_.admit(entry.name);
     case ArchiveEntryInfo::Kind::SymbolicLink:
     case ArchiveEntryInfo::Kind::HardLink: {
         QString target = entry.linkTarget;

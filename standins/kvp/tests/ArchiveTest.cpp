@@ -196,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
             UnsafeCase{"device name",
                        {QStringLiteral("sub/CON"), QByteArray("x")},
                        "not a name a Windows file system holds as written"},
+            UnsafeCase{
+                "first entry in other letters", {QStringLiteral("FIRST.txt"), QByteArray("x")}, "only in letter case"},
             UnsafeCase{"link to an absolute folder",
                        {QStringLiteral("link"), QByteArray("/tmp"), ArchiveItem::Kind::SymbolicLink},
                        "points outside the destination"},
