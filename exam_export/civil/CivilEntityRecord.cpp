@@ -7,27 +7,27 @@
 void CivilEntityRecord::readStream(OvDbArchiveImpl& a, bool since1178)
 {
     if (since1178) {
-        floorId = QTXStreamOp::readIntFromStream(a);
+        place.floorId = QTXStreamOp::readIntFromStream(a);
         QTXStreamOp::readBoolFromStream(a);
         elementName = QTXStreamOp::readQStringFromStream(a);
         StreamValueSkipper::skip(a, "ti");
-        floorName = QTXStreamOp::readQStringFromStream(a);
+        place.floorName = QTXStreamOp::readQStringFromStream(a);
         StreamValueSkipper::skip(a, "r");
-        regionId = QTXStreamOp::readIntFromStream(a);
-        regionName = QTXStreamOp::readQStringFromStream(a);
-        entTypeId = QTXStreamOp::readIntFromStream(a);
-        entTypeName = QTXStreamOp::readQStringFromStream(a);
+        place.regionId = QTXStreamOp::readIntFromStream(a);
+        place.regionName = QTXStreamOp::readQStringFromStream(a);
+        place.entTypeId = QTXStreamOp::readIntFromStream(a);
+        place.entTypeName = QTXStreamOp::readQStringFromStream(a);
         StreamValueSkipper::skip(a, "b");
     } else {
-        floorId = QTXStreamOp::readIntFromStream(a);
+        place.floorId = QTXStreamOp::readIntFromStream(a);
         elementName = QTXStreamOp::readQStringFromStream(a);
         StreamValueSkipper::skip(a, "ti");
-        floorName = QTXStreamOp::readQStringFromStream(a);
+        place.floorName = QTXStreamOp::readQStringFromStream(a);
         StreamValueSkipper::skip(a, "r");
-        regionId = QTXStreamOp::readIntFromStream(a);
-        regionName = QTXStreamOp::readQStringFromStream(a);
-        entTypeId = QTXStreamOp::readIntFromStream(a);
-        entTypeName = QTXStreamOp::readQStringFromStream(a);
+        place.regionId = QTXStreamOp::readIntFromStream(a);
+        place.regionName = QTXStreamOp::readQStringFromStream(a);
+        place.entTypeId = QTXStreamOp::readIntFromStream(a);
+        place.entTypeName = QTXStreamOp::readQStringFromStream(a);
         StreamValueSkipper::skip(a, "bb");
     }
     StreamValueSkipper::skip(a, "ii");

@@ -1,6 +1,8 @@
 #ifndef QTX_CIVIL_ENTITY_RECORD_H
 #define QTX_CIVIL_ENTITY_RECORD_H
 
+#include "ElementPlace.h"
+
 #include <QString>
 
 class OvDbArchiveImpl;
@@ -9,12 +11,7 @@ class OvDbArchiveImpl;
 class CivilEntityRecord {
 public:
     int elementId = 0;
-    int entTypeId = 0;
-    QString entTypeName;
-    int regionId = 0;
-    QString regionName;
-    int floorId = 0;
-    QString floorName;
+    ElementPlace place;
     QString elementName;
 
     // Reads the fourteen values of the element's stream; projects from version 1178

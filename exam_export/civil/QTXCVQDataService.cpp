@@ -61,8 +61,8 @@ QTXCVQDataService::QTXCVQDataService(const QString& databasePath, const QString&
         const bool olderReports = QString::compare(version, QStringLiteral("1195")) < 0;
         auto reports = BackgroundTask::start(
             [this, olderReports] { return olderReports ? gatherOlderReportQty() : gatherReportQty(); });
-        placeWorkQtyGroups(bq.get(), &FloorNode::bqGroups);
-        placeWorkQtyGroups(norm.get(), &FloorNode::normGroups);
+        placeWorkQtyGroups(bq.get(), &CivilFloor::bqGroups);
+        placeWorkQtyGroups(norm.get(), &CivilFloor::normGroups);
         placeReportGroups(reports.get());
     } catch (const std::runtime_error&) {
         status = 3;
@@ -86,9 +86,7 @@ void QTXCVQDataService::loadEntities()
 
     index_.reserve(int(elements_.size()));
     for (const auto& element : elements_) {
-        FloorNode& floor = placeInHierarchy(element->entTypeId, element->entTypeName, element->regionId,
-                                            element->regionName, element->floorId, element->floorName);
-        floor.civilElements.append(element.get());
+        static_cast<CivilFloor&>(placeInHierarchy(element->place)).civilElements.append(element.get());
         index_.insert(element->elementId, element.get());
     }
 }
@@ -118,13 +116,8 @@ QTXCVQDataService::WorkQtyList QTXCVQDataService::gatherWorkQtyGroups(const QStr
         }
         std::unique_ptr<WorkQtyGroup> group(new WorkQtyGroup());
         group->elementId = e->elementId;
-        group->entTypeId = e->entTypeId;
-        group->regionId = e->regionId;
-        group->floorId = e->floorId;
+        group->place = e->place;
         group->elementName = e->elementName;
-        group->entTypeName = e->entTypeName;
-        group->regionName = e->regionName;
-        group->floorName = e->floorName;
         group->code = row.code;
         group->description = row.description;
         group->count = 1;
@@ -148,10 +141,10 @@ QTXCVQDataService::WorkQtyList QTXCVQDataService::gatherWorkQtyGroups(const QStr
     return sorted;
 }
 
-void QTXCVQDataService::placeWorkQtyGroups(WorkQtyList groups, WorkQtyList FloorNode::*list)
+void QTXCVQDataService::placeWorkQtyGroups(WorkQtyList groups, WorkQtyList CivilFloor::*list)
 {
     for (auto& group : groups) {
-        if (FloorNode* floor = findFloor(group->entTypeId, group->regionId, group->floorId))
+        if (CivilFloor* floor = floorAt(group->place))
             (floor->*list).push_back(std::move(group));
     }
 }
@@ -249,16 +242,11 @@ void QTXCVQDataService::placeReportGroups(const ReportGroups& groups)
         const CivilEntityRecord* e = element(group.elementId);
         if (!e)
             continue;
-        FloorNode* floor = findFloor(e->entTypeId, e->regionId, e->floorId);
+        CivilFloor* floor = floorAt(e->place);
         if (!floor)
             continue;
         std::unique_ptr<ReportQtyItem> item(new ReportQtyItem());
-        item->entTypeId = e->entTypeId;
-        item->regionId = e->regionId;
-        item->floorId = e->floorId;
-        item->entTypeName = e->entTypeName;
-        item->regionName = e->regionName;
-        item->floorName = e->floorName;
+        item->place = e->place;
         item->count = group.count;
         item->qtyCode = group.qtyCode;
         item->quantity = group.quantity;
@@ -267,10 +255,26 @@ void QTXCVQDataService::placeReportGroups(const ReportGroups& groups)
     }
 }
 
+std::unique_ptr<FloorNode> QTXCVQDataService::newFloor() const
+{
+    return std::unique_ptr<FloorNode>(new CivilFloor());
+}
+
+// Every floor of this service's hierarchy was made by newFloor.
+const CivilFloor* QTXCVQDataService::floorAt(int entTypeId, int regionId, int floorId) const
+{
+    return static_cast<const CivilFloor*>(findFloor(entTypeId, regionId, floorId));
+}
+
+CivilFloor* QTXCVQDataService::floorAt(const ElementPlace& place)
+{
+    return static_cast<CivilFloor*>(findFloor(place.entTypeId, place.regionId, place.floorId));
+}
+
 QJsonObject QTXCVQDataService::floorElements(const FloorNode& floor) const
 {
     QJsonObject listing;
-    for (const CivilEntityRecord* element : floor.civilElements)
+    for (const CivilEntityRecord* element : static_cast<const CivilFloor&>(floor).civilElements)
         listing.insert(QString::number(element->elementId, 10), element->elementName);
     return listing;
 }
@@ -282,7 +286,7 @@ const CivilEntityRecord* QTXCVQDataService::element(int elementId) const
 
 QString QTXCVQDataService::getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const
 {
-    const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
+    const CivilFloor* floor = floorAt(entTypeId, regionId, floorId);
     if (!floor)
         return QString();
     return quantitiesText(floor->bqGroups);
@@ -290,7 +294,7 @@ QString QTXCVQDataService::getCVQBQWorkQty(int entTypeId, int regionId, int floo
 
 QString QTXCVQDataService::getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const
 {
-    const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
+    const CivilFloor* floor = floorAt(entTypeId, regionId, floorId);
     if (!floor)
         return QString();
     return quantitiesText(floor->normGroups);
@@ -298,7 +302,7 @@ QString QTXCVQDataService::getCVQNormWorkQty(int entTypeId, int regionId, int fl
 
 QString QTXCVQDataService::getCVQReportQty(int entTypeId, int regionId, int floorId) const
 {
-    const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
+    const CivilFloor* floor = floorAt(entTypeId, regionId, floorId);
     if (!floor)
         return QString();
     return quantitiesText(floor->reportItems);

@@ -2,6 +2,7 @@
 #define QTX_CVQ_DATA_SERVICE_H
 
 #include "CivilEntityRecord.h"
+#include "CivilFloor.h"
 #include "QTXExportDataService.h"
 #include "ReportQtyRecord.h"
 #include "WorkQtyRecord.h"
@@ -29,6 +30,7 @@ public:
 
 protected:
     void loadEntities() override;
+    std::unique_ptr<FloorNode> newFloor() const override;
     QJsonObject floorElements(const FloorNode& floor) const override;
 
 private:
@@ -39,13 +41,16 @@ private:
     // groups in ascending key order, each to go on the floor of the element whose row
     // came first. Reads only its own table and the element index: it runs on a thread.
     WorkQtyList gatherWorkQtyGroups(const QString& tableName, WorkQtyRecord::Layout layout) const;
-    void placeWorkQtyGroups(WorkQtyList groups, WorkQtyList FloorNode::*list);
+    void placeWorkQtyGroups(WorkQtyList groups, WorkQtyList CivilFloor::*list);
     // Report rows of "ReportQty" (projects from version 1195 on) summed per element and
     // code, in ascending key order.
     ReportGroups gatherReportQty() const;
     // The same of "BQReportQty", or of "NormReportQty" when the former has none.
     ReportGroups gatherOlderReportQty() const;
     void placeReportGroups(const ReportGroups& groups);
+    // The civil floor at a place, or null when the hierarchy does not hold it.
+    const CivilFloor* floorAt(int entTypeId, int regionId, int floorId) const;
+    CivilFloor* floorAt(const ElementPlace& place);
 
     std::vector<std::unique_ptr<CivilEntityRecord>> elements_;
     QHash<int, CivilEntityRecord*> index_;

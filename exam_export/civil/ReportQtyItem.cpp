@@ -6,19 +6,19 @@ void ReportQtyItem::writeJson(CompactJsonWriter& out) const
 {
     out.beginObject();
     out.key(QLatin1String("EntTypeID"));
-    out.value(entTypeId);
+    out.value(place.entTypeId);
     out.key(QLatin1String("EntTypeName"));
-    out.value(entTypeName);
+    out.value(place.entTypeName);
     out.key(QLatin1String("FloorID"));
-    out.value(floorId);
+    out.value(place.floorId);
     out.key(QLatin1String("FloorName"));
-    out.value(floorName);
+    out.value(place.floorName);
     out.key(QLatin1String("QtyCode"));
     out.value(qtyCode);
     out.key(QLatin1String("RegionID"));
-    out.value(regionId);
+    out.value(place.regionId);
     out.key(QLatin1String("RegionName"));
-    out.value(regionName);
+    out.value(place.regionName);
     out.key(QLatin1String("dQuantity"));
     out.value(quantity);
     out.key(QLatin1String("nEdoCount"));

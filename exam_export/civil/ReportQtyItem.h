@@ -1,6 +1,8 @@
 #ifndef QTX_REPORT_QTY_ITEM_H
 #define QTX_REPORT_QTY_ITEM_H
 
+#include "ElementPlace.h"
+
 #include <QString>
 
 class CompactJsonWriter;
@@ -8,12 +10,7 @@ class CompactJsonWriter;
 // The summed report quantity of one element and quantity code, placed on the
 // element's floor.
 struct ReportQtyItem {
-    int entTypeId = 0;
-    int regionId = 0;
-    int floorId = 0;
-    QString entTypeName;
-    QString regionName;
-    QString floorName;
+    ElementPlace place; // the element's
     int count = 1;
     QString qtyCode;
     double quantity = 0.0;

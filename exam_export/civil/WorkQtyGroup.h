@@ -1,6 +1,8 @@
 #ifndef QTX_WORK_QTY_GROUP_H
 #define QTX_WORK_QTY_GROUP_H
 
+#include "ElementPlace.h"
+
 #include <QString>
 
 class CompactJsonWriter;
@@ -8,14 +10,10 @@ class CompactJsonWriter;
 // The work-quantity rows of one description and code, summed over the project and
 // placed on the floor of the element whose row came first.
 struct WorkQtyGroup {
+    // The element whose row came first.
     int elementId = 0;
-    int entTypeId = 0;
-    int regionId = 0;
-    int floorId = 0;
+    ElementPlace place;
     QString elementName;
-    QString entTypeName;
-    QString regionName;
-    QString floorName;
     QString code;
     QString description;
     int count = 1;

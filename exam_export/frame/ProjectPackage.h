@@ -22,10 +22,11 @@ public:
     ProjectPackage(const ProjectPackage&) = delete;
     ProjectPackage& operator=(const ProjectPackage&) = delete;
 
-    // 0: open; 1: the temporary folder could not be created; 2: the archive could
-    // not be extracted (missing, no archive, corrupt, or holding unsafe entries);
-    // 5: no "ProjectData.KDB" at the archive's root. Throws std::runtime_error
-    // "open db failed!\n" when that database is there but cannot be opened.
+    // One of load's result codes: QTX_LOAD_OK, QTX_LOAD_NO_TEMP_FOLDER,
+    // QTX_LOAD_EXTRACT_FAILED (missing, no archive, corrupt, or holding unsafe entries)
+    // or QTX_LOAD_NO_PROJECT_DB (no "ProjectData.KDB" at the archive's root). Throws
+    // std::runtime_error "open db failed!\n" when that database is there but cannot be
+    // opened.
     int openPackage();
 
     // The first extracted file, in extraction order, whose name (after the last

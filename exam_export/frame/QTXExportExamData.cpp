@@ -1,5 +1,6 @@
 // The C exports. Every body runs inside one barrier: no exception ever reaches the
-// host, which could not handle one.
+// host, which could not handle one. And every call runs alone: a host is meant to call
+// from one thread at a time, but one that does not must not crash through us.
 #include "QTXExportExamData.h"
 
 #include "ExamDataExporter.h"
@@ -10,11 +11,19 @@
 #include "QTXRBQDataService.h"
 #include "removeFolderTree.h"
 
+#include <mutex>
+
 namespace {
+
+// Held for the whole of every export call: the project database's reading is not safe
+// from two threads, unload destroys what the getters read, and the exporter is created on
+// the first call. One lock, so load and unload never run beside a getter.
+std::mutex g_callLock;
 
 template <typename Fn>
 const char* answer(Fn compute)
 {
+    const std::lock_guard<std::mutex> alone(g_callLock);
     try {
         return toHostText(compute());
     } catch (...) {
@@ -44,6 +53,7 @@ extern "C" {
 
 QTX_API int QTX_CALL load(const char* projectFile, const char* ignoredText)
 {
+    const std::lock_guard<std::mutex> alone(g_callLock);
     try {
         const QString file = fromHostText(projectFile);
         (void)fromHostText(ignoredText);
@@ -55,6 +65,7 @@ QTX_API int QTX_CALL load(const char* projectFile, const char* ignoredText)
 
 QTX_API void QTX_CALL unload(void)
 {
+    const std::lock_guard<std::mutex> alone(g_callLock);
     try {
         const QString folder = ExamDataExporter::Instance().releaseProject();
         ExamDataExporter::destroyInstance();

@@ -10,11 +10,11 @@ void BarSummary::writeJson(CompactJsonWriter& out) const
     out.key(QLatin1String("Diameter"));
     out.value(diameter);
     out.key(QLatin1String("EntTypeName"));
-    out.value(entTypeName);
+    out.value(place.entTypeName);
     out.key(QLatin1String("FloorName"));
-    out.value(floorName);
+    out.value(place.floorName);
     out.key(QLatin1String("RegionName"));
-    out.value(regionName);
+    out.value(place.regionName);
     out.key(QLatin1String("dTotalWeight"));
     out.value(totalWeight);
     out.key(QLatin1String("nDiameterID"));

@@ -2,23 +2,23 @@
 #define QTX_BAR_SUMMARY_H
 
 #include "BarSummaryKey.h"
+#include "ElementPlace.h"
 
 #include <QString>
 #include <QtGlobal>
 
 class CompactJsonWriter;
 
-// The summed bars of one floor, bar level and diameter id. The key joins and orders
-// summaries; diameter and names are those of the first bar summed.
+// The summed bars of one floor, bar level and diameter id. The key joins and orders a
+// floor's summaries; diameter and place (names included) are those of the first bar summed
+// and its owner.
 struct BarSummary {
     BarSummaryKey key;
+    ElementPlace place;
     double diameter = 0.0;
     double totalWeight = 0.0;
     // 64 bits: the product of two element factors, summed over many bars, outgrows an int.
     qint64 count = 0;
-    QString entTypeName;
-    QString regionName;
-    QString floorName;
 
     // The eight members a floor's summary item has in the rebar quantities, in the
     // order Qt keeps them.

@@ -56,10 +56,10 @@ void QTXRBQDataService::loadEntities()
                 new RebarEntityRecord(RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
         },
         true);
-    QHash<const FloorNode*, int> slotOfFloor;
+    QHash<const RebarFloor*, int> slotOfFloor;
     for (const auto& element : elements_) {
-        FloorNode& floor = placeInHierarchy(element->entTypeId, element->entTypeName, element->regionId,
-                                            element->regionName, element->floorId, element->floorName);
+        // Every floor of this service's hierarchy was made by newFloor.
+        RebarFloor& floor = static_cast<RebarFloor&>(placeInHierarchy(element->place));
         floor.rebarElements.append(element.get());
         auto slot = slotOfFloor.constFind(&floor);
         if (slot == slotOfFloor.constEnd()) {
@@ -103,11 +103,9 @@ void QTXRBQDataService::addBar(const BarRecord& bar)
         double(bar.countFactor) * bar.weightFactor * double(owner->elementFactor1) * double(owner->elementFactor2);
     const qint64 count = qint64(owner->elementFactor1) * qint64(owner->elementFactor2);
 
+    // The floor's own table holds the rest of the key: the owner's type, region and floor.
     BarSummaryKey key;
     key.redirected = bar.redirected;
-    key.entTypeId = owner->entTypeId;
-    key.regionId = owner->regionId;
-    key.floorId = owner->floorId;
     key.barLevel = bar.barLevel;
     key.diameterId = bar.diameterId;
 
@@ -123,9 +121,7 @@ void QTXRBQDataService::addBar(const BarRecord& bar)
     summary.diameter = bar.diameter;
     summary.totalWeight = weight;
     summary.count = count;
-    summary.entTypeName = owner->entTypeName;
-    summary.regionName = owner->regionName;
-    summary.floorName = owner->floorName;
+    summary.place = owner->place;
     sums.index.insert(key, int(sums.summaries.size()));
     sums.summaries.push_back(summary);
 }
@@ -145,10 +141,15 @@ void QTXRBQDataService::placeSummaries()
     floorSums_.shrink_to_fit();
 }
 
+std::unique_ptr<FloorNode> QTXRBQDataService::newFloor() const
+{
+    return std::unique_ptr<FloorNode>(new RebarFloor());
+}
+
 QJsonObject QTXRBQDataService::floorElements(const FloorNode& floor) const
 {
     QJsonObject listing;
-    for (const RebarEntityRecord* element : floor.rebarElements)
+    for (const RebarEntityRecord* element : static_cast<const RebarFloor&>(floor).rebarElements)
         listing.insert(QString::number(element->listingKey, 10), element->listingName);
     return listing;
 }
@@ -158,5 +159,5 @@ QString QTXRBQDataService::getRBQExportQty(int entTypeId, int regionId, int floo
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
         return QString();
-    return quantitiesText(floor->barSummaries);
+    return quantitiesText(static_cast<const RebarFloor*>(floor)->barSummaries);
 }

@@ -6,6 +6,7 @@
 #include "BarSummaryKey.h"
 #include "QTXExportDataService.h"
 #include "RebarEntityRecord.h"
+#include "RebarFloor.h"
 
 #include <QHash>
 #include <QSet>
@@ -36,6 +37,7 @@ public:
 
 protected:
     void loadEntities() override;
+    std::unique_ptr<FloorNode> newFloor() const override;
     QJsonObject floorElements(const FloorNode& floor) const override;
 
 private:
@@ -54,7 +56,7 @@ private:
     // The summaries of one floor while bars are summed. Bars of one element meet one small
     // table, which stays in the cache, instead of one big table for the whole project.
     struct FloorSums {
-        FloorNode* floor;
+        RebarFloor* floor;
         QHash<BarSummaryKey, int> index;
         std::vector<BarSummary> summaries; // in the order first met
     };

@@ -6,22 +6,22 @@ RebarEntityRecord RebarEntityRecord::fromStream(int elementId, OvDbArchiveImpl& 
 {
     RebarEntityRecord e;
     e.elementId = elementId;
-    e.floorId = QTXStreamOp::readIntFromStream(s);
+    e.place.floorId = QTXStreamOp::readIntFromStream(s);
     QTXStreamOp::readBoolFromStream(s);
-    e.entTypeId = QTXStreamOp::readIntFromStream(s);
+    e.place.entTypeId = QTXStreamOp::readIntFromStream(s);
     for (int i = 0; i < 3; ++i)
         QTXStreamOp::readIntFromStream(s);
     e.elementFactor2 = QTXStreamOp::readIntFromStream(s);
-    e.regionId = QTXStreamOp::readIntFromStream(s);
+    e.place.regionId = QTXStreamOp::readIntFromStream(s);
     QTXStreamOp::readDoubleFromStream(s);
     QTXStreamOp::readBoolFromStream(s);
     QTXStreamOp::readIntFromStream(s);
-    e.entTypeName = QTXStreamOp::readQStringFromStream(s);
+    e.place.entTypeName = QTXStreamOp::readQStringFromStream(s);
     QTXStreamOp::readQStringFromStream(s);
     QTXStreamOp::readQStringFromStream(s);
-    e.regionName = QTXStreamOp::readQStringFromStream(s);
+    e.place.regionName = QTXStreamOp::readQStringFromStream(s);
     QTXStreamOp::readQStringFromStream(s);
-    e.floorName = QTXStreamOp::readQStringFromStream(s);
+    e.place.floorName = QTXStreamOp::readQStringFromStream(s);
     QTXStreamOp::readQStringFromStream(s);
     QTXStreamOp::readIOStreamFromStream(s);
     QTXStreamOp::readQStringFromStream(s);

@@ -1,6 +1,8 @@
 #ifndef QTX_REBAR_ENTITY_RECORD_H
 #define QTX_REBAR_ENTITY_RECORD_H
 
+#include "ElementPlace.h"
+
 #include <QString>
 
 class OvDbArchiveImpl;
@@ -9,14 +11,9 @@ class OvDbArchiveImpl;
 // factors its bars are multiplied by.
 struct RebarEntityRecord {
     int elementId = 0;
-    int floorId = 0;
-    int entTypeId = 0;
-    int regionId = 0;
+    ElementPlace place;
     int elementFactor1 = 0;
     int elementFactor2 = 0;
-    QString entTypeName;
-    QString regionName;
-    QString floorName;
     QString listingName;
     int listingKey = 0;
 

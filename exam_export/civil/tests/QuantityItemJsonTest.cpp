@@ -66,13 +66,13 @@ TEST(CompactJsonWriterTest, RandomWorkGroupsMatchQtObjects)
         QJsonArray expected;
         for (WorkQtyGroup& g : groups) {
             g.elementId = randomId(rng);
-            g.entTypeId = randomId(rng);
-            g.regionId = randomId(rng);
-            g.floorId = randomId(rng);
+            g.place.entTypeId = randomId(rng);
+            g.place.regionId = randomId(rng);
+            g.place.floorId = randomId(rng);
             g.elementName = randomText(rng);
-            g.entTypeName = randomText(rng);
-            g.regionName = randomText(rng);
-            g.floorName = randomText(rng);
+            g.place.entTypeName = randomText(rng);
+            g.place.regionName = randomText(rng);
+            g.place.floorName = randomText(rng);
             g.code = randomText(rng);
             g.description = randomText(rng);
             g.count = randomId(rng);
@@ -82,13 +82,13 @@ TEST(CompactJsonWriterTest, RandomWorkGroupsMatchQtObjects)
             o.insert(QStringLiteral("nEdoCount"), g.count);
             o.insert(QStringLiteral("dQuantity"), g.quantity);
             o.insert(QStringLiteral("ElementID"), g.elementId);
-            o.insert(QStringLiteral("ElementTypeID"), g.entTypeId);
-            o.insert(QStringLiteral("RegionID"), g.regionId);
-            o.insert(QStringLiteral("FloorID"), g.floorId);
+            o.insert(QStringLiteral("ElementTypeID"), g.place.entTypeId);
+            o.insert(QStringLiteral("RegionID"), g.place.regionId);
+            o.insert(QStringLiteral("FloorID"), g.place.floorId);
             o.insert(QStringLiteral("ElementName"), g.elementName);
-            o.insert(QStringLiteral("EntTypeName"), g.entTypeName);
-            o.insert(QStringLiteral("RegionName"), g.regionName);
-            o.insert(QStringLiteral("FloorName"), g.floorName);
+            o.insert(QStringLiteral("EntTypeName"), g.place.entTypeName);
+            o.insert(QStringLiteral("RegionName"), g.place.regionName);
+            o.insert(QStringLiteral("FloorName"), g.place.floorName);
             o.insert(QStringLiteral("Code"), g.code);
             o.insert(QStringLiteral("Description"), g.description);
             expected.append(o);
@@ -105,12 +105,12 @@ TEST(CompactJsonWriterTest, RandomReportItemsMatchQtObjects)
         std::vector<ReportQtyItem> items(rng() % 12);
         QJsonArray expected;
         for (ReportQtyItem& r : items) {
-            r.entTypeId = randomId(rng);
-            r.regionId = randomId(rng);
-            r.floorId = randomId(rng);
-            r.entTypeName = randomText(rng);
-            r.regionName = randomText(rng);
-            r.floorName = randomText(rng);
+            r.place.entTypeId = randomId(rng);
+            r.place.regionId = randomId(rng);
+            r.place.floorId = randomId(rng);
+            r.place.entTypeName = randomText(rng);
+            r.place.regionName = randomText(rng);
+            r.place.floorName = randomText(rng);
             r.count = randomId(rng);
             r.qtyCode = randomText(rng);
             r.quantity = randomQuantity(rng);
@@ -119,12 +119,12 @@ TEST(CompactJsonWriterTest, RandomReportItemsMatchQtObjects)
             o.insert(QStringLiteral("sUnit"), r.unit);
             o.insert(QStringLiteral("nEdoCount"), r.count);
             o.insert(QStringLiteral("dQuantity"), r.quantity);
-            o.insert(QStringLiteral("EntTypeID"), r.entTypeId);
-            o.insert(QStringLiteral("RegionID"), r.regionId);
-            o.insert(QStringLiteral("FloorID"), r.floorId);
-            o.insert(QStringLiteral("EntTypeName"), r.entTypeName);
-            o.insert(QStringLiteral("RegionName"), r.regionName);
-            o.insert(QStringLiteral("FloorName"), r.floorName);
+            o.insert(QStringLiteral("EntTypeID"), r.place.entTypeId);
+            o.insert(QStringLiteral("RegionID"), r.place.regionId);
+            o.insert(QStringLiteral("FloorID"), r.place.floorId);
+            o.insert(QStringLiteral("EntTypeName"), r.place.entTypeName);
+            o.insert(QStringLiteral("RegionName"), r.place.regionName);
+            o.insert(QStringLiteral("FloorName"), r.place.floorName);
             o.insert(QStringLiteral("QtyCode"), r.qtyCode);
             expected.append(o);
         }

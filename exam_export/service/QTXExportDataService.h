@@ -2,6 +2,7 @@
 #define QTX_EXPORT_DATA_SERVICE_H
 
 #include "CompactJsonWriter.h"
+#include "ElementPlace.h"
 #include "EntTypeNode.h"
 #include "KdbConnection.h"
 
@@ -36,6 +37,8 @@ public:
 protected:
     // Reads the service's elements from its open database into the hierarchy.
     virtual void loadEntities() = 0;
+    // A new, empty floor of this service's kind: every floor of the hierarchy is one.
+    virtual std::unique_ptr<FloorNode> newFloor() const = 0;
     // The listing members of one floor's elements of this service's kind.
     virtual QJsonObject floorElements(const FloorNode& floor) const = 0;
 
@@ -45,10 +48,9 @@ protected:
     // The table of the open database, or null when it is missing.
     kvp::CTable* table(const QString& name) const;
 
-    // The floor node for an element, created on the way with the names given when a
-    // level is missing; the first element met names each node.
-    FloorNode& placeInHierarchy(int entTypeId, const QString& entTypeName, int regionId, const QString& regionName,
-                                int floorId, const QString& floorName);
+    // The floor node at an element's place, created on the way with the place's names when
+    // a level is missing; the first element met names each node.
+    FloorNode& placeInHierarchy(const ElementPlace& place);
     // The floor node, or null when the type, region or floor is missing.
     const FloorNode* findFloor(int entTypeId, int regionId, int floorId) const;
     FloorNode* findFloor(int entTypeId, int regionId, int floorId);

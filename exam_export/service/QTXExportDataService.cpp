@@ -23,26 +23,25 @@ kvp::CTable* QTXExportDataService::table(const QString& name) const
     return database_.table(name);
 }
 
-FloorNode& QTXExportDataService::placeInHierarchy(int entTypeId, const QString& entTypeName, int regionId,
-                                                  const QString& regionName, int floorId, const QString& floorName)
+FloorNode& QTXExportDataService::placeInHierarchy(const ElementPlace& place)
 {
-    std::unique_ptr<EntTypeNode>& type = types_[entTypeId];
+    std::unique_ptr<EntTypeNode>& type = types_[place.entTypeId];
     if (!type) {
         type.reset(new EntTypeNode());
-        type->id = entTypeId;
-        type->name = entTypeName;
+        type->id = place.entTypeId;
+        type->name = place.entTypeName;
     }
-    std::unique_ptr<RegionNode>& region = type->regions[regionId];
+    std::unique_ptr<RegionNode>& region = type->regions[place.regionId];
     if (!region) {
         region.reset(new RegionNode());
-        region->id = regionId;
-        region->name = regionName;
+        region->id = place.regionId;
+        region->name = place.regionName;
     }
-    std::unique_ptr<FloorNode>& floor = region->floors[floorId];
+    std::unique_ptr<FloorNode>& floor = region->floors[place.floorId];
     if (!floor) {
-        floor.reset(new FloorNode());
-        floor->id = floorId;
-        floor->name = floorName;
+        floor = newFloor();
+        floor->id = place.floorId;
+        floor->name = place.floorName;
     }
     return *floor;
 }
