@@ -271,12 +271,12 @@ CivilFloor* QTXCVQDataService::floorAt(const ElementPlace& place)
     return static_cast<CivilFloor*>(findFloor(place.entTypeId, place.regionId, place.floorId));
 }
 
-QJsonObject QTXCVQDataService::floorElements(const FloorNode& floor) const
+void QTXCVQDataService::floorElements(const FloorNode& floor, IdListing& listing) const
 {
-    QJsonObject listing;
-    for (const CivilEntityRecord* element : static_cast<const CivilFloor&>(floor).civilElements)
-        listing.insert(QString::number(element->elementId, 10), element->elementName);
-    return listing;
+    const auto& elements = static_cast<const CivilFloor&>(floor).civilElements;
+    listing.reserve(std::size_t(elements.size()));
+    for (const CivilEntityRecord* element : elements)
+        listing.add(element->elementId, element->elementName);
 }
 
 const CivilEntityRecord* QTXCVQDataService::element(int elementId) const
@@ -284,26 +284,26 @@ const CivilEntityRecord* QTXCVQDataService::element(int elementId) const
     return index_.value(elementId, nullptr);
 }
 
-QString QTXCVQDataService::getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const
+QByteArray QTXCVQDataService::getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const
 {
     const CivilFloor* floor = floorAt(entTypeId, regionId, floorId);
     if (!floor)
-        return QString();
+        return QByteArray();
     return quantitiesText(floor->bqGroups);
 }
 
-QString QTXCVQDataService::getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const
+QByteArray QTXCVQDataService::getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const
 {
     const CivilFloor* floor = floorAt(entTypeId, regionId, floorId);
     if (!floor)
-        return QString();
+        return QByteArray();
     return quantitiesText(floor->normGroups);
 }
 
-QString QTXCVQDataService::getCVQReportQty(int entTypeId, int regionId, int floorId) const
+QByteArray QTXCVQDataService::getCVQReportQty(int entTypeId, int regionId, int floorId) const
 {
     const CivilFloor* floor = floorAt(entTypeId, regionId, floorId);
     if (!floor)
-        return QString();
+        return QByteArray();
     return quantitiesText(floor->reportItems);
 }

@@ -21,9 +21,9 @@ public:
     QTXCVQDataService(const QString& databasePath, const QString& version, int& status);
     ~QTXCVQDataService() override;
 
-    QString getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const;
-    QString getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const;
-    QString getCVQReportQty(int entTypeId, int regionId, int floorId) const;
+    QByteArray getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const;
+    QByteArray getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const;
+    QByteArray getCVQReportQty(int entTypeId, int regionId, int floorId) const;
 
     // The element with this id (the last one read when ids repeat), or null.
     const CivilEntityRecord* element(int elementId) const;
@@ -31,7 +31,7 @@ public:
 protected:
     void loadEntities() override;
     std::unique_ptr<FloorNode> newFloor() const override;
-    QJsonObject floorElements(const FloorNode& floor) const override;
+    void floorElements(const FloorNode& floor, IdListing& listing) const override;
 
 private:
     using WorkQtyList = std::vector<std::unique_ptr<WorkQtyGroup>>;

@@ -1,17 +1,61 @@
 #include "HostText.h"
 
-#include <QByteArray>
+#include <QTextCodec>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+
+namespace {
+
+// Plain heap memory rather than a Qt object: it must outlive every static and every
+// library of the process, and nobody ever frees it.
+const char* handOut(const char* bytes, int size)
+{
+    char* out = new char[static_cast<size_t>(size) + 1];
+    std::memcpy(out, bytes, static_cast<size_t>(size));
+    out[size] = '\0';
+    return out;
+}
+
+bool isAscii(const QByteArray& bytes)
+{
+    unsigned char any = 0;
+    for (const char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// True when codec writes every ASCII character as its own byte, as every code page a
+// host runs under does; asked once per codec.
+bool writesAsciiAsItIs(QTextCodec* codec)
+{
+    static std::atomic<std::uintptr_t> asked{0}; // the codec asked last, its answer in bit 0
+    const std::uintptr_t known = asked.load(std::memory_order_acquire);
+    if ((known & ~std::uintptr_t(1)) == reinterpret_cast<std::uintptr_t>(codec))
+        return known & 1;
+    QByteArray ascii;
+    for (int c = 0; c < 0x80; ++c)
+        ascii.append(static_cast<char>(c));
+    const bool same = codec->fromUnicode(QString::fromLatin1(ascii)) == ascii;
+    asked.store(reinterpret_cast<std::uintptr_t>(codec) | (same ? 1 : 0), std::memory_order_release);
+    return same;
+}
+
+} // namespace
 
 const char* toHostText(const QString& text)
 {
     const QByteArray local = text.toLocal8Bit();
-    // Plain heap memory rather than a Qt object: it must outlive every static and
-    // every library of the process, and nobody ever frees it.
-    char* out = new char[static_cast<size_t>(local.size()) + 1];
-    std::memcpy(out, local.constData(), static_cast<size_t>(local.size()));
-    out[local.size()] = '\0';
-    return out;
+    return handOut(local.constData(), local.size());
+}
+
+const char* toHostText(const QByteArray& utf8)
+{
+    QTextCodec* codec = QTextCodec::codecForLocale();
+    const int kUtf8 = 106; // the IANA number of UTF-8
+    if (codec && (codec->mibEnum() == kUtf8 || (isAscii(utf8) && writesAsciiAsItIs(codec))))
+        return handOut(utf8.constData(), utf8.size());
+    return toHostText(QString::fromUtf8(utf8));
 }
 
 QString fromHostText(const char* text)

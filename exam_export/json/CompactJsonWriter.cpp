@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 const char kHex[] = "0123456789abcdef";
 
-char16_t* putUnicodeEscape(char16_t* out, char16_t c)
+char* putUnicodeEscape(char* out, char16_t c)
 {
-    *out++ = u'\\';
-    *out++ = u'u';
-    *out++ = static_cast<char16_t>(kHex[(c >> 12) & 0xF]);
-    *out++ = static_cast<char16_t>(kHex[(c >> 8) & 0xF]);
-    *out++ = static_cast<char16_t>(kHex[(c >> 4) & 0xF]);
-    *out++ = static_cast<char16_t>(kHex[c & 0xF]);
+    *out++ = '\\';
+    *out++ = 'u';
+    *out++ = kHex[(c >> 12) & 0xF];
+    *out++ = kHex[(c >> 8) & 0xF];
+    *out++ = kHex[(c >> 4) & 0xF];
+    *out++ = kHex[c & 0xF];
     return out;
 }
 
@@ -29,25 +30,25 @@ bool isLowSurrogate(char16_t c)
 }
 } // namespace
 
-void CompactJsonWriter::reserve(int characters)
+void CompactJsonWriter::reserve(int bytes)
 {
-    if (capacity_ - size_ < characters)
-        grow(characters);
+    if (capacity_ - size_ < bytes)
+        grow(bytes);
 }
 
 void CompactJsonWriter::grow(int n)
 {
     const int wanted = std::max({size_ + n, capacity_ * 2, 256});
     text_.resize(wanted);
-    buffer_ = reinterpret_cast<char16_t*>(text_.data());
+    buffer_ = text_.data();
     capacity_ = wanted;
 }
 
-QString CompactJsonWriter::take()
+QByteArray CompactJsonWriter::take()
 {
     text_.resize(size_);
-    QString out = std::move(text_);
-    text_ = QString();
+    QByteArray out = std::move(text_);
+    text_ = QByteArray();
     buffer_ = nullptr;
     size_ = capacity_ = 0;
     needComma_ = false;
@@ -57,14 +58,14 @@ QString CompactJsonWriter::take()
 void CompactJsonWriter::beginObject()
 {
     separate();
-    *room(1) = u'{';
+    *room(1) = '{';
     ++size_;
     needComma_ = false;
 }
 
 void CompactJsonWriter::endObject()
 {
-    *room(1) = u'}';
+    *room(1) = '}';
     ++size_;
     needComma_ = true;
 }
@@ -72,14 +73,14 @@ void CompactJsonWriter::endObject()
 void CompactJsonWriter::beginArray()
 {
     separate();
-    *room(1) = u'[';
+    *room(1) = '[';
     ++size_;
     needComma_ = false;
 }
 
 void CompactJsonWriter::endArray()
 {
-    *room(1) = u']';
+    *room(1) = ']';
     ++size_;
     needComma_ = true;
 }
@@ -87,12 +88,12 @@ void CompactJsonWriter::endArray()
 void CompactJsonWriter::key(QLatin1String name)
 {
     separate();
-    char16_t* out = room(name.size() + 3);
-    *out++ = u'"';
+    char* out = room(name.size() + 3);
+    *out++ = '"';
     for (char c : name)
-        *out++ = static_cast<unsigned char>(c);
-    *out++ = u'"';
-    *out++ = u':';
+        *out++ = c;
+    *out++ = '"';
+    *out++ = ':';
     commit(out);
     needComma_ = false;
 }
@@ -101,7 +102,7 @@ void CompactJsonWriter::key(const QString& name)
 {
     separate();
     putString(name);
-    *room(1) = u':';
+    *room(1) = ':';
     ++size_;
     needComma_ = false;
 }
@@ -131,64 +132,73 @@ void CompactJsonWriter::value(double number)
 
 void CompactJsonWriter::putAscii(const char* s, int n)
 {
-    char16_t* out = room(n);
-    for (int i = 0; i < n; ++i)
-        *out++ = static_cast<unsigned char>(s[i]);
-    commit(out);
+    char* out = room(n);
+    std::memcpy(out, s, static_cast<std::size_t>(n));
+    commit(out + n);
 }
 
 void CompactJsonWriter::putString(const QString& s)
 {
-    const char16_t* in = reinterpret_cast<const char16_t*>(s.utf16());
+    const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
     const int n = s.size();
-    // The longest a character can get is a six-character \u escape.
-    char16_t* out = room(6 * n + 2);
-    *out++ = u'"';
+    // The longest a code unit can get is a six-byte \u escape (a pair takes four bytes).
+    char* out = room(6 * n + 2);
+    *out++ = '"';
     for (int i = 0; i < n; ++i) {
         const char16_t c = in[i];
-        if (c >= 0x20 && c != u'"' && c != u'\\' && (c < 0xD800 || c > 0xDFFF)) {
-            *out++ = c;
-            continue;
-        }
-        switch (c) {
-        case u'"':
-        case u'\\':
-            *out++ = u'\\';
-            *out++ = c;
-            break;
-        case u'\b':
-            *out++ = u'\\';
-            *out++ = u'b';
-            break;
-        case u'\f':
-            *out++ = u'\\';
-            *out++ = u'f';
-            break;
-        case u'\n':
-            *out++ = u'\\';
-            *out++ = u'n';
-            break;
-        case u'\r':
-            *out++ = u'\\';
-            *out++ = u'r';
-            break;
-        case u'\t':
-            *out++ = u'\\';
-            *out++ = u't';
-            break;
-        default:
-            if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(in[i + 1])) {
-                // A whole pair is one character beyond the BMP and stays as it is.
-                *out++ = c;
-                *out++ = in[++i];
-            } else {
-                // Other control characters, and a surrogate without its partner, which
-                // has no UTF-8 form.
-                out = putUnicodeEscape(out, c);
+        if (c < 0x80) {
+            if (c >= 0x20 && c != u'"' && c != u'\\') {
+                *out++ = static_cast<char>(c);
+                continue;
             }
+            switch (c) {
+            case u'"':
+            case u'\\':
+                *out++ = '\\';
+                *out++ = static_cast<char>(c);
+                break;
+            case u'\b':
+                *out++ = '\\';
+                *out++ = 'b';
+                break;
+            case u'\f':
+                *out++ = '\\';
+                *out++ = 'f';
+                break;
+            case u'\n':
+                *out++ = '\\';
+                *out++ = 'n';
+                break;
+            case u'\r':
+                *out++ = '\\';
+                *out++ = 'r';
+                break;
+            case u'\t':
+                *out++ = '\\';
+                *out++ = 't';
+                break;
+            default: out = putUnicodeEscape(out, c); // other control characters
+            }
+        } else if (c < 0x800) {
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (!isHighSurrogate(c) && !isLowSurrogate(c)) {
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(in[i + 1])) {
+            // A whole pair is one character beyond the BMP.
+            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(in[++i]) - 0xDC00);
+            *out++ = static_cast<char>(0xF0 | (u >> 18));
+            *out++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            // A surrogate without its partner has no UTF-8 form.
+            out = putUnicodeEscape(out, c);
         }
     }
-    *out++ = u'"';
+    *out++ = '"';
     commit(out);
 }
 

@@ -1,14 +1,14 @@
 #ifndef QTX_COMPACT_JSON_WRITER_H
 #define QTX_COMPACT_JSON_WRITER_H
 
+#include <QByteArray>
 #include <QLatin1String>
 #include <QString>
 
-// Writes JSON straight into one text buffer, character for character as Qt 5's
-// document writer writes it in compact form (and as QString::fromUtf8 reads that back),
-// without building QJsonObject trees first: quantity answers hold hundreds of thousands
-// of members. The caller gives the members of every object in the order Qt keeps them,
-// ascending by key in UTF-16 code units; the writer does not sort.
+// Writes JSON straight into one UTF-8 buffer, byte for byte as Qt 5's document writer
+// writes it in compact form, without building QJsonObject trees first: quantity answers
+// hold hundreds of thousands of members. The caller gives the members of every object in
+// the order Qt keeps them, ascending by key in UTF-16 code units; the writer does not sort.
 //
 // Values follow Qt's conversions: an int is written exactly; a double is written in
 // its shortest round-trip digits, as a plain integer when it is integral and below
@@ -21,8 +21,8 @@ public:
     CompactJsonWriter(const CompactJsonWriter&) = delete;
     CompactJsonWriter& operator=(const CompactJsonWriter&) = delete;
 
-    // Room for this many more characters, so a large answer is not copied while it grows.
-    void reserve(int characters);
+    // Room for this many more bytes, so a large answer is not copied while it grows.
+    void reserve(int bytes);
 
     void beginObject();
     void endObject();
@@ -38,19 +38,19 @@ public:
     void value(int number);
     void value(double number);
 
-    // The text written so far; the writer is empty afterwards.
-    QString take();
+    // The UTF-8 text written so far; the writer is empty afterwards.
+    QByteArray take();
 
 private:
-    // Room for n more characters at the end; returns where they go. What is written
-    // there counts once commit() is given the end of it.
-    char16_t* room(int n)
+    // Room for n more bytes at the end; returns where they go. What is written there
+    // counts once commit() is given the end of it.
+    char* room(int n)
     {
         if (capacity_ - size_ < n)
             grow(n);
         return buffer_ + size_;
     }
-    void commit(const char16_t* end) { size_ = static_cast<int>(end - buffer_); }
+    void commit(const char* end) { size_ = static_cast<int>(end - buffer_); }
     void grow(int n);
     // The comma before a member or an element, unless it is its container's first.
     void separate()
@@ -64,8 +64,8 @@ private:
     void putString(const QString& s);
     void putDouble(double number);
 
-    QString text_; // sized to its capacity; the first size_ characters are written
-    char16_t* buffer_ = nullptr;
+    QByteArray text_; // sized to its capacity; the first size_ bytes are written
+    char* buffer_ = nullptr;
     int size_ = 0;
     int capacity_ = 0;
     bool needComma_ = false; // a member or element came last, not an opening or a key

@@ -3,7 +3,6 @@
 #include "BackgroundTask.h"
 #include "TableRecords.h"
 
-#include <QJsonArray>
 #include <QtGlobal>
 #include <algorithm>
 #include <stdexcept>
@@ -146,18 +145,18 @@ std::unique_ptr<FloorNode> QTXRBQDataService::newFloor() const
     return std::unique_ptr<FloorNode>(new RebarFloor());
 }
 
-QJsonObject QTXRBQDataService::floorElements(const FloorNode& floor) const
+void QTXRBQDataService::floorElements(const FloorNode& floor, IdListing& listing) const
 {
-    QJsonObject listing;
-    for (const RebarEntityRecord* element : static_cast<const RebarFloor&>(floor).rebarElements)
-        listing.insert(QString::number(element->listingKey, 10), element->listingName);
-    return listing;
+    const auto& elements = static_cast<const RebarFloor&>(floor).rebarElements;
+    listing.reserve(std::size_t(elements.size()));
+    for (const RebarEntityRecord* element : elements)
+        listing.add(element->listingKey, element->listingName);
 }
 
-QString QTXRBQDataService::getRBQExportQty(int entTypeId, int regionId, int floorId) const
+QByteArray QTXRBQDataService::getRBQExportQty(int entTypeId, int regionId, int floorId) const
 {
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
-        return QString();
+        return QByteArray();
     return quantitiesText(static_cast<const RebarFloor*>(floor)->barSummaries);
 }

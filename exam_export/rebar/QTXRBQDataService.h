@@ -33,12 +33,12 @@ public:
 
     // The floor's bar summaries as {"value":[...]}, in key order; the empty text when the
     // type, region or floor is missing.
-    QString getRBQExportQty(int entTypeId, int regionId, int floorId) const;
+    QByteArray getRBQExportQty(int entTypeId, int regionId, int floorId) const;
 
 protected:
     void loadEntities() override;
     std::unique_ptr<FloorNode> newFloor() const override;
-    QJsonObject floorElements(const FloorNode& floor) const override;
+    void floorElements(const FloorNode& floor, IdListing& listing) const override;
 
 private:
     // Every bar of the table, in identifier order, read and decoded: it runs on a thread

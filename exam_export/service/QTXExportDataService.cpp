@@ -2,7 +2,6 @@
 
 #include "CTable.h"
 
-#include <QJsonDocument>
 #include <stdexcept>
 
 QTXExportDataService::QTXExportDataService(const QString& databasePath, const QString& version)
@@ -64,46 +63,45 @@ FloorNode* QTXExportDataService::findFloor(int entTypeId, int regionId, int floo
         static_cast<const QTXExportDataService*>(this)->findFloor(entTypeId, regionId, floorId));
 }
 
-QString QTXExportDataService::jsonText(const QJsonObject& object)
+QByteArray QTXExportDataService::entTypeListing() const
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-QString QTXExportDataService::entTypeListing() const
-{
-    QJsonObject listing;
+    IdListing listing;
     for (const auto& type : types_)
-        listing.insert(QString::number(type.first, 10), type.second->name);
-    return jsonText(listing);
+        listing.add(type.first, type.second->name);
+    return listing.text();
 }
 
-QString QTXExportDataService::regionListing(int entTypeId) const
+QByteArray QTXExportDataService::regionListing(int entTypeId) const
 {
     const auto type = types_.find(entTypeId);
     if (type == types_.end())
-        return QString();
-    QJsonObject listing;
+        return QByteArray();
+    IdListing listing;
     for (const auto& region : type->second->regions)
-        listing.insert(QString::number(region.first, 10), region.second->name);
-    return jsonText(listing);
+        listing.add(region.first, region.second->name);
+    return listing.text();
 }
 
-QString QTXExportDataService::floorListing(int entTypeId, int regionId) const
+QByteArray QTXExportDataService::floorListing(int entTypeId, int regionId) const
 {
     const auto type = types_.find(entTypeId);
     if (type == types_.end())
-        return QString();
+        return QByteArray();
     const auto region = type->second->regions.find(regionId);
     if (region == type->second->regions.end())
-        return QString();
-    QJsonObject listing;
+        return QByteArray();
+    IdListing listing;
     for (const auto& floor : region->second->floors)
-        listing.insert(QString::number(floor.first, 10), floor.second->name);
-    return jsonText(listing);
+        listing.add(floor.first, floor.second->name);
+    return listing.text();
 }
 
-QString QTXExportDataService::elementListing(int entTypeId, int regionId, int floorId) const
+QByteArray QTXExportDataService::elementListing(int entTypeId, int regionId, int floorId) const
 {
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
-    return floor ? jsonText(floorElements(*floor)) : QString();
+    if (!floor)
+        return QByteArray();
+    IdListing listing;
+    floorElements(*floor, listing);
+    return listing.text();
 }

@@ -4,9 +4,10 @@
 #include "CompactJsonWriter.h"
 #include "ElementPlace.h"
 #include "EntTypeNode.h"
+#include "IdListing.h"
 #include "KdbConnection.h"
 
-#include <QJsonObject>
+#include <QByteArray>
 #include <QString>
 #include <map>
 #include <memory>
@@ -24,12 +25,12 @@ public:
     QTXExportDataService(const QTXExportDataService&) = delete;
     QTXExportDataService& operator=(const QTXExportDataService&) = delete;
 
-    // Listings: JSON objects of id (decimal) to name. A type, region or floor that the
-    // hierarchy does not hold gives the empty text.
-    QString entTypeListing() const;
-    QString regionListing(int entTypeId) const;
-    QString floorListing(int entTypeId, int regionId) const;
-    QString elementListing(int entTypeId, int regionId, int floorId) const;
+    // Listings: JSON objects of id (decimal) to name, in UTF-8 as every answer of the
+    // services. A type, region or floor that the hierarchy does not hold gives the empty text.
+    QByteArray entTypeListing() const;
+    QByteArray regionListing(int entTypeId) const;
+    QByteArray floorListing(int entTypeId, int regionId) const;
+    QByteArray elementListing(int entTypeId, int regionId, int floorId) const;
 
     const QString& databasePath() const { return databasePath_; }
     const QString& version() const { return version_; }
@@ -40,7 +41,7 @@ protected:
     // A new, empty floor of this service's kind: every floor of the hierarchy is one.
     virtual std::unique_ptr<FloorNode> newFloor() const = 0;
     // The listing members of one floor's elements of this service's kind.
-    virtual QJsonObject floorElements(const FloorNode& floor) const = 0;
+    virtual void floorElements(const FloorNode& floor, IdListing& listing) const = 0;
 
     // Opens the database and loads the elements; throws std::runtime_error
     // "open db failed!\n" when the database refuses to open (an empty path included).
@@ -55,16 +56,14 @@ protected:
     const FloorNode* findFloor(int entTypeId, int regionId, int floorId) const;
     FloorNode* findFloor(int entTypeId, int regionId, int floorId);
 
-    // Compact JSON text of a top-level object.
-    static QString jsonText(const QJsonObject& object);
     // {"value":[...]} for one floor's quantity items, each writing its own object
     // (writeJson) straight into the answer's text.
     template <typename Items>
-    static QString quantitiesText(const Items& items)
+    static QByteArray quantitiesText(const Items& items)
     {
         CompactJsonWriter out;
         // About what an item takes, so that a floor's answer is rarely copied to grow.
-        out.reserve(16 + static_cast<int>(items.size()) * 256);
+        out.reserve(16 + static_cast<int>(items.size()) * 320);
         out.beginObject();
         out.key(QLatin1String("value"));
         out.beginArray();

@@ -45,7 +45,7 @@ int randomId(std::mt19937_64& rng)
 }
 
 template <typename Item>
-QString writtenAnswer(const std::vector<Item>& items)
+QByteArray writtenAnswer(const std::vector<Item>& items)
 {
     CompactJsonWriter w;
     w.beginObject();

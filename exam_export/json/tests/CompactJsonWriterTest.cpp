@@ -32,10 +32,10 @@ void expectDouble(double d)
     w.value(d);
     w.endObject();
     const QByteArray expected = qtText(QJsonObject{{QStringLiteral("k"), d}});
-    const QString written = w.take();
-    if (written.toUtf8() != expected)
+    const QByteArray written = w.take();
+    if (written != expected)
         ADD_FAILURE() << "double " << std::hexfloat << d << std::defaultfloat << ": Qt " << expected.constData()
-                      << ", writer " << written.toUtf8().constData();
+                      << ", writer " << written.constData();
 }
 
 TEST(CompactJsonWriterTest, TextsAsKeysAndValuesAreEscapedAsQtEscapesThem)
@@ -82,7 +82,7 @@ TEST(CompactJsonWriterTest, TextsAsKeysAndValuesAreEscapedAsQtEscapesThem)
         w.value(s);
         w.endObject();
         const QByteArray expected = qtText(QJsonObject{{QStringLiteral("k"), s}});
-        if (w.take().toUtf8() != expected)
+        if (w.take() != expected)
             ADD_FAILURE() << "code unit " << std::hex << u << ": Qt writes " << expected.toHex().constData();
     }
 }
