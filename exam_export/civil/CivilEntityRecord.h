@@ -6,6 +6,7 @@
 #include <QString>
 
 class OvDbArchiveImpl;
+class TextPool;
 
 // One civil element of "ZEPLReportEnt": its place in the hierarchy and its name.
 class CivilEntityRecord {
@@ -15,9 +16,10 @@ public:
     QString elementName;
 
     // Reads the fourteen values of the element's stream; projects from version 1178
-    // on store them in another order than earlier ones. Throws std::runtime_error
-    // when the stream is shorter or holds other types.
-    void readStream(OvDbArchiveImpl& archive, bool since1178);
+    // on store them in another order than earlier ones. The names of the place are the
+    // copies kept in names. Throws std::runtime_error when the stream is shorter or holds
+    // other types.
+    void readStream(OvDbArchiveImpl& archive, bool since1178, TextPool& names);
 };
 
 #endif

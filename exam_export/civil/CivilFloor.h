@@ -6,7 +6,6 @@
 #include "WorkQtyGroup.h"
 
 #include <QList>
-#include <memory>
 #include <vector>
 
 class CivilEntityRecord;
@@ -15,9 +14,9 @@ class CivilEntityRecord;
 // keeps the order in which items were appended.
 struct CivilFloor : FloorNode {
     QList<const CivilEntityRecord*> civilElements; // owned by the service
-    std::vector<std::unique_ptr<ReportQtyItem>> reportItems;
-    std::vector<std::unique_ptr<WorkQtyGroup>> bqGroups;
-    std::vector<std::unique_ptr<WorkQtyGroup>> normGroups;
+    std::vector<ReportQtyItem> reportItems;
+    std::vector<WorkQtyGroup> bqGroups;
+    std::vector<WorkQtyGroup> normGroups;
 };
 
 #endif

@@ -3,11 +3,14 @@
 
 #include "CivilEntityRecord.h"
 #include "CivilFloor.h"
+#include "IdMap.h"
 #include "QTXExportDataService.h"
 #include "ReportQtyRecord.h"
+#include "ReportQtySums.h"
 #include "WorkQtyRecord.h"
+#include "WorkQtySums.h"
 
-#include <QHash>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -34,26 +37,23 @@ protected:
     void floorElements(const FloorNode& floor, IdListing& listing) const override;
 
 private:
-    using WorkQtyList = std::vector<std::unique_ptr<WorkQtyGroup>>;
-    using ReportGroups = std::vector<ReportQtyRecord>;
-
-    // Sums one work-quantity table per description and code over the whole project; the
-    // groups in ascending key order, each to go on the floor of the element whose row
-    // came first. Reads only its own table and the element index: it runs on a thread.
-    WorkQtyList gatherWorkQtyGroups(const QString& tableName, WorkQtyRecord::Layout layout) const;
-    void placeWorkQtyGroups(WorkQtyList groups, WorkQtyList CivilFloor::*list);
-    // Report rows of "ReportQty" (projects from version 1195 on) summed per element and
-    // code, in ascending key order.
-    ReportGroups gatherReportQty() const;
+    // Sums one work-quantity table per description and code over the whole project, each
+    // sum to go on the floor of the element whose row came first. Reads only its own table
+    // and the element index: it runs on a thread.
+    WorkQtySums sumWorkQty(const QString& tableName, WorkQtyRecord::Layout layout) const;
+    // Puts the groups in ascending key order on their floors' lists.
+    void placeWorkQtyGroups(const WorkQtySums& sums, std::vector<WorkQtyGroup> CivilFloor::*list);
+    // Report rows of "ReportQty" (projects from version 1195 on) summed per element and code.
+    ReportQtySums sumReportQty() const;
     // The same of "BQReportQty", or of "NormReportQty" when the former has none.
-    ReportGroups gatherOlderReportQty() const;
-    void placeReportGroups(const ReportGroups& groups);
+    ReportQtySums sumOlderReportQty() const;
+    void placeReportGroups(const ReportQtySums& sums);
     // The civil floor at a place, or null when the hierarchy does not hold it.
     const CivilFloor* floorAt(int entTypeId, int regionId, int floorId) const;
     CivilFloor* floorAt(const ElementPlace& place);
 
-    std::vector<std::unique_ptr<CivilEntityRecord>> elements_;
-    QHash<int, CivilEntityRecord*> index_;
+    std::deque<CivilEntityRecord> elements_; // in load order; floors and sums point into it
+    IdMap<const CivilEntityRecord*> index_;
 };
 
 #endif

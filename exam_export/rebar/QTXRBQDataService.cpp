@@ -2,6 +2,7 @@
 
 #include "BackgroundTask.h"
 #include "TableRecords.h"
+#include "TextPool.h"
 
 #include <QtGlobal>
 #include <algorithm>
@@ -44,29 +45,28 @@ void QTXRBQDataService::loadEntities()
     // The bars are read beside the elements: only summing them needs the elements.
     bars_ = BackgroundTask::start([table = table(kBarTable)] { return readBars(table); });
     const TableRecords records(table(kElementTable), TableRecords::Order::Identifier);
-    elements_.reserve(std::size_t(records.count()));
-    index_.reserve(records.count());
+    index_.reserve(std::size_t(records.count()));
+    TextPool names;
     records.forEachStream(
         2,
         [&](const KVPDBRecord& record, OvDbArchiveImpl& archive) {
             // Only the low 32 bits name the element, as the bars refer to it. An unreadable
             // stream throws here, before any element reaches the hierarchy.
-            elements_.push_back(std::unique_ptr<RebarEntityRecord>(
-                new RebarEntityRecord(RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
+            elements_.push_back(RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive, names));
         },
         true);
     QHash<const RebarFloor*, int> slotOfFloor;
-    for (const auto& element : elements_) {
+    for (const RebarEntityRecord& element : elements_) {
         // Every floor of this service's hierarchy was made by newFloor.
-        RebarFloor& floor = static_cast<RebarFloor&>(placeInHierarchy(element->place));
-        floor.rebarElements.append(element.get());
+        RebarFloor& floor = static_cast<RebarFloor&>(placeInHierarchy(element.place));
+        floor.rebarElements.append(&element);
         auto slot = slotOfFloor.constFind(&floor);
         if (slot == slotOfFloor.constEnd()) {
             slot = slotOfFloor.insert(&floor, int(floorSums_.size()));
             floorSums_.push_back(FloorSums{&floor, {}, {}});
         }
         // In load order, so a later element with the same id replaces the earlier one.
-        index_.insert(element->elementId, Owner{element.get(), slot.value()});
+        index_.set(element.elementId, Owner{&element, slot.value()});
     }
 }
 
@@ -76,7 +76,7 @@ std::vector<BarRecord> QTXRBQDataService::readBars(kvp::CTable* table)
     std::vector<BarRecord> bars;
     bars.reserve(std::size_t(records.count()));
     // An unreadable stream throws here, before any bar is summed.
-    records.forEachStreamReadAhead(
+    records.forEachStream(
         2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) { bars.push_back(BarRecord::fromStream(archive)); }, true);
     return bars;
 }
@@ -92,8 +92,8 @@ void QTXRBQDataService::loadBars()
 void QTXRBQDataService::addBar(const BarRecord& bar)
 {
     const bool toSecond = bar.redirected && redirectedBarTypes_.contains(bar.elementType);
-    const auto found = index_.constFind(toSecond ? bar.secondOwnerId : bar.ownerId);
-    if (found == index_.constEnd())
+    const Owner* found = index_.find(toSecond ? bar.secondOwnerId : bar.ownerId);
+    if (!found)
         return;
     const RebarEntityRecord* owner = found->element;
     FloorSums& sums = floorSums_[std::size_t(found->floorSlot)];
@@ -132,8 +132,7 @@ void QTXRBQDataService::placeSummaries()
     for (FloorSums& sums : floorSums_) {
         std::sort(sums.summaries.begin(), sums.summaries.end(),
                   [](const BarSummary& a, const BarSummary& b) { return a.key < b.key; });
-        for (const BarSummary& summary : sums.summaries)
-            sums.floor->barSummaries.append(summary);
+        sums.floor->barSummaries = std::move(sums.summaries);
     }
     // The floors hold their copies now.
     floorSums_.clear();

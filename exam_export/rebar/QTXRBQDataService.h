@@ -4,6 +4,7 @@
 #include "BarRecord.h"
 #include "BarSummary.h"
 #include "BarSummaryKey.h"
+#include "IdMap.h"
 #include "QTXExportDataService.h"
 #include "RebarEntityRecord.h"
 #include "RebarFloor.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <deque>
 #include <future>
 #include <memory>
 #include <vector>
@@ -61,8 +63,8 @@ private:
         std::vector<BarSummary> summaries; // in the order first met
     };
 
-    std::vector<std::unique_ptr<RebarEntityRecord>> elements_;
-    QHash<int, Owner> index_;
+    std::deque<RebarEntityRecord> elements_; // in load order; floors and owners point into it
+    IdMap<Owner> index_;
     QSet<int> redirectedBarTypes_;
     std::vector<FloorSums> floorSums_;
     std::future<std::vector<BarRecord>> bars_; // started with the elements

@@ -6,6 +6,7 @@
 #include <QString>
 
 class OvDbArchiveImpl;
+class TextPool;
 
 // One rebar element: its place in the hierarchy, what its listing shows and the two
 // factors its bars are multiplied by.
@@ -17,10 +18,10 @@ struct RebarEntityRecord {
     QString listingName;
     int listingKey = 0;
 
-    // Reads the 25 values of an element's stream in their stored order. Throws the
-    // stream reader's std::runtime_error when a value is missing or of another type;
-    // values after the 25th are left alone.
-    static RebarEntityRecord fromStream(int elementId, OvDbArchiveImpl& stream);
+    // Reads the 25 values of an element's stream in their stored order; the names of the
+    // place are the copies kept in names. Throws the stream reader's std::runtime_error
+    // when a value is missing or of another type; values after the 25th are left alone.
+    static RebarEntityRecord fromStream(int elementId, OvDbArchiveImpl& stream, TextPool& names);
 };
 
 #endif

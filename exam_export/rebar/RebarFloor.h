@@ -5,6 +5,7 @@
 #include "FloorNode.h"
 
 #include <QList>
+#include <vector>
 
 struct RebarEntityRecord;
 
@@ -12,7 +13,7 @@ struct RebarEntityRecord;
 // order its items were appended.
 struct RebarFloor : FloorNode {
     QList<const RebarEntityRecord*> rebarElements; // owned by the service
-    QList<BarSummary> barSummaries;
+    std::vector<BarSummary> barSummaries;
 };
 
 #endif

@@ -68,25 +68,13 @@ protected:
         out.key(QLatin1String("value"));
         out.beginArray();
         for (const auto& item : items)
-            itemOf(item).writeJson(out);
+            item.writeJson(out);
         out.endArray();
         out.endObject();
         return out.take();
     }
 
 private:
-    // Floors hold their items by value or through owning pointers.
-    template <typename Item>
-    static const Item& itemOf(const Item& item)
-    {
-        return item;
-    }
-    template <typename Item>
-    static const Item& itemOf(const std::unique_ptr<Item>& item)
-    {
-        return *item;
-    }
-
     QString databasePath_;
     QString version_;
     KdbConnection database_;

@@ -1,0 +1,145 @@
+#include "WorkQtySums.h"
+
+#include "CivilEntityRecord.h"
+#include "WorkQtyRecord.h"
+
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+struct Piece {
+    const char16_t* units;
+    std::size_t length;
+};
+
+Piece pieceOf(const QString& s)
+{
+    return {reinterpret_cast<const char16_t*>(s.constData()), std::size_t(s.size())};
+}
+
+// FNV-1a over the code units of the pieces, as over the one text they join to.
+std::uint32_t hashOf(const Piece* pieces, int n)
+{
+    std::uint32_t h = 2166136261u;
+    for (int p = 0; p < n; ++p)
+        for (std::size_t i = 0; i < pieces[p].length; ++i) {
+            h ^= pieces[p].units[i];
+            h *= 16777619u;
+        }
+    return h;
+}
+
+bool equalTo(const char16_t* text, const Piece* pieces, int n)
+{
+    for (int p = 0; p < n; ++p) {
+        if (std::memcmp(text, pieces[p].units, pieces[p].length * sizeof(char16_t)) != 0)
+            return false;
+        text += pieces[p].length;
+    }
+    return true;
+}
+
+} // namespace
+
+void WorkQtySums::add(const WorkQtyRecord& row, const CivilEntityRecord& element)
+{
+    // Without a '%' in the description the two substitutions give exactly description, "=",
+    // code, so the key is never built for such a row: its pieces are hashed and compared.
+    static const char16_t equals = u'=';
+    Piece pieces[3];
+    int n = 0;
+    if (row.description.contains(QLatin1Char('%'))) {
+        patternKey_ = QStringLiteral("%1=%2").arg(row.description).arg(row.code);
+        pieces[n++] = pieceOf(patternKey_);
+    } else {
+        pieces[n++] = pieceOf(row.description);
+        pieces[n++] = {&equals, 1};
+        pieces[n++] = pieceOf(row.code);
+    }
+    std::size_t length = 0;
+    for (int p = 0; p < n; ++p)
+        length += pieces[p].length;
+    const std::uint32_t hash = hashOf(pieces, n);
+
+    if (2 * (sums_.size() + 1) > slots_.size())
+        grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash & mask;
+    for (; slots_[at] != 0; at = (at + 1) & mask) {
+        Sum& sum = sums_[slots_[at] - 1];
+        if (sum.hash == hash && sum.key.length == length && equalTo(text_.data() + sum.key.at, pieces, n)) {
+            sum.quantity += row.quantity;
+            ++sum.count;
+            return;
+        }
+    }
+
+    Sum sum;
+    sum.key.at = text_.size();
+    sum.key.length = length;
+    for (int p = 0; p < n; ++p)
+        text_.insert(text_.end(), pieces[p].units, pieces[p].units + pieces[p].length);
+    if (n == 3) {
+        sum.description = {sum.key.at, pieces[0].length};
+        sum.code = {sum.key.at + pieces[0].length + 1, pieces[2].length};
+    } else {
+        const Piece description = pieceOf(row.description), code = pieceOf(row.code);
+        sum.description = {text_.size(), description.length};
+        text_.insert(text_.end(), description.units, description.units + description.length);
+        sum.code = {text_.size(), code.length};
+        text_.insert(text_.end(), code.units, code.units + code.length);
+    }
+    sum.hash = hash;
+    sum.element = &element;
+    sum.count = 1;
+    sum.quantity = row.quantity;
+    sums_.push_back(sum);
+    slots_[at] = std::uint32_t(sums_.size());
+}
+
+void WorkQtySums::grow()
+{
+    std::vector<std::uint32_t> slots(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = 0; i < sums_.size(); ++i) {
+        std::size_t at = sums_[i].hash & mask;
+        while (slots[at] != 0)
+            at = (at + 1) & mask;
+        slots[at] = std::uint32_t(i + 1);
+    }
+    slots_.swap(slots);
+}
+
+QString WorkQtySums::textOf(const Span& span) const
+{
+    return QString(reinterpret_cast<const QChar*>(text_.data() + span.at), int(span.length));
+}
+
+std::vector<WorkQtyGroup> WorkQtySums::groups() const
+{
+    std::vector<std::size_t> order(sums_.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    const char16_t* text = text_.data();
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Span& x = sums_[a].key;
+        const Span& y = sums_[b].key;
+        return std::lexicographical_compare(text + x.at, text + x.at + x.length, text + y.at, text + y.at + y.length);
+    });
+    std::vector<WorkQtyGroup> groups;
+    groups.reserve(order.size());
+    for (std::size_t i : order) {
+        const Sum& sum = sums_[i];
+        WorkQtyGroup group;
+        group.elementId = sum.element->elementId;
+        group.place = sum.element->place;
+        group.elementName = sum.element->elementName;
+        group.code = textOf(sum.code);
+        group.description = textOf(sum.description);
+        group.count = sum.count;
+        group.quantity = sum.quantity;
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
