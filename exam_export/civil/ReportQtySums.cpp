@@ -1,8 +1,8 @@
 #include "ReportQtySums.h"
 
+#include "DecimalKey.h"
+
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 #include <numeric>
 
 std::uint32_t ReportQtySums::hashOf(int elementId, int code)
@@ -55,29 +55,18 @@ std::vector<ReportQtySums::Group> ReportQtySums::groups() const
     for (std::size_t r = 0; r < codeOrder.size(); ++r)
         codeRank[std::size_t(codeOrder[r])] = int(r);
     struct Key {
-        char digits[12];
-        int length;
+        // The id's digits go on with '=': where one id's digits begin another's, the
+        // longer comes first.
+        DecimalKey id;
         int codeRank;
         std::size_t sum;
     };
-    std::vector<Key> keys(sums_.size());
-    for (std::size_t i = 0; i < sums_.size(); ++i) {
-        Key& k = keys[i];
-        k.length = int(std::to_chars(k.digits, k.digits + sizeof k.digits, sums_[i].elementId).ptr - k.digits);
-        k.codeRank = codeRank[std::size_t(sums_[i].code)];
-        k.sum = i;
-    }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        const int common = std::min(a.length, b.length);
-        const int order = std::memcmp(a.digits, b.digits, std::size_t(common));
-        if (order != 0)
-            return order < 0;
-        if (a.length != b.length)
-            // One id's digits begin the other's: the shorter goes on with '=', which sorts
-            // after every digit, so the longer comes first.
-            return a.length > b.length;
-        return a.codeRank < b.codeRank;
-    });
+    std::vector<Key> keys;
+    keys.reserve(sums_.size());
+    for (std::size_t i = 0; i < sums_.size(); ++i)
+        keys.push_back(Key{DecimalKey(sums_[i].elementId, '='), codeRank[std::size_t(sums_[i].code)], i});
+    std::sort(keys.begin(), keys.end(),
+              [](const Key& a, const Key& b) { return a.id == b.id ? a.codeRank < b.codeRank : a.id < b.id; });
     std::vector<Group> groups;
     groups.reserve(keys.size());
     for (const Key& k : keys) {

@@ -4,7 +4,6 @@
 #include "WorkQtyRecord.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 
 namespace {
@@ -31,13 +30,14 @@ std::uint32_t hashOf(const Piece* pieces, int n)
     return h;
 }
 
+// Unit by unit: short texts, and a call to memcmp costs more than comparing them (Windows'
+// C runtime under Wine compares byte by byte).
 bool equalTo(const char16_t* text, const Piece* pieces, int n)
 {
-    for (int p = 0; p < n; ++p) {
-        if (std::memcmp(text, pieces[p].units, pieces[p].length * sizeof(char16_t)) != 0)
-            return false;
-        text += pieces[p].length;
-    }
+    for (int p = 0; p < n; ++p)
+        for (std::size_t i = 0; i < pieces[p].length; ++i)
+            if (*text++ != pieces[p].units[i])
+                return false;
     return true;
 }
 

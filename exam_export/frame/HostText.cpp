@@ -4,15 +4,38 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace {
 
 // Plain heap memory rather than a Qt object: it must outlive every static and every
-// library of the process, and nobody ever frees it.
+// library of the process, and nobody ever frees it. Since nothing is ever freed, texts are
+// laid one after the other into large blocks instead of a heap block each: a walk over a
+// large project asks for tens of thousands of texts, and a heap that searches its blocks on
+// every allocation (as Wine's does) slows down with each one it holds.
 const char* handOut(const char* bytes, int size)
 {
-    char* out = new char[static_cast<size_t>(size) + 1];
-    std::memcpy(out, bytes, static_cast<size_t>(size));
+    constexpr std::size_t kBlock = std::size_t(1) << 20;
+    static std::mutex lock;
+    static char* next = nullptr;
+    static std::size_t left = 0;
+
+    const std::size_t need = static_cast<std::size_t>(size) + 1;
+    char* out = nullptr;
+    if (need > kBlock / 8) {
+        out = new char[need];
+    } else {
+        const std::lock_guard<std::mutex> alone(lock);
+        if (need > left) {
+            // The rest of the last block is left unused.
+            next = new char[kBlock];
+            left = kBlock;
+        }
+        out = next;
+        next += need;
+        left -= need;
+    }
+    std::memcpy(out, bytes, static_cast<std::size_t>(size));
     out[size] = '\0';
     return out;
 }
@@ -33,8 +56,9 @@ bool writesAsciiAsItIs(QTextCodec* codec)
     const std::uintptr_t known = asked.load(std::memory_order_acquire);
     if ((known & ~std::uintptr_t(1)) == reinterpret_cast<std::uintptr_t>(codec))
         return known & 1;
+    // NUL left out: no answer holds one (JSON writes it escaped), and some conversions stop there.
     QByteArray ascii;
-    for (int c = 0; c < 0x80; ++c)
+    for (int c = 1; c < 0x80; ++c)
         ascii.append(static_cast<char>(c));
     const bool same = codec->fromUnicode(QString::fromLatin1(ascii)) == ascii;
     asked.store(reinterpret_cast<std::uintptr_t>(codec) | (same ? 1 : 0), std::memory_order_release);

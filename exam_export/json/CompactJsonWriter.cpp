@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -30,6 +31,19 @@ bool isLowSurrogate(char16_t c)
 }
 } // namespace
 
+CompactJsonWriter::CompactJsonWriter(JsonScratch& scratch) : scratch_(&scratch), text_(&scratch.buffer_)
+{
+    QByteArray& buffer = scratch.buffer_;
+    // An earlier answer that still holds the buffer keeps it; this one starts afresh.
+    if (!buffer.isDetached())
+        buffer = QByteArray();
+    if (buffer.capacity() > 0) {
+        buffer.resize(buffer.capacity());
+        buffer_ = buffer.data();
+        capacity_ = buffer.size();
+    }
+}
+
 void CompactJsonWriter::reserve(int bytes)
 {
     if (capacity_ - size_ < bytes)
@@ -39,16 +53,17 @@ void CompactJsonWriter::reserve(int bytes)
 void CompactJsonWriter::grow(int n)
 {
     const int wanted = std::max({size_ + n, capacity_ * 2, 256});
-    text_.resize(wanted);
-    buffer_ = text_.data();
+    text_->resize(wanted);
+    buffer_ = text_->data();
     capacity_ = wanted;
 }
 
 QByteArray CompactJsonWriter::take()
 {
-    text_.resize(size_);
-    QByteArray out = std::move(text_);
-    text_ = QByteArray();
+    text_->resize(size_);
+    QByteArray out = text_ == &own_ ? std::move(own_) : *text_;
+    own_ = QByteArray();
+    text_ = &own_;
     buffer_ = nullptr;
     size_ = capacity_ = 0;
     needComma_ = false;
@@ -117,9 +132,9 @@ void CompactJsonWriter::value(const QString& text)
 void CompactJsonWriter::value(int number)
 {
     separate();
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    putAscii(digits, static_cast<int>(end - digits));
+    // Written in place: a copy of a few characters costs as much as writing them.
+    char* out = room(12);
+    commit(std::to_chars(out, out + 12, number).ptr);
     needComma_ = true;
 }
 
@@ -128,13 +143,6 @@ void CompactJsonWriter::value(double number)
     separate();
     putDouble(number);
     needComma_ = true;
-}
-
-void CompactJsonWriter::putAscii(const char* s, int n)
-{
-    char* out = room(n);
-    std::memcpy(out, s, static_cast<std::size_t>(n));
-    commit(out + n);
 }
 
 void CompactJsonWriter::putString(const QString& s)
@@ -204,26 +212,51 @@ void CompactJsonWriter::putString(const QString& s)
 
 void CompactJsonWriter::putDouble(double number)
 {
-    if (!std::isfinite(number)) {
-        putAscii("null", 4);
+    // Written in place, at most 24 characters ("-d.dddddddddddddddde-308").
+    char* const out = room(40);
+    std::uint64_t bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    // A whole number of 32 bits: its digits as an int's, without the real's search.
+    const double magnitude = std::fabs(number);
+    if (magnitude < 2147483648.0 && std::floor(magnitude) == magnitude) {
+        char* end = out;
+        if (number < 0)
+            *end++ = '-';
+        commit(std::to_chars(end, out + 40, static_cast<std::uint32_t>(magnitude)).ptr);
         return;
     }
-    char text[40];
+    if (!scratch_) {
+        commit(formatDouble(number, out));
+        return;
+    }
+    JsonScratch::Real& kept = scratch_->realFor(bits);
+    if (kept.length == 0 || kept.bits != bits) {
+        kept.length = static_cast<int>(formatDouble(number, kept.text) - kept.text);
+        kept.bits = bits;
+    }
+    std::memcpy(out, kept.text, sizeof kept.text);
+    commit(out + kept.length);
+}
+
+char* CompactJsonWriter::formatDouble(double number, char* text)
+{
+    if (!std::isfinite(number)) {
+        std::memcpy(text, "null", 4);
+        return text + 4;
+    }
     char* out = text;
     const double magnitude = std::fabs(number);
     // Negative zero too is written as 0.
     if (magnitude == 0.0) {
-        putAscii("0", 1);
-        return;
+        *out++ = '0';
+        return out;
     }
     if (number < 0)
         *out++ = '-';
     const bool integral = std::floor(magnitude) == magnitude;
     if (integral && magnitude < 9007199254740992.0) {
         // Exactly representable: the shortest digits are the integer's own.
-        out = std::to_chars(out, text + sizeof text, static_cast<long long>(magnitude)).ptr;
-        putAscii(text, static_cast<int>(out - text));
-        return;
+        return std::to_chars(out, text + 27, static_cast<long long>(magnitude)).ptr;
     }
 
     // Shortest round-trip digits d[0].d[1..]e<exponent>.
@@ -254,7 +287,7 @@ void CompactJsonWriter::putDouble(double number)
         const int e = exponent < 0 ? -exponent : exponent;
         if (e < 10)
             *out++ = '0';
-        out = std::to_chars(out, text + sizeof text, e).ptr;
+        out = std::to_chars(out, text + 27, e).ptr;
     } else if (pointAt <= 0) {
         *out++ = '0';
         *out++ = '.';
@@ -268,5 +301,5 @@ void CompactJsonWriter::putDouble(double number)
         *out++ = '.';
         out = std::copy(digits + pointAt, digits + k, out);
     }
-    putAscii(text, static_cast<int>(out - text));
+    return out;
 }

@@ -1,6 +1,8 @@
 #ifndef QTX_COMPACT_JSON_WRITER_H
 #define QTX_COMPACT_JSON_WRITER_H
 
+#include "JsonScratch.h"
+
 #include <QByteArray>
 #include <QLatin1String>
 #include <QString>
@@ -18,6 +20,10 @@
 class CompactJsonWriter {
 public:
     CompactJsonWriter() = default;
+    // Writes into the scratch's buffer and leaves its room there for the next writer, and
+    // keeps the texts of reals there: a caller that writes answer after answer needs no new
+    // buffer for each (and frees no heap block after each).
+    explicit CompactJsonWriter(JsonScratch& scratch);
     CompactJsonWriter(const CompactJsonWriter&) = delete;
     CompactJsonWriter& operator=(const CompactJsonWriter&) = delete;
 
@@ -38,7 +44,8 @@ public:
     void value(int number);
     void value(double number);
 
-    // The UTF-8 text written so far; the writer is empty afterwards.
+    // The UTF-8 text written so far; the writer is empty afterwards. With a scratch, the text
+    // shares the scratch's buffer until one of them changes.
     QByteArray take();
 
 private:
@@ -56,15 +63,17 @@ private:
     void separate()
     {
         if (needComma_) {
-            *room(1) = u',';
+            *room(1) = ',';
             ++size_;
         }
     }
-    void putAscii(const char* s, int n);
     void putString(const QString& s);
     void putDouble(double number);
+    char* formatDouble(double number, char* out);
 
-    QByteArray text_; // sized to its capacity; the first size_ bytes are written
+    JsonScratch* scratch_ = nullptr;
+    QByteArray own_;
+    QByteArray* text_ = &own_; // sized to its capacity; the first size_ bytes are written
     char* buffer_ = nullptr;
     int size_ = 0;
     int capacity_ = 0;

@@ -3,36 +3,26 @@
 #include "CompactJsonWriter.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 
 void IdListing::add(int id, const QString& name)
 {
-    Member m;
-    m.length = static_cast<int>(std::to_chars(m.digits, m.digits + sizeof m.digits, id).ptr - m.digits);
-    m.name = &name;
-    members_.push_back(m);
+    members_.push_back(Member{DecimalKey(id, 0), int(members_.size()), &name});
 }
 
-QByteArray IdListing::text()
+void IdListing::write(CompactJsonWriter& out)
 {
-    // Stable, so the members of one key keep the order they were added in: the last one wins.
-    std::stable_sort(members_.begin(), members_.end(), [](const Member& a, const Member& b) {
-        const int common = std::min(a.length, b.length);
-        const int order = std::memcmp(a.digits, b.digits, static_cast<std::size_t>(common));
-        return order != 0 ? order < 0 : a.length < b.length;
-    });
-    CompactJsonWriter out;
+    // The members of one key in the order they were added: the last one wins.
+    std::sort(members_.begin(), members_.end(),
+              [](const Member& a, const Member& b) { return a.key == b.key ? a.added < b.added : a.key < b.key; });
     out.reserve(2 + static_cast<int>(members_.size()) * 32);
     out.beginObject();
     for (std::size_t i = 0; i < members_.size(); ++i) {
         const Member& m = members_[i];
-        if (i + 1 < members_.size() && members_[i + 1].length == m.length
-            && std::memcmp(members_[i + 1].digits, m.digits, static_cast<std::size_t>(m.length)) == 0)
+        if (i + 1 < members_.size() && members_[i + 1].key == m.key)
             continue;
-        out.key(QLatin1String(m.digits, m.length));
+        out.key(QLatin1String(m.key.digits, m.key.length));
         out.value(*m.name);
     }
     out.endObject();
-    return out.take();
+    members_.clear();
 }

@@ -1,9 +1,12 @@
 #ifndef QTX_ID_LISTING_H
 #define QTX_ID_LISTING_H
 
-#include <QByteArray>
+#include "DecimalKey.h"
+
 #include <QString>
 #include <vector>
+
+class CompactJsonWriter;
 
 // A listing object as Qt's JSON object writes it, compact: members keyed by identifiers in
 // decimal (as QString::number writes them), in Qt's key order (ascending by code unit, so
@@ -11,15 +14,15 @@
 class IdListing {
 public:
     void reserve(std::size_t members) { members_.reserve(members); }
-    // name must outlive text().
+    // name must outlive write().
     void add(int id, const QString& name);
-    // The UTF-8 text of the object.
-    QByteArray text();
+    // Writes the object; the listing is empty afterwards, its room kept for the next one.
+    void write(CompactJsonWriter& out);
 
 private:
     struct Member {
-        char digits[12]; // the key text
-        int length;
+        DecimalKey key;
+        int added; // the order of adding
         const QString* name;
     };
     std::vector<Member> members_;

@@ -63,12 +63,18 @@ FloorNode* QTXExportDataService::findFloor(int entTypeId, int regionId, int floo
         static_cast<const QTXExportDataService*>(this)->findFloor(entTypeId, regionId, floorId));
 }
 
+QByteArray QTXExportDataService::listingText() const
+{
+    CompactJsonWriter out(answer_);
+    listing_.write(out);
+    return out.take();
+}
+
 QByteArray QTXExportDataService::entTypeListing() const
 {
-    IdListing listing;
     for (const auto& type : types_)
-        listing.add(type.first, type.second->name);
-    return listing.text();
+        listing_.add(type.first, type.second->name);
+    return listingText();
 }
 
 QByteArray QTXExportDataService::regionListing(int entTypeId) const
@@ -76,10 +82,9 @@ QByteArray QTXExportDataService::regionListing(int entTypeId) const
     const auto type = types_.find(entTypeId);
     if (type == types_.end())
         return QByteArray();
-    IdListing listing;
     for (const auto& region : type->second->regions)
-        listing.add(region.first, region.second->name);
-    return listing.text();
+        listing_.add(region.first, region.second->name);
+    return listingText();
 }
 
 QByteArray QTXExportDataService::floorListing(int entTypeId, int regionId) const
@@ -90,10 +95,9 @@ QByteArray QTXExportDataService::floorListing(int entTypeId, int regionId) const
     const auto region = type->second->regions.find(regionId);
     if (region == type->second->regions.end())
         return QByteArray();
-    IdListing listing;
     for (const auto& floor : region->second->floors)
-        listing.add(floor.first, floor.second->name);
-    return listing.text();
+        listing_.add(floor.first, floor.second->name);
+    return listingText();
 }
 
 QByteArray QTXExportDataService::elementListing(int entTypeId, int regionId, int floorId) const
@@ -101,7 +105,6 @@ QByteArray QTXExportDataService::elementListing(int entTypeId, int regionId, int
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
         return QByteArray();
-    IdListing listing;
-    floorElements(*floor, listing);
-    return listing.text();
+    floorElements(*floor, listing_);
+    return listingText();
 }

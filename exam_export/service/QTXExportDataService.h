@@ -5,6 +5,7 @@
 #include "ElementPlace.h"
 #include "EntTypeNode.h"
 #include "IdListing.h"
+#include "JsonScratch.h"
 #include "KdbConnection.h"
 
 #include <QByteArray>
@@ -27,6 +28,8 @@ public:
 
     // Listings: JSON objects of id (decimal) to name, in UTF-8 as every answer of the
     // services. A type, region or floor that the hierarchy does not hold gives the empty text.
+    // Answers are written into one buffer of the service, so they are asked for one at a time
+    // (as every export runs alone), and the answer shares it until the next.
     QByteArray entTypeListing() const;
     QByteArray regionListing(int entTypeId) const;
     QByteArray floorListing(int entTypeId, int regionId) const;
@@ -59,9 +62,9 @@ protected:
     // {"value":[...]} for one floor's quantity items, each writing its own object
     // (writeJson) straight into the answer's text.
     template <typename Items>
-    static QByteArray quantitiesText(const Items& items)
+    QByteArray quantitiesText(const Items& items) const
     {
-        CompactJsonWriter out;
+        CompactJsonWriter out(answer_);
         // About what an item takes, so that a floor's answer is rarely copied to grow.
         out.reserve(16 + static_cast<int>(items.size()) * 320);
         out.beginObject();
@@ -75,6 +78,14 @@ protected:
     }
 
 private:
+    // The listing gathered in listing_, written into the answer buffer.
+    QByteArray listingText() const;
+
+    // Kept from answer to answer: a fresh buffer for every answer would leave the heap full
+    // of freed holes beside the answers the host keeps (Wine's heap then searches through
+    // them on every allocation), and reals come back from floor to floor.
+    mutable JsonScratch answer_;
+    mutable IdListing listing_;
     QString databasePath_;
     QString version_;
     KdbConnection database_;

@@ -189,6 +189,48 @@ TEST(CompactJsonWriterTest, SeededSweepOfDoublesMatchesQt)
     }
 }
 
+// Answer after answer through one scratch: the buffer is written again while an earlier
+// answer may still share it, and reals come from the texts kept for them, also when two
+// reals meet in the same place of the scratch.
+TEST(CompactJsonWriterTest, AnswersThroughOneScratchMatchQt)
+{
+    JsonScratch scratch;
+    std::mt19937_64 rng(5);
+    std::vector<std::pair<QByteArray, QByteArray>> kept; // written, expected
+    for (int answer = 0; answer < 400; ++answer) {
+        CompactJsonWriter w(scratch);
+        QJsonArray expected;
+        w.beginObject();
+        w.key(QLatin1String("value"));
+        w.beginArray();
+        // Long and short answers in turn, so the buffer grows and is reused.
+        const int n = answer % 7 == 0 ? 3000 : static_cast<int>(rng() % 20);
+        for (int i = 0; i < n; ++i) {
+            double d;
+            switch (rng() % 4) {
+            case 0: d = 0.25 * static_cast<double>(rng() % 17) + 1.0; break; // repeats
+            case 1: d = static_cast<double>(rng() % 100000) / 1000.0; break;
+            case 2: d = -static_cast<double>(rng() % 4000000000ULL); break; // whole, also beyond 32 bits
+            default: {
+                const quint64 bits = rng();
+                std::memcpy(&d, &bits, sizeof d);
+            }
+            }
+            w.value(d);
+            expected.append(d);
+        }
+        w.endArray();
+        w.endObject();
+        const QByteArray written = w.take();
+        const QByteArray qt = qtText(QJsonObject{{QStringLiteral("value"), expected}});
+        if (answer % 5 == 0)
+            kept.emplace_back(written, qt);
+        ASSERT_EQ(written, qt) << "answer " << answer;
+    }
+    for (const auto& k : kept)
+        EXPECT_EQ(k.first, k.second);
+}
+
 TEST(CompactJsonWriterTest, ContainersAreSeparatedAsQtSeparatesThem)
 {
     {

@@ -1,5 +1,6 @@
 // Listings against Qt's own objects: members keyed by ids in decimal come out in Qt's key
 // order, and a later member with the same key replaces the earlier value.
+#include "CompactJsonWriter.h"
 #include "IdListing.h"
 #include "QtJsonText.h"
 
@@ -34,7 +35,9 @@ TEST(IdListingTest, MembersComeOutAsQtObjectsWriteThem)
             listing.add(m.first, names.back());
             expected.insert(QString::number(m.first, 10), names.back());
         }
-        expectSame(qtText(expected), listing.text());
+        CompactJsonWriter out;
+        listing.write(out);
+        expectSame(qtText(expected), out.take());
     }
 }
 
@@ -55,7 +58,9 @@ TEST(IdListingTest, RandomListingsMatchQtObjects)
             expected.insert(QString::number(id, 10), names.back());
         }
         SCOPED_TRACE(round);
-        expectSame(qtText(expected), listing.text());
+        CompactJsonWriter out;
+        listing.write(out);
+        expectSame(qtText(expected), out.take());
     }
 }
 
