@@ -1,8 +1,14 @@
 #include "ReadOnlyVfs.h"
 
+#include "Arrivals.h"
+
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -17,11 +23,12 @@ struct File {
     sqlite3_file base;
     sqlite3_file* below;
 #ifdef _WIN32
-    HANDLE handle; // the platform file's own handle; null when it would not tell
+    HANDLE handle = nullptr; // the platform file's own handle; null when it would not tell
 #endif
+    std::shared_ptr<Arrival> arrival; // while an extraction writes the file
 };
 
-constexpr int kFileRoom = static_cast<int>((sizeof(File) + 7) / 8 * 8);
+constexpr int kFileRoom = static_cast<int>((sizeof(File) + 15) / 16 * 16);
 
 sqlite3_vfs* platform()
 {
@@ -44,11 +51,17 @@ sqlite3_file* below(sqlite3_file* file)
 int fileClose(sqlite3_file* file)
 {
     sqlite3_file* f = below(file);
-    return f->pMethods ? f->pMethods->xClose(f) : SQLITE_OK;
+    const int rc = f->pMethods ? f->pMethods->xClose(f) : SQLITE_OK;
+    reinterpret_cast<File*>(file)->~File();
+    return rc;
 }
 
 int fileRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
+    // Bytes not yet written are waited for; none ever come once the writing failed.
+    if (const Arrival* arrival = reinterpret_cast<File*>(file)->arrival.get())
+        if (!Arrivals::waitFor(*arrival, offset + amount))
+            return SQLITE_IOERR_READ;
 #ifdef _WIN32
     const HANDLE handle = reinterpret_cast<File*>(file)->handle;
     if (handle) {
@@ -96,6 +109,16 @@ int fileSync(sqlite3_file* file, int flags)
 }
 int fileSize(sqlite3_file* file, sqlite3_int64* size)
 {
+    // While it arrives, the file has the size its archive declares (or, when it declares
+    // none, the size it ends with).
+    if (const Arrival* arrival = reinterpret_cast<File*>(file)->arrival.get()) {
+        if (Arrivals::arriving(*arrival) && arrival->expectedSize >= 0) {
+            *size = arrival->expectedSize;
+            return SQLITE_OK;
+        }
+        if (!Arrivals::waitFor(*arrival, INT64_MAX))
+            return SQLITE_IOERR_FSTAT;
+    }
     sqlite3_file* f = below(file);
     return f->pMethods->xFileSize(f, size);
 }
@@ -180,17 +203,18 @@ const sqlite3_io_methods& methodsOf(int version)
 
 int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
 {
-    File* f = reinterpret_cast<File*>(file);
+    File* f = new (file) File();
     f->base.pMethods = nullptr;
     f->below = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + kFileRoom);
     f->below->pMethods = nullptr;
-#ifdef _WIN32
-    f->handle = nullptr;
-#endif
     const int rc = platform()->xOpen(platform(), name, f->below, flags, outFlags);
     // SQLite closes a file whose methods are set, also after a failed open.
-    if (!f->below->pMethods)
+    if (!f->below->pMethods) {
+        f->~File();
         return rc;
+    }
+    if (name && (flags & SQLITE_OPEN_MAIN_DB))
+        f->arrival = Arrivals::findByKey(QString::fromUtf8(name));
     f->base.pMethods = &methodsOf(f->below->pMethods->iVersion);
 #ifdef _WIN32
     HANDLE handle = nullptr;
@@ -259,6 +283,17 @@ int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out)
 constexpr const char* kName = "kvp-readonly";
 
 } // namespace
+
+QString ReadOnlyVfs::fullPathOf(const QString& path)
+{
+    sqlite3_vfs* vfs = platform();
+    if (!vfs)
+        vfs = sqlite3_vfs_find(nullptr);
+    std::vector<char> full(std::size_t(vfs->mxPathname) + 1, '\0');
+    if (vfs->xFullPathname(vfs, path.toUtf8().constData(), vfs->mxPathname + 1, full.data()) != SQLITE_OK)
+        return path;
+    return QString::fromUtf8(full.data());
+}
 
 const char* ReadOnlyVfs::name()
 {
