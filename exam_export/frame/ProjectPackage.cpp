@@ -63,7 +63,7 @@ ProjectPackage::~ProjectPackage()
         QFile::remove(path);
 }
 
-int ProjectPackage::openPackage()
+int ProjectPackage::createFolder()
 {
     // Qt gives an empty path when the system temporary folder is missing; the
     // folder would then land at the file-system root.
@@ -74,8 +74,16 @@ int ProjectPackage::openPackage()
     if (!QDir().mkdir(temporaryFolder_))
         return QTX_LOAD_NO_TEMP_FOLDER;
     ownsFolder_ = true;
-    if (!extractPackage(projectFile_))
-        return QTX_LOAD_EXTRACT_FAILED;
+    return QTX_LOAD_OK;
+}
+
+bool ProjectPackage::extract()
+{
+    return extractPackage(projectFile_);
+}
+
+int ProjectPackage::openDatabase()
+{
     return openProjectDatabase() ? QTX_LOAD_OK : QTX_LOAD_NO_PROJECT_DB;
 }
 
