@@ -7,6 +7,7 @@
 
 class OvDbArchiveImpl;
 class TextPool;
+struct CivilFloor;
 
 // One civil element of "ZEPLReportEnt": its place in the hierarchy and its name.
 class CivilEntityRecord {
@@ -14,6 +15,7 @@ public:
     int elementId = 0;
     ElementPlace place;
     QString elementName;
+    CivilFloor* floor = nullptr; // where the hierarchy holds it, once placed
 
     // Reads the fourteen values of the element's stream; projects from version 1178
     // on store them in another order than earlier ones. The names of the place are the

@@ -5,7 +5,6 @@
 #include "TableRecords.h"
 #include "TextPool.h"
 
-#include <exception>
 #include <stdexcept>
 
 QTXCVQDataService::QTXCVQDataService(const QString& databasePath, const QString& version, int& status)
@@ -17,27 +16,20 @@ QTXCVQDataService::QTXCVQDataService(const QString& databasePath, const QString&
         openServiceDatabase();
         status = 0;
         // The three kinds read different tables and only read the elements, so they are
-        // summed at the same time, the reports here; they are placed one after the other in
-        // the order of reading them one by one, and the first failure in that order ends the
-        // loading just where reading them one by one would have ended it.
+        // summed at the same time; they are placed one after the other in the order of
+        // reading them one by one (each as soon as it is summed), and the first failure in that
+        // order ends the loading just where reading them one by one would have ended it.
         auto bq = BackgroundTask::start(
             [this] { return sumWorkQty(QStringLiteral("BQEntWorkSumQty"), WorkQtyRecord::Layout::BillOfQuantities); });
         auto norm = BackgroundTask::start(
             [this] { return sumWorkQty(QStringLiteral("NormEntWorkSumQtyDetail"), WorkQtyRecord::Layout::Norm); });
         // Compared as text like every version test of the product.
         const bool olderReports = QString::compare(version, QStringLiteral("1195")) < 0;
-        ReportQtySums reports;
-        std::exception_ptr reportsFailed;
-        try {
-            reports = olderReports ? sumOlderReportQty() : sumReportQty();
-        } catch (...) {
-            reportsFailed = std::current_exception();
-        }
+        auto reports = BackgroundTask::start(
+            [this, olderReports] { return (olderReports ? sumOlderReportQty() : sumReportQty()).groups(); });
         placeWorkQtyGroups(bq.get(), &CivilFloor::bqGroups);
         placeWorkQtyGroups(norm.get(), &CivilFloor::normGroups);
-        if (reportsFailed)
-            std::rethrow_exception(reportsFailed);
-        placeReportGroups(reports);
+        placeReportGroups(reports.get());
     } catch (const std::runtime_error&) {
         status = 3;
     }
@@ -59,13 +51,14 @@ void QTXCVQDataService::loadEntities()
     });
 
     index_.reserve(elements_.size());
-    for (const CivilEntityRecord& element : elements_) {
-        static_cast<CivilFloor&>(placeInHierarchy(element.place)).civilElements.append(&element);
+    for (CivilEntityRecord& element : elements_) {
+        element.floor = &static_cast<CivilFloor&>(placeInHierarchy(element.place));
+        element.floor->civilElements.append(&element);
         index_.set(element.elementId, &element);
     }
 }
 
-WorkQtySums QTXCVQDataService::sumWorkQty(const QString& tableName, WorkQtyRecord::Layout layout) const
+std::vector<WorkQtyGroup> QTXCVQDataService::sumWorkQty(const QString& tableName, WorkQtyRecord::Layout layout) const
 {
     const TableRecords records(table(tableName), TableRecords::Order::Insertion);
     // Summed while reading: nothing reaches a floor before the last row was read, so a
@@ -78,12 +71,13 @@ WorkQtySums QTXCVQDataService::sumWorkQty(const QString& tableName, WorkQtyRecor
         if (const CivilEntityRecord* e = element(row.elementId))
             sums.add(row, *e);
     });
-    return sums;
+    return sums.groups();
 }
 
-void QTXCVQDataService::placeWorkQtyGroups(const WorkQtySums& sums, std::vector<WorkQtyGroup> CivilFloor::*list)
+void QTXCVQDataService::placeWorkQtyGroups(std::vector<WorkQtyGroup> groups,
+                                           std::vector<WorkQtyGroup> CivilFloor::*list)
 {
-    for (WorkQtyGroup& group : sums.groups()) {
+    for (WorkQtyGroup& group : groups) {
         if (CivilFloor* floor = floorAt(group.place))
             (floor->*list).push_back(std::move(group));
     }
@@ -139,15 +133,13 @@ ReportQtySums QTXCVQDataService::sumOlderReportQty() const
     return sums;
 }
 
-void QTXCVQDataService::placeReportGroups(const ReportQtySums& sums)
+void QTXCVQDataService::placeReportGroups(const std::vector<ReportQtySums::Group>& groups)
 {
-    for (const ReportQtySums::Group& group : sums.groups()) {
+    for (const ReportQtySums::Group& group : groups) {
         const CivilEntityRecord* e = element(group.elementId);
         if (!e)
             continue;
-        CivilFloor* floor = floorAt(e->place);
-        if (!floor)
-            continue;
+        CivilFloor* floor = e->floor;
         ReportQtyItem item;
         item.place = e->place;
         item.count = group.count;

@@ -40,14 +40,16 @@ private:
     // Sums one work-quantity table per description and code over the whole project, each
     // sum to go on the floor of the element whose row came first. Reads only its own table
     // and the element index: it runs on a thread.
-    WorkQtySums sumWorkQty(const QString& tableName, WorkQtyRecord::Layout layout) const;
-    // Puts the groups in ascending key order on their floors' lists.
-    void placeWorkQtyGroups(const WorkQtySums& sums, std::vector<WorkQtyGroup> CivilFloor::*list);
+    // The groups in ascending key order.
+    std::vector<WorkQtyGroup> sumWorkQty(const QString& tableName, WorkQtyRecord::Layout layout) const;
+    // Puts the groups on their floors' lists, in their order.
+    void placeWorkQtyGroups(std::vector<WorkQtyGroup> groups, std::vector<WorkQtyGroup> CivilFloor::*list);
     // Report rows of "ReportQty" (projects from version 1195 on) summed per element and code.
     ReportQtySums sumReportQty() const;
     // The same of "BQReportQty", or of "NormReportQty" when the former has none.
     ReportQtySums sumOlderReportQty() const;
-    void placeReportGroups(const ReportQtySums& sums);
+    // Puts the groups, in their order, on the floors of their elements.
+    void placeReportGroups(const std::vector<ReportQtySums::Group>& groups);
     // The civil floor at a place, or null when the hierarchy does not hold it.
     const CivilFloor* floorAt(int entTypeId, int regionId, int floorId) const;
     CivilFloor* floorAt(const ElementPlace& place);

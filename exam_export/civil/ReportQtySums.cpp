@@ -15,7 +15,11 @@ void ReportQtySums::add(int elementId, const QString& qtyCode, const QString& un
 {
     // A decimal number holds no '=': two keys are the same text exactly when both the
     // element and the code are the same.
-    const int code = codes_.number(qtyCode);
+    // Rows of one element come one after another with few codes: the code before is the
+    // likeliest, and comparing with it costs less than hashing.
+    if (lastCode_ < 0 || qtyCode != codes_.text(lastCode_))
+        lastCode_ = codes_.number(qtyCode);
+    const int code = lastCode_;
     const std::uint32_t hash = hashOf(elementId, code);
     if (2 * (sums_.size() + 1) > slots_.size())
         grow();

@@ -40,6 +40,7 @@ private:
 
     TextPool codes_;
     TextPool units_;
+    int lastCode_ = -1; // the code of the row before
     std::vector<Sum> sums_;
     std::vector<std::uint32_t> slots_; // sum number + 1, or 0; a power of two, at most half used
 };
