@@ -20,33 +20,16 @@ void ReportQtySums::add(int elementId, const QString& qtyCode, const QString& un
     if (lastCode_ < 0 || qtyCode != codes_.text(lastCode_))
         lastCode_ = codes_.number(qtyCode);
     const int code = lastCode_;
-    const std::uint32_t hash = hashOf(elementId, code);
-    if (2 * (sums_.size() + 1) > slots_.size())
-        grow();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash & mask;
-    for (; slots_[at] != 0; at = (at + 1) & mask) {
-        Sum& sum = sums_[slots_[at] - 1];
-        if (sum.elementId == elementId && sum.code == code) {
-            sum.quantity += quantity;
-            return;
-        }
+    const long found = slots_.find(
+        hashOf(elementId, code), sums_.size(),
+        [&](std::size_t i) { return sums_[i].elementId == elementId && sums_[i].code == code; },
+        [&](std::size_t i) { return hashOf(sums_[i].elementId, sums_[i].code); });
+    if (found >= 0) {
+        sums_[std::size_t(found)].quantity += quantity;
+        return;
     }
+    slots_.add(sums_.size());
     sums_.push_back(Sum{elementId, code, units_.number(unit), quantity});
-    slots_[at] = std::uint32_t(sums_.size());
-}
-
-void ReportQtySums::grow()
-{
-    std::vector<std::uint32_t> slots(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = 0; i < sums_.size(); ++i) {
-        std::size_t at = hashOf(sums_[i].elementId, sums_[i].code) & mask;
-        while (slots[at] != 0)
-            at = (at + 1) & mask;
-        slots[at] = std::uint32_t(i + 1);
-    }
-    slots_.swap(slots);
 }
 
 std::vector<ReportQtySums::Group> ReportQtySums::groups() const

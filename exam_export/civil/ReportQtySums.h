@@ -1,6 +1,7 @@
 #ifndef QTX_REPORT_QTY_SUMS_H
 #define QTX_REPORT_QTY_SUMS_H
 
+#include "SlotIndex.h"
 #include "TextPool.h"
 
 #include <QString>
@@ -36,13 +37,12 @@ private:
     };
 
     static std::uint32_t hashOf(int elementId, int code);
-    void grow();
 
     TextPool codes_;
     TextPool units_;
     int lastCode_ = -1; // the code of the row before
     std::vector<Sum> sums_;
-    std::vector<std::uint32_t> slots_; // sum number + 1, or 0; a power of two, at most half used
+    SlotIndex slots_;
 };
 
 #endif

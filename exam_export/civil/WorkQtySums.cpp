@@ -63,17 +63,18 @@ void WorkQtySums::add(const WorkQtyRecord& row, const CivilEntityRecord& element
         length += pieces[p].length;
     const std::uint32_t hash = hashOf(pieces, n);
 
-    if (2 * (sums_.size() + 1) > slots_.size())
-        grow();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash & mask;
-    for (; slots_[at] != 0; at = (at + 1) & mask) {
-        Sum& sum = sums_[slots_[at] - 1];
-        if (sum.hash == hash && sum.key.length == length && equalTo(text_.data() + sum.key.at, pieces, n)) {
-            sum.quantity += row.quantity;
-            ++sum.count;
-            return;
-        }
+    const long found = slots_.find(
+        hash, sums_.size(),
+        [&](std::size_t i) {
+            const Sum& sum = sums_[i];
+            return sum.hash == hash && sum.key.length == length && equalTo(text_.data() + sum.key.at, pieces, n);
+        },
+        [&](std::size_t i) { return sums_[i].hash; });
+    if (found >= 0) {
+        Sum& sum = sums_[std::size_t(found)];
+        sum.quantity += row.quantity;
+        ++sum.count;
+        return;
     }
 
     Sum sum;
@@ -95,21 +96,8 @@ void WorkQtySums::add(const WorkQtyRecord& row, const CivilEntityRecord& element
     sum.element = &element;
     sum.count = 1;
     sum.quantity = row.quantity;
+    slots_.add(sums_.size());
     sums_.push_back(sum);
-    slots_[at] = std::uint32_t(sums_.size());
-}
-
-void WorkQtySums::grow()
-{
-    std::vector<std::uint32_t> slots(slots_.empty() ? 1024 : 2 * slots_.size(), 0);
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = 0; i < sums_.size(); ++i) {
-        std::size_t at = sums_[i].hash & mask;
-        while (slots[at] != 0)
-            at = (at + 1) & mask;
-        slots[at] = std::uint32_t(i + 1);
-    }
-    slots_.swap(slots);
 }
 
 QString WorkQtySums::textOf(const Span& span) const

@@ -1,6 +1,7 @@
 #ifndef QTX_WORK_QTY_SUMS_H
 #define QTX_WORK_QTY_SUMS_H
 
+#include "SlotIndex.h"
 #include "WorkQtyGroup.h"
 
 #include <QString>
@@ -13,8 +14,8 @@ class WorkQtyRecord;
 
 // The rows of one work-quantity table summed per key text (description, "=", code, as two
 // arg substitutions make it) over the whole project, while the table is read. The texts
-// live in one buffer and the sums in one table of slots, so summing allocates nothing once
-// they have room: it runs on a thread beside the other tables' sums.
+// live in one buffer and the sums in one table of slots (SlotIndex), so summing allocates
+// nothing once they have room: it runs on a thread beside the other tables' sums.
 class WorkQtySums {
 public:
     // Adds row, whose element is element: to the sum of its key, or as a new one.
@@ -38,12 +39,11 @@ private:
     };
 
     QString textOf(const Span& span) const;
-    void grow();
 
     std::vector<char16_t> text_;
     std::vector<Sum> sums_;
-    std::vector<std::uint32_t> slots_; // sum number + 1, or 0; a power of two, at most half used
-    QString patternKey_;               // the key of a row whose description holds a place marker
+    SlotIndex slots_;
+    QString patternKey_; // the key of a row whose description holds a place marker
 };
 
 #endif
