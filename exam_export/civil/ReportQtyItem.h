@@ -6,6 +6,7 @@
 #include <QString>
 
 class CompactJsonWriter;
+class MemberRuns;
 
 // The summed report quantity of one element and quantity code, placed on the
 // element's floor.
@@ -19,7 +20,10 @@ struct ReportQtyItem {
     // The item's object, members in the order Qt keeps them: "EntTypeID", "EntTypeName",
     // "FloorID", "FloorName", "QtyCode", "RegionID", "RegionName", "dQuantity",
     // "nEdoCount", "sUnit".
-    void writeJson(CompactJsonWriter& out) const;
+    // Runs of members come from runs when the item before wrote them alike.
+    void writeJson(CompactJsonWriter& out, MemberRuns& runs) const;
+    // Its texts are kept once for many items (names, codes, units): nothing to ask for.
+    void prefetch() const {}
 };
 
 #endif

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QLatin1String>
 #include <QString>
+#include <cstring>
 
 // Writes JSON straight into one UTF-8 buffer, byte for byte as Qt 5's document writer
 // writes it in compact form, without building QJsonObject trees first: quantity answers
@@ -37,12 +38,52 @@ public:
 
     // The name of the next member; plain ASCII names without characters to escape.
     void key(QLatin1String name);
+    // The same for a name the program spells out: its bytes are copied in one go.
+    template <int N>
+    void key(const char (&name)[N])
+    {
+        separate();
+        char* out = room(N + 2);
+        *out++ = '"';
+        std::memcpy(out, name, N - 1);
+        out += N - 1;
+        *out++ = '"';
+        *out++ = ':';
+        commit(out);
+        needComma_ = false;
+    }
     // Any name, escaped as a text value is.
     void key(const QString& name);
 
     void value(const QString& text);
     void value(int number);
     void value(double number);
+
+    // Where the next byte goes: what lies between two positions is one piece of the answer.
+    int position() const { return size_; }
+    // Writes the bytes from `from` to `to` once more, next: members or elements that were
+    // written after what they now follow (a separator included as it was then), after
+    // which a separator comes.
+    void repeat(int from, int to)
+    {
+        const int n = to - from;
+        char* out = room(n);
+        std::memcpy(out, buffer_ + from, static_cast<std::size_t>(n));
+        commit(out + n);
+        needComma_ = true;
+    }
+
+    // Asks the processor to fetch a text that is to be written soon: texts of their own lie
+    // anywhere in the heap, and waiting for each one when it is written costs more than
+    // writing it.
+    static void prefetch(const QString& text)
+    {
+#if defined(__GNUC__)
+        __builtin_prefetch(const_cast<QString&>(text).data_ptr());
+#else
+        (void)text;
+#endif
+    }
 
     // The UTF-8 text written so far; the writer is empty afterwards. With a scratch, the text
     // shares the scratch's buffer until one of them changes.
@@ -57,7 +98,10 @@ private:
             grow(n);
         return buffer_ + size_;
     }
-    void commit(const char* end) { size_ = static_cast<int>(end - buffer_); }
+    void commit(const char* end)
+    {
+        size_ = static_cast<int>(end - buffer_);
+    }
     void grow(int n);
     // The comma before a member or an element, unless it is its container's first.
     void separate()

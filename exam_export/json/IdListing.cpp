@@ -17,6 +17,9 @@ void IdListing::write(CompactJsonWriter& out)
     out.reserve(2 + static_cast<int>(members_.size()) * 32);
     out.beginObject();
     for (std::size_t i = 0; i < members_.size(); ++i) {
+        // The names lie anywhere in the heap: asked for a few members ahead.
+        if (i + 4 < members_.size())
+            CompactJsonWriter::prefetch(*members_[i + 4].name);
         const Member& m = members_[i];
         if (i + 1 < members_.size() && members_[i + 1].key == m.key)
             continue;

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 class CompactJsonWriter;
+class MemberRuns;
 
 // The summed bars of one floor, bar level and diameter id. The key joins and orders a
 // floor's summaries; diameter and place (names included) are those of the first bar summed
@@ -22,7 +23,10 @@ struct BarSummary {
 
     // The eight members a floor's summary item has in the rebar quantities, in the
     // order Qt keeps them.
-    void writeJson(CompactJsonWriter& out) const;
+    // Runs of members come from runs when the item before wrote them alike.
+    void writeJson(CompactJsonWriter& out, MemberRuns& runs) const;
+    // Its texts are kept once for many summaries (names): nothing to ask for.
+    void prefetch() const {}
 };
 
 #endif

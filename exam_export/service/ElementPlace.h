@@ -1,6 +1,8 @@
 #ifndef QTX_ELEMENT_PLACE_H
 #define QTX_ELEMENT_PLACE_H
 
+#include "MemberRuns.h"
+
 #include <QString>
 
 // Where an element stands in its service's hierarchy: entity type, region and floor, each
@@ -13,6 +15,17 @@ struct ElementPlace {
     QString entTypeName;
     QString regionName;
     QString floorName;
+
+    // Writes the run of members write() makes of the place, or copies it from the item
+    // before when that had the same place.
+    template <typename Write>
+    void writeRun(CompactJsonWriter& out, MemberRuns& runs, int run, Write&& write) const
+    {
+        runs.write(out, run,
+                   {MemberRuns::of(entTypeId), MemberRuns::of(regionId), MemberRuns::of(floorId),
+                    MemberRuns::of(entTypeName), MemberRuns::of(regionName), MemberRuns::of(floorName)},
+                   write);
+    }
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "IdListing.h"
 #include "JsonScratch.h"
 #include "KdbConnection.h"
+#include "MemberRuns.h"
 
 #include <QByteArray>
 #include <QString>
@@ -60,18 +61,24 @@ protected:
     FloorNode* findFloor(int entTypeId, int regionId, int floorId);
 
     // {"value":[...]} for one floor's quantity items, each writing its own object
-    // (writeJson) straight into the answer's text.
+    // (writeJson) straight into the answer's text, the texts of the items a few places
+    // ahead asked for meanwhile (prefetch).
     template <typename Items>
     QByteArray quantitiesText(const Items& items) const
     {
+        constexpr std::size_t kAhead = 4;
         CompactJsonWriter out(answer_);
         // About what an item takes, so that a floor's answer is rarely copied to grow.
         out.reserve(16 + static_cast<int>(items.size()) * 320);
         out.beginObject();
-        out.key(QLatin1String("value"));
+        out.key("value");
         out.beginArray();
-        for (const auto& item : items)
-            item.writeJson(out);
+        MemberRuns runs;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kAhead < items.size())
+                items[i + kAhead].prefetch();
+            items[i].writeJson(out, runs);
+        }
         out.endArray();
         out.endObject();
         return out.take();

@@ -1,6 +1,7 @@
 // The civil quantity items written with the compact writer against Qt's own objects: the
 // members of every item must come out as QJsonDocument would write them.
 #include "CompactJsonWriter.h"
+#include "MemberRuns.h"
 #include "QtJsonText.h"
 #include "ReportQtyItem.h"
 #include "WorkQtyGroup.h"
@@ -51,8 +52,9 @@ QByteArray writtenAnswer(const std::vector<Item>& items)
     w.beginObject();
     w.key(QLatin1String("value"));
     w.beginArray();
+    MemberRuns runs;
     for (const Item& item : items)
-        item.writeJson(w);
+        item.writeJson(w, runs);
     w.endArray();
     w.endObject();
     return w.take();
@@ -131,6 +133,66 @@ TEST(CompactJsonWriterTest, RandomReportItemsMatchQtObjects)
         SCOPED_TRACE(answer);
         expectSame(qtText(QJsonObject{{QStringLiteral("value"), expected}}), writtenAnswer(items));
     }
+}
+
+// Items of one floor mostly share their element's place: the place members of an item are
+// then copied from the item before. Runs of one place, a place of equal texts that are not
+// the same copies, and places that differ in one number or one name must all come out as Qt
+// writes them.
+TEST(CompactJsonWriterTest, ItemsSharingTheirPlaceMatchQtObjects)
+{
+    ElementPlace wall{1, 2, 3, QStringLiteral("Wall"), QStringLiteral("North"), QStringLiteral("1F")};
+    ElementPlace wallCopy{1, 2, 3, QString::fromUtf8("Wall"), QString::fromUtf8("North"), QString::fromUtf8("1F")};
+    ElementPlace otherFloor = wall;
+    otherFloor.floorId = 4;
+    ElementPlace otherName = wall;
+    otherName.regionName = QStringLiteral("South");
+    const ElementPlace* places[] = {&wall, &wall, &wall, &wallCopy, &wall, &otherFloor, &otherFloor, &otherName, &wall};
+
+    std::vector<ReportQtyItem> items;
+    std::vector<WorkQtyGroup> groups;
+    QJsonArray expectedItems, expectedGroups;
+    int n = 0;
+    for (const ElementPlace* p : places) {
+        ReportQtyItem r;
+        r.place = *p;
+        r.qtyCode = QStringLiteral("TJ");
+        r.quantity = 0.5 * ++n;
+        r.unit = QStringLiteral("m3");
+        items.push_back(r);
+        expectedItems.append(QJsonObject{{QStringLiteral("EntTypeID"), p->entTypeId},
+                                         {QStringLiteral("EntTypeName"), p->entTypeName},
+                                         {QStringLiteral("FloorID"), p->floorId},
+                                         {QStringLiteral("FloorName"), p->floorName},
+                                         {QStringLiteral("QtyCode"), r.qtyCode},
+                                         {QStringLiteral("RegionID"), p->regionId},
+                                         {QStringLiteral("RegionName"), p->regionName},
+                                         {QStringLiteral("dQuantity"), r.quantity},
+                                         {QStringLiteral("nEdoCount"), 1},
+                                         {QStringLiteral("sUnit"), r.unit}});
+        WorkQtyGroup g;
+        g.elementId = n;
+        g.place = *p;
+        g.elementName = QStringLiteral("E%1").arg(n);
+        g.code = QStringLiteral("C");
+        g.description = QStringLiteral("D");
+        g.quantity = n;
+        groups.push_back(g);
+        expectedGroups.append(QJsonObject{{QStringLiteral("Code"), g.code},
+                                          {QStringLiteral("Description"), g.description},
+                                          {QStringLiteral("ElementID"), g.elementId},
+                                          {QStringLiteral("ElementName"), g.elementName},
+                                          {QStringLiteral("ElementTypeID"), p->entTypeId},
+                                          {QStringLiteral("EntTypeName"), p->entTypeName},
+                                          {QStringLiteral("FloorID"), p->floorId},
+                                          {QStringLiteral("FloorName"), p->floorName},
+                                          {QStringLiteral("RegionID"), p->regionId},
+                                          {QStringLiteral("RegionName"), p->regionName},
+                                          {QStringLiteral("dQuantity"), g.quantity},
+                                          {QStringLiteral("nEdoCount"), 1}});
+    }
+    expectSame(qtText(QJsonObject{{QStringLiteral("value"), expectedItems}}), writtenAnswer(items));
+    expectSame(qtText(QJsonObject{{QStringLiteral("value"), expectedGroups}}), writtenAnswer(groups));
 }
 
 TEST(CompactJsonWriterTest, LargeAnswerGrowsWithoutLosingText)
