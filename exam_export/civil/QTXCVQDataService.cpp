@@ -180,26 +180,26 @@ const CivilEntityRecord* QTXCVQDataService::element(int elementId) const
     return found ? *found : nullptr;
 }
 
-QByteArray QTXCVQDataService::getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const
+JsonAnswer QTXCVQDataService::getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const
 {
     const CivilFloor* floor = floorAt(entTypeId, regionId, floorId);
     if (!floor)
-        return QByteArray();
+        return JsonAnswer();
     return quantitiesText(floor->bqGroups);
 }
 
-QByteArray QTXCVQDataService::getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const
+JsonAnswer QTXCVQDataService::getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const
 {
     const CivilFloor* floor = floorAt(entTypeId, regionId, floorId);
     if (!floor)
-        return QByteArray();
+        return JsonAnswer();
     return quantitiesText(floor->normGroups);
 }
 
-QByteArray QTXCVQDataService::getCVQReportQty(int entTypeId, int regionId, int floorId) const
+JsonAnswer QTXCVQDataService::getCVQReportQty(int entTypeId, int regionId, int floorId) const
 {
     const CivilFloor* floor = floorAt(entTypeId, regionId, floorId);
     if (!floor)
-        return QByteArray();
+        return JsonAnswer();
     return quantitiesText(floor->reportItems);
 }

@@ -24,9 +24,9 @@ public:
     QTXCVQDataService(const QString& databasePath, const QString& version, int& status);
     ~QTXCVQDataService() override;
 
-    QByteArray getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const;
-    QByteArray getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const;
-    QByteArray getCVQReportQty(int entTypeId, int regionId, int floorId) const;
+    JsonAnswer getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const;
+    JsonAnswer getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const;
+    JsonAnswer getCVQReportQty(int entTypeId, int regionId, int floorId) const;
 
     // The element with this id (the last one read when ids repeat), or null.
     const CivilEntityRecord* element(int elementId) const;

@@ -1,9 +1,11 @@
 #include "WorkQtySums.h"
 
 #include "CivilEntityRecord.h"
+#include "CivilFloor.h"
 #include "WorkQtyRecord.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -115,19 +117,27 @@ std::vector<WorkQtyGroup> WorkQtySums::groups() const
         const Span& y = sums_[b].key;
         return std::lexicographical_compare(text + x.at, text + x.at + x.length, text + y.at, text + y.at + y.length);
     });
-    std::vector<WorkQtyGroup> groups;
-    groups.reserve(order.size());
-    for (std::size_t i : order) {
-        const Sum& sum = sums_[i];
-        WorkQtyGroup group;
-        group.elementId = sum.element->elementId;
-        group.place = sum.element->place;
-        group.elementName = sum.element->elementName;
-        group.code = textOf(sum.code);
-        group.description = textOf(sum.description);
-        group.count = sum.count;
-        group.quantity = sum.quantity;
-        groups.push_back(std::move(group));
+    std::vector<WorkQtyGroup> groups(order.size());
+    for (std::size_t g = 0; g < order.size(); ++g) {
+        const Sum& sum = sums_[order[g]];
+        groups[g].elementId = sum.element->elementId;
+        groups[g].place = sum.element->place;
+        groups[g].count = sum.count;
+        groups[g].quantity = sum.quantity;
+    }
+    // The texts are made floor by floor, so that the texts one answer writes lie together
+    // in memory instead of all over the heap (the element's name too, a copy of its own).
+    std::vector<std::size_t> made(order.size());
+    std::iota(made.begin(), made.end(), std::size_t(0));
+    std::stable_sort(made.begin(), made.end(), [&](std::size_t a, std::size_t b) {
+        return std::less<const void*>()(sums_[order[a]].element->floor, sums_[order[b]].element->floor);
+    });
+    for (std::size_t g : made) {
+        const Sum& sum = sums_[order[g]];
+        const QString& name = sum.element->elementName;
+        groups[g].elementName = QString(name.constData(), name.size());
+        groups[g].code = textOf(sum.code);
+        groups[g].description = textOf(sum.description);
     }
     return groups;
 }

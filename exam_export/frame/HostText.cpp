@@ -1,5 +1,7 @@
 #include "HostText.h"
 
+#include "AnswerBlocks.h"
+
 #include <QTextCodec>
 #include <atomic>
 #include <cstdint>
@@ -8,44 +10,11 @@
 
 namespace {
 
-// Plain heap memory rather than a Qt object: it must outlive every static and every
-// library of the process, and nobody ever frees it. Since nothing is ever freed, texts are
-// laid one after the other into large blocks instead of a heap block each: a walk over a
-// large project asks for tens of thousands of texts, and a heap that searches its blocks on
-// every allocation (as Wine's does) slows down with each one it holds.
-const char* handOut(const char* bytes, int size)
+const char* handOut(const QByteArray& bytes)
 {
-    constexpr std::size_t kBlock = std::size_t(1) << 20;
-    static std::mutex lock;
-    static char* next = nullptr;
-    static std::size_t left = 0;
-
-    const std::size_t need = static_cast<std::size_t>(size) + 1;
-    char* out = nullptr;
-    if (need > kBlock / 8) {
-        out = new char[need];
-    } else {
-        const std::lock_guard<std::mutex> alone(lock);
-        if (need > left) {
-            // The rest of the last block is left unused.
-            next = new char[kBlock];
-            left = kBlock;
-        }
-        out = next;
-        next += need;
-        left -= need;
-    }
-    std::memcpy(out, bytes, static_cast<std::size_t>(size));
-    out[size] = '\0';
-    return out;
-}
-
-bool isAscii(const QByteArray& bytes)
-{
-    unsigned char any = 0;
-    for (const char c : bytes)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
+    AnswerBlocks& blocks = AnswerBlocks::instance();
+    const std::lock_guard<std::mutex> held(blocks.lock());
+    return blocks.copy(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 // True when codec writes every ASCII character as its own byte, as every code page a
@@ -69,17 +38,23 @@ bool writesAsciiAsItIs(QTextCodec* codec)
 
 const char* toHostText(const QString& text)
 {
-    const QByteArray local = text.toLocal8Bit();
-    return handOut(local.constData(), local.size());
+    return handOut(text.toLocal8Bit());
 }
 
-const char* toHostText(const QByteArray& utf8)
+const char* toHostText(const JsonAnswer& answer)
 {
+    if (!answer.text)
+        return handOut(QByteArray());
     QTextCodec* codec = QTextCodec::codecForLocale();
     const int kUtf8 = 106; // the IANA number of UTF-8
-    if (codec && (codec->mibEnum() == kUtf8 || (isAscii(utf8) && writesAsciiAsItIs(codec))))
-        return handOut(utf8.constData(), utf8.size());
-    return toHostText(QString::fromUtf8(utf8));
+    if (codec && (codec->mibEnum() == kUtf8 || (answer.ascii && writesAsciiAsItIs(codec))))
+        return answer.text;
+    const QByteArray local = QString::fromUtf8(answer.text, answer.size).toLocal8Bit();
+    AnswerBlocks& blocks = AnswerBlocks::instance();
+    const std::lock_guard<std::mutex> held(blocks.lock());
+    // The UTF-8 answer was laid last: its room goes to the converted one.
+    blocks.giveBack(answer.text, static_cast<std::size_t>(answer.size) + 1);
+    return blocks.copy(local.constData(), static_cast<std::size_t>(local.size()));
 }
 
 QString fromHostText(const char* text)

@@ -77,62 +77,62 @@ QTX_API void QTX_CALL unload(void)
 
 QTX_API const char* QTX_CALL getCVQALLEntType(void)
 {
-    return answer([] { return civil() ? civil()->entTypeListing() : QByteArray(); });
+    return answer([] { return civil() ? civil()->entTypeListing() : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQALLRegion(int entTypeId)
 {
-    return answer([=] { return civil() ? civil()->regionListing(entTypeId) : QByteArray(); });
+    return answer([=] { return civil() ? civil()->regionListing(entTypeId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQAllFloor(int entTypeId, int regionId)
 {
-    return answer([=] { return civil() ? civil()->floorListing(entTypeId, regionId) : QByteArray(); });
+    return answer([=] { return civil() ? civil()->floorListing(entTypeId, regionId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQAllEnt(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return civil() ? civil()->elementListing(entTypeId, regionId, floorId) : QByteArray(); });
+    return answer([=] { return civil() ? civil()->elementListing(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQBQWorkQty(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return civil() ? civil()->getCVQBQWorkQty(entTypeId, regionId, floorId) : QByteArray(); });
+    return answer([=] { return civil() ? civil()->getCVQBQWorkQty(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQNormWorkQty(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return civil() ? civil()->getCVQNormWorkQty(entTypeId, regionId, floorId) : QByteArray(); });
+    return answer([=] { return civil() ? civil()->getCVQNormWorkQty(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQReportQty(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return civil() ? civil()->getCVQReportQty(entTypeId, regionId, floorId) : QByteArray(); });
+    return answer([=] { return civil() ? civil()->getCVQReportQty(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQALLEntType(void)
 {
-    return answer([] { return rebar() ? rebar()->entTypeListing() : QByteArray(); });
+    return answer([] { return rebar() ? rebar()->entTypeListing() : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQALLRegion(int entTypeId)
 {
-    return answer([=] { return rebar() ? rebar()->regionListing(entTypeId) : QByteArray(); });
+    return answer([=] { return rebar() ? rebar()->regionListing(entTypeId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQAllFloor(int entTypeId, int regionId)
 {
-    return answer([=] { return rebar() ? rebar()->floorListing(entTypeId, regionId) : QByteArray(); });
+    return answer([=] { return rebar() ? rebar()->floorListing(entTypeId, regionId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQAllEnt(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return rebar() ? rebar()->elementListing(entTypeId, regionId, floorId) : QByteArray(); });
+    return answer([=] { return rebar() ? rebar()->elementListing(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQExportQty(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return rebar() ? rebar()->getRBQExportQty(entTypeId, regionId, floorId) : QByteArray(); });
+    return answer([=] { return rebar() ? rebar()->getRBQExportQty(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getVersionRegionFloorInfo(void)

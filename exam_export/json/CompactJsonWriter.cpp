@@ -31,17 +31,11 @@ bool isLowSurrogate(char16_t c)
 }
 } // namespace
 
-CompactJsonWriter::CompactJsonWriter(JsonScratch& scratch) : scratch_(&scratch), text_(&scratch.buffer_)
+CompactJsonWriter::CompactJsonWriter(JsonScratch& scratch)
+    : scratch_(&scratch), blocks_(&AnswerBlocks::instance()), held_(blocks_->lock())
 {
-    QByteArray& buffer = scratch.buffer_;
-    // An earlier answer that still holds the buffer keeps it; this one starts afresh.
-    if (!buffer.isDetached())
-        buffer = QByteArray();
-    if (buffer.capacity() > 0) {
-        buffer.resize(buffer.capacity());
-        buffer_ = buffer.data();
-        capacity_ = buffer.size();
-    }
+    buffer_ = blocks_->room(256);
+    capacity_ = static_cast<int>(blocks_->roomLeft());
 }
 
 void CompactJsonWriter::reserve(int bytes)
@@ -52,22 +46,44 @@ void CompactJsonWriter::reserve(int bytes)
 
 void CompactJsonWriter::grow(int n)
 {
+    if (blocks_) {
+        // What is written so far moves along when the block is full.
+        buffer_ = blocks_->room(static_cast<std::size_t>(n), buffer_, static_cast<std::size_t>(size_)) - size_;
+        capacity_ = static_cast<int>(blocks_->roomLeft());
+        return;
+    }
     const int wanted = std::max({size_ + n, capacity_ * 2, 256});
-    text_->resize(wanted);
-    buffer_ = text_->data();
+    own_.resize(wanted);
+    buffer_ = own_.data();
     capacity_ = wanted;
 }
 
 QByteArray CompactJsonWriter::take()
 {
-    text_->resize(size_);
-    QByteArray out = text_ == &own_ ? std::move(own_) : *text_;
+    own_.resize(size_);
+    QByteArray out = std::move(own_);
     own_ = QByteArray();
-    text_ = &own_;
     buffer_ = nullptr;
     size_ = capacity_ = 0;
     needComma_ = false;
+    nonAscii_ = false;
     return out;
+}
+
+JsonAnswer CompactJsonWriter::takeAnswer()
+{
+    *room(1) = '\0';
+    JsonAnswer answer;
+    answer.text = buffer_;
+    answer.size = size_;
+    answer.ascii = !nonAscii_;
+    blocks_->lay(static_cast<std::size_t>(size_) + 1);
+    held_.unlock();
+    buffer_ = nullptr;
+    size_ = capacity_ = 0;
+    needComma_ = false;
+    nonAscii_ = false;
+    return answer;
 }
 
 void CompactJsonWriter::beginObject()
@@ -188,14 +204,17 @@ void CompactJsonWriter::putString(const QString& s)
             default: out = putUnicodeEscape(out, c); // other control characters
             }
         } else if (c < 0x800) {
+            nonAscii_ = true;
             *out++ = static_cast<char>(0xC0 | (c >> 6));
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (!isHighSurrogate(c) && !isLowSurrogate(c)) {
+            nonAscii_ = true;
             *out++ = static_cast<char>(0xE0 | (c >> 12));
             *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
             *out++ = static_cast<char>(0x80 | (c & 0x3F));
         } else if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(in[i + 1])) {
             // A whole pair is one character beyond the BMP.
+            nonAscii_ = true;
             const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(in[++i]) - 0xDC00);
             *out++ = static_cast<char>(0xF0 | (u >> 18));
             *out++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));

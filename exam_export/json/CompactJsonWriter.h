@@ -1,6 +1,8 @@
 #ifndef QTX_COMPACT_JSON_WRITER_H
 #define QTX_COMPACT_JSON_WRITER_H
 
+#include "AnswerBlocks.h"
+#include "JsonAnswer.h"
 #include "JsonScratch.h"
 
 #include <QByteArray>
@@ -21,9 +23,8 @@
 class CompactJsonWriter {
 public:
     CompactJsonWriter() = default;
-    // Writes into the scratch's buffer and leaves its room there for the next writer, and
-    // keeps the texts of reals there: a caller that writes answer after answer needs no new
-    // buffer for each (and frees no heap block after each).
+    // Writes an answer for good, straight where the host will read it (AnswerBlocks, held
+    // while the writer lives), and keeps the texts of reals in the scratch.
     explicit CompactJsonWriter(JsonScratch& scratch);
     CompactJsonWriter(const CompactJsonWriter&) = delete;
     CompactJsonWriter& operator=(const CompactJsonWriter&) = delete;
@@ -85,9 +86,10 @@ public:
 #endif
     }
 
-    // The UTF-8 text written so far; the writer is empty afterwards. With a scratch, the text
-    // shares the scratch's buffer until one of them changes.
+    // The UTF-8 text written so far, of a writer without a scratch; it is empty afterwards.
     QByteArray take();
+    // The answer written so far, of a writer with a scratch, laid for good.
+    JsonAnswer takeAnswer();
 
 private:
     // Room for n more bytes at the end; returns where they go. What is written there
@@ -116,9 +118,11 @@ private:
     char* formatDouble(double number, char* out);
 
     JsonScratch* scratch_ = nullptr;
-    QByteArray own_;
-    QByteArray* text_ = &own_; // sized to its capacity; the first size_ bytes are written
+    AnswerBlocks* blocks_ = nullptr; // with a scratch: where the answer is written
+    std::unique_lock<std::mutex> held_;
+    QByteArray own_; // without one: sized to its capacity; the first size_ bytes are written
     char* buffer_ = nullptr;
+    bool nonAscii_ = false;
     int size_ = 0;
     int capacity_ = 0;
     bool needComma_ = false; // a member or element came last, not an opening or a key

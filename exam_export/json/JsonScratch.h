@@ -1,14 +1,12 @@
 #ifndef QTX_JSON_SCRATCH_H
 #define QTX_JSON_SCRATCH_H
 
-#include <QByteArray>
 #include <cstdint>
 #include <vector>
 
-// What a writer of answer after answer keeps from one answer to the next: the room of its
-// buffer (no heap block allocated and freed for every answer), and the texts of the reals
-// written lately (finding the shortest digits that read back is dear in a 32-bit build, and
-// quantities repeat). One writer at a time.
+// What a writer of answer after answer keeps from one answer to the next: the texts of the
+// reals written lately (finding the shortest digits that read back is dear in a 32-bit build,
+// and quantities repeat). One writer at a time.
 class JsonScratch {
 public:
     JsonScratch() : reals_(kReals) {}
@@ -24,7 +22,6 @@ private:
     };
     Real& realFor(std::uint64_t bits) { return reals_[std::size_t((bits * 0x9E3779B97F4A7C15ull) >> 54)]; }
 
-    QByteArray buffer_;
     std::vector<Real> reals_;
 };
 

@@ -152,10 +152,10 @@ void QTXRBQDataService::floorElements(const FloorNode& floor, IdListing& listing
         listing.add(element->listingKey, element->listingName);
 }
 
-QByteArray QTXRBQDataService::getRBQExportQty(int entTypeId, int regionId, int floorId) const
+JsonAnswer QTXRBQDataService::getRBQExportQty(int entTypeId, int regionId, int floorId) const
 {
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
-        return QByteArray();
+        return JsonAnswer();
     return quantitiesText(static_cast<const RebarFloor*>(floor)->barSummaries);
 }

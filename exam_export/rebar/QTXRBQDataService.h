@@ -35,7 +35,7 @@ public:
 
     // The floor's bar summaries as {"value":[...]}, in key order; the empty text when the
     // type, region or floor is missing.
-    QByteArray getRBQExportQty(int entTypeId, int regionId, int floorId) const;
+    JsonAnswer getRBQExportQty(int entTypeId, int regionId, int floorId) const;
 
 protected:
     void loadEntities() override;

@@ -63,48 +63,48 @@ FloorNode* QTXExportDataService::findFloor(int entTypeId, int regionId, int floo
         static_cast<const QTXExportDataService*>(this)->findFloor(entTypeId, regionId, floorId));
 }
 
-QByteArray QTXExportDataService::listingText() const
+JsonAnswer QTXExportDataService::listingText() const
 {
     CompactJsonWriter out(answer_);
     listing_.write(out);
-    return out.take();
+    return out.takeAnswer();
 }
 
-QByteArray QTXExportDataService::entTypeListing() const
+JsonAnswer QTXExportDataService::entTypeListing() const
 {
     for (const auto& type : types_)
         listing_.add(type.first, type.second->name);
     return listingText();
 }
 
-QByteArray QTXExportDataService::regionListing(int entTypeId) const
+JsonAnswer QTXExportDataService::regionListing(int entTypeId) const
 {
     const auto type = types_.find(entTypeId);
     if (type == types_.end())
-        return QByteArray();
+        return JsonAnswer();
     for (const auto& region : type->second->regions)
         listing_.add(region.first, region.second->name);
     return listingText();
 }
 
-QByteArray QTXExportDataService::floorListing(int entTypeId, int regionId) const
+JsonAnswer QTXExportDataService::floorListing(int entTypeId, int regionId) const
 {
     const auto type = types_.find(entTypeId);
     if (type == types_.end())
-        return QByteArray();
+        return JsonAnswer();
     const auto region = type->second->regions.find(regionId);
     if (region == type->second->regions.end())
-        return QByteArray();
+        return JsonAnswer();
     for (const auto& floor : region->second->floors)
         listing_.add(floor.first, floor.second->name);
     return listingText();
 }
 
-QByteArray QTXExportDataService::elementListing(int entTypeId, int regionId, int floorId) const
+JsonAnswer QTXExportDataService::elementListing(int entTypeId, int regionId, int floorId) const
 {
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
-        return QByteArray();
+        return JsonAnswer();
     floorElements(*floor, listing_);
     return listingText();
 }

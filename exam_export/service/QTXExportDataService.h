@@ -5,11 +5,11 @@
 #include "ElementPlace.h"
 #include "EntTypeNode.h"
 #include "IdListing.h"
+#include "JsonAnswer.h"
 #include "JsonScratch.h"
 #include "KdbConnection.h"
 #include "MemberRuns.h"
 
-#include <QByteArray>
 #include <QString>
 #include <map>
 #include <memory>
@@ -29,12 +29,12 @@ public:
 
     // Listings: JSON objects of id (decimal) to name, in UTF-8 as every answer of the
     // services. A type, region or floor that the hierarchy does not hold gives the empty text.
-    // Answers are written into one buffer of the service, so they are asked for one at a time
-    // (as every export runs alone), and the answer shares it until the next.
-    QByteArray entTypeListing() const;
-    QByteArray regionListing(int entTypeId) const;
-    QByteArray floorListing(int entTypeId, int regionId) const;
-    QByteArray elementListing(int entTypeId, int regionId, int floorId) const;
+    // Answers are written for good, straight where the host reads them (AnswerBlocks); they
+    // are asked for one at a time, as every export runs alone.
+    JsonAnswer entTypeListing() const;
+    JsonAnswer regionListing(int entTypeId) const;
+    JsonAnswer floorListing(int entTypeId, int regionId) const;
+    JsonAnswer elementListing(int entTypeId, int regionId, int floorId) const;
 
     const QString& databasePath() const { return databasePath_; }
     const QString& version() const { return version_; }
@@ -64,7 +64,7 @@ protected:
     // (writeJson) straight into the answer's text, the texts of the items a few places
     // ahead asked for meanwhile (prefetch).
     template <typename Items>
-    QByteArray quantitiesText(const Items& items) const
+    JsonAnswer quantitiesText(const Items& items) const
     {
         constexpr std::size_t kAhead = 4;
         CompactJsonWriter out(answer_);
@@ -81,16 +81,14 @@ protected:
         }
         out.endArray();
         out.endObject();
-        return out.take();
+        return out.takeAnswer();
     }
 
 private:
     // The listing gathered in listing_, written into the answer buffer.
-    QByteArray listingText() const;
+    JsonAnswer listingText() const;
 
-    // Kept from answer to answer: a fresh buffer for every answer would leave the heap full
-    // of freed holes beside the answers the host keeps (Wine's heap then searches through
-    // them on every allocation), and reals come back from floor to floor.
+    // Kept from answer to answer: reals come back from floor to floor.
     mutable JsonScratch answer_;
     mutable IdListing listing_;
     QString databasePath_;

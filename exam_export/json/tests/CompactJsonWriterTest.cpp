@@ -189,22 +189,23 @@ TEST(CompactJsonWriterTest, SeededSweepOfDoublesMatchesQt)
     }
 }
 
-// Answer after answer through one scratch: the buffer is written again while an earlier
-// answer may still share it, and reals come from the texts kept for them, also when two
-// reals meet in the same place of the scratch.
+// Answer after answer through one scratch, each laid for good where the host reads it: an
+// answer that outgrows the room left moves on to a new block, earlier answers stay as they
+// were, reals come from the texts kept for them (also when two meet in the same place of the
+// scratch), and an answer says whether it is plain ASCII.
 TEST(CompactJsonWriterTest, AnswersThroughOneScratchMatchQt)
 {
     JsonScratch scratch;
     std::mt19937_64 rng(5);
-    std::vector<std::pair<QByteArray, QByteArray>> kept; // written, expected
+    std::vector<std::pair<JsonAnswer, QByteArray>> kept; // written, expected
     for (int answer = 0; answer < 400; ++answer) {
         CompactJsonWriter w(scratch);
         QJsonArray expected;
         w.beginObject();
         w.key(QLatin1String("value"));
         w.beginArray();
-        // Long and short answers in turn, so the buffer grows and is reused.
-        const int n = answer % 7 == 0 ? 3000 : static_cast<int>(rng() % 20);
+        // Long and short answers in turn; one far larger than a block.
+        const int n = answer == 100 ? 120000 : answer % 7 == 0 ? 3000 : static_cast<int>(rng() % 20);
         for (int i = 0; i < n; ++i) {
             double d;
             switch (rng() % 4) {
@@ -219,16 +220,22 @@ TEST(CompactJsonWriterTest, AnswersThroughOneScratchMatchQt)
             w.value(d);
             expected.append(d);
         }
+        const bool nonAscii = answer % 3 == 0;
+        const QString name = nonAscii ? QString::fromUtf8("\xe5\xa2\x99 Wall") : QStringLiteral("Wall");
+        w.value(name);
+        expected.append(name);
         w.endArray();
         w.endObject();
-        const QByteArray written = w.take();
+        const JsonAnswer written = w.takeAnswer();
         const QByteArray qt = qtText(QJsonObject{{QStringLiteral("value"), expected}});
+        ASSERT_EQ(QByteArray(written.text, written.size), qt) << "answer " << answer;
+        EXPECT_EQ(written.text[written.size], '\0');
+        EXPECT_EQ(written.ascii, !nonAscii);
         if (answer % 5 == 0)
             kept.emplace_back(written, qt);
-        ASSERT_EQ(written, qt) << "answer " << answer;
     }
     for (const auto& k : kept)
-        EXPECT_EQ(k.first, k.second);
+        EXPECT_EQ(QByteArray(k.first.text, k.first.size), k.second);
 }
 
 TEST(CompactJsonWriterTest, ContainersAreSeparatedAsQtSeparatesThem)
