@@ -170,8 +170,13 @@ void QTXCVQDataService::floorElements(const FloorNode& floor, IdListing& listing
 {
     const auto& elements = static_cast<const CivilFloor&>(floor).civilElements;
     listing.reserve(std::size_t(elements.size()));
-    for (const CivilEntityRecord* element : elements)
+    // The elements lie anywhere in the heap: each is asked for a few elements ahead.
+    for (int i = 0; i < elements.size(); ++i) {
+        if (i + 8 < elements.size())
+            CompactJsonWriter::prefetch(elements[i + 8]);
+        const auto* element = elements[i];
         listing.add(element->elementId, element->elementName);
+    }
 }
 
 const CivilEntityRecord* QTXCVQDataService::element(int elementId) const

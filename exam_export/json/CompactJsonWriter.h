@@ -77,12 +77,14 @@ public:
     // Asks the processor to fetch a text that is to be written soon: texts of their own lie
     // anywhere in the heap, and waiting for each one when it is written costs more than
     // writing it.
-    static void prefetch(const QString& text)
+    static void prefetch(const QString& text) { prefetch(const_cast<QString&>(text).data_ptr()); }
+    // The same for whatever else is read soon: records that lie anywhere in the heap.
+    static void prefetch(const void* data)
     {
 #if defined(__GNUC__)
-        __builtin_prefetch(const_cast<QString&>(text).data_ptr());
+        __builtin_prefetch(data);
 #else
-        (void)text;
+        (void)data;
 #endif
     }
 

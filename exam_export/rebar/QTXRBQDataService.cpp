@@ -148,8 +148,13 @@ void QTXRBQDataService::floorElements(const FloorNode& floor, IdListing& listing
 {
     const auto& elements = static_cast<const RebarFloor&>(floor).rebarElements;
     listing.reserve(std::size_t(elements.size()));
-    for (const RebarEntityRecord* element : elements)
+    // The elements lie anywhere in the heap: each is asked for a few elements ahead.
+    for (int i = 0; i < elements.size(); ++i) {
+        if (i + 8 < elements.size())
+            CompactJsonWriter::prefetch(elements[i + 8]);
+        const auto* element = elements[i];
         listing.add(element->listingKey, element->listingName);
+    }
 }
 
 JsonAnswer QTXRBQDataService::getRBQExportQty(int entTypeId, int regionId, int floorId) const
