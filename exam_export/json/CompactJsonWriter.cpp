@@ -1,5 +1,7 @@
 #include "CompactJsonWriter.h"
 
+#include "ShortestDigits.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -279,16 +281,9 @@ char* CompactJsonWriter::formatDouble(double number, char* text)
     }
 
     // Shortest round-trip digits d[0].d[1..]e<exponent>.
-    char sci[32];
-    const char* sciEnd = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific).ptr;
     char digits[24];
-    int k = 0;
-    const char* p = sci;
-    for (; p < sciEnd && *p != 'e'; ++p)
-        if (*p != '.')
-            digits[k++] = *p;
     int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), sciEnd, exponent);
+    const int k = shortestDigits(magnitude, digits, exponent);
     const int pointAt = exponent + 1; // digits before the decimal point
 
     // Integral values below 2^64 are written whole; any other value in exponent form
