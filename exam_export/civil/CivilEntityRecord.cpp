@@ -3,31 +3,32 @@
 #include "OvDbArchiveImpl.h"
 #include "QTXStreamOp.h"
 #include "StreamValueSkipper.h"
+#include "TextPool.h"
 
-void CivilEntityRecord::readStream(OvDbArchiveImpl& a, bool since1178)
+void CivilEntityRecord::readStream(OvDbArchiveImpl& a, bool since1178, TextPool& names)
 {
     if (since1178) {
-        floorId = QTXStreamOp::readIntFromStream(a);
+        place.floorId = QTXStreamOp::readIntFromStream(a);
         QTXStreamOp::readBoolFromStream(a);
         elementName = QTXStreamOp::readQStringFromStream(a);
         StreamValueSkipper::skip(a, "ti");
-        floorName = QTXStreamOp::readQStringFromStream(a);
+        place.floorName = names.read(a);
         StreamValueSkipper::skip(a, "r");
-        regionId = QTXStreamOp::readIntFromStream(a);
-        regionName = QTXStreamOp::readQStringFromStream(a);
-        entTypeId = QTXStreamOp::readIntFromStream(a);
-        entTypeName = QTXStreamOp::readQStringFromStream(a);
+        place.regionId = QTXStreamOp::readIntFromStream(a);
+        place.regionName = names.read(a);
+        place.entTypeId = QTXStreamOp::readIntFromStream(a);
+        place.entTypeName = names.read(a);
         StreamValueSkipper::skip(a, "b");
     } else {
-        floorId = QTXStreamOp::readIntFromStream(a);
+        place.floorId = QTXStreamOp::readIntFromStream(a);
         elementName = QTXStreamOp::readQStringFromStream(a);
         StreamValueSkipper::skip(a, "ti");
-        floorName = QTXStreamOp::readQStringFromStream(a);
+        place.floorName = names.read(a);
         StreamValueSkipper::skip(a, "r");
-        regionId = QTXStreamOp::readIntFromStream(a);
-        regionName = QTXStreamOp::readQStringFromStream(a);
-        entTypeId = QTXStreamOp::readIntFromStream(a);
-        entTypeName = QTXStreamOp::readQStringFromStream(a);
+        place.regionId = QTXStreamOp::readIntFromStream(a);
+        place.regionName = names.read(a);
+        place.entTypeId = QTXStreamOp::readIntFromStream(a);
+        place.entTypeName = names.read(a);
         StreamValueSkipper::skip(a, "bb");
     }
     StreamValueSkipper::skip(a, "ii");

@@ -2,11 +2,15 @@
 #define QTX_CVQ_DATA_SERVICE_H
 
 #include "CivilEntityRecord.h"
+#include "CivilFloor.h"
+#include "IdMap.h"
 #include "QTXExportDataService.h"
 #include "ReportQtyRecord.h"
+#include "ReportQtySums.h"
 #include "WorkQtyRecord.h"
+#include "WorkQtySums.h"
 
-#include <QHash>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -20,35 +24,38 @@ public:
     QTXCVQDataService(const QString& databasePath, const QString& version, int& status);
     ~QTXCVQDataService() override;
 
-    QString getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const;
-    QString getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const;
-    QString getCVQReportQty(int entTypeId, int regionId, int floorId) const;
+    JsonAnswer getCVQBQWorkQty(int entTypeId, int regionId, int floorId) const;
+    JsonAnswer getCVQNormWorkQty(int entTypeId, int regionId, int floorId) const;
+    JsonAnswer getCVQReportQty(int entTypeId, int regionId, int floorId) const;
 
     // The element with this id (the last one read when ids repeat), or null.
     const CivilEntityRecord* element(int elementId) const;
 
 protected:
     void loadEntities() override;
-    QJsonObject floorElements(const FloorNode& floor) const override;
+    std::unique_ptr<FloorNode> newFloor() const override;
+    void floorElements(const FloorNode& floor, IdListing& listing) const override;
 
 private:
-    using WorkQtyList = std::vector<std::unique_ptr<WorkQtyGroup>>;
-    using ReportGroups = std::vector<ReportQtyRecord>;
-
-    // Sums one work-quantity table per description and code over the whole project; the
-    // groups in ascending key order, each to go on the floor of the element whose row
-    // came first. Reads only its own table and the element index: it runs on a thread.
-    WorkQtyList gatherWorkQtyGroups(const QString& tableName, WorkQtyRecord::Layout layout) const;
-    void placeWorkQtyGroups(WorkQtyList groups, WorkQtyList FloorNode::*list);
-    // Report rows of "ReportQty" (projects from version 1195 on) summed per element and
-    // code, in ascending key order.
-    ReportGroups gatherReportQty() const;
+    // Sums one work-quantity table per description and code over the whole project, each
+    // sum to go on the floor of the element whose row came first. Reads only its own table
+    // and the element index: it runs on a thread.
+    // The groups in ascending key order.
+    std::vector<WorkQtyGroup> sumWorkQty(const QString& tableName, WorkQtyRecord::Layout layout) const;
+    // Puts the groups on their floors' lists, in their order.
+    void placeWorkQtyGroups(std::vector<WorkQtyGroup> groups, std::vector<WorkQtyGroup> CivilFloor::*list);
+    // Report rows of "ReportQty" (projects from version 1195 on) summed per element and code.
+    ReportQtySums sumReportQty() const;
     // The same of "BQReportQty", or of "NormReportQty" when the former has none.
-    ReportGroups gatherOlderReportQty() const;
-    void placeReportGroups(const ReportGroups& groups);
+    ReportQtySums sumOlderReportQty() const;
+    // Puts the groups, in their order, on the floors of their elements.
+    void placeReportGroups(const std::vector<ReportQtySums::Group>& groups);
+    // The civil floor at a place, or null when the hierarchy does not hold it.
+    const CivilFloor* floorAt(int entTypeId, int regionId, int floorId) const;
+    CivilFloor* floorAt(const ElementPlace& place);
 
-    std::vector<std::unique_ptr<CivilEntityRecord>> elements_;
-    QHash<int, CivilEntityRecord*> index_;
+    std::deque<CivilEntityRecord> elements_; // in load order; floors and sums point into it
+    IdMap<const CivilEntityRecord*> index_;
 };
 
 #endif

@@ -1,29 +1,38 @@
 #include "ReportQtyItem.h"
 
 #include "CompactJsonWriter.h"
+#include "MemberRuns.h"
 
-void ReportQtyItem::writeJson(CompactJsonWriter& out) const
+void ReportQtyItem::writeJson(CompactJsonWriter& out, MemberRuns& runs) const
 {
     out.beginObject();
-    out.key(QLatin1String("EntTypeID"));
-    out.value(entTypeId);
-    out.key(QLatin1String("EntTypeName"));
-    out.value(entTypeName);
-    out.key(QLatin1String("FloorID"));
-    out.value(floorId);
-    out.key(QLatin1String("FloorName"));
-    out.value(floorName);
-    out.key(QLatin1String("QtyCode"));
-    out.value(qtyCode);
-    out.key(QLatin1String("RegionID"));
-    out.value(regionId);
-    out.key(QLatin1String("RegionName"));
-    out.value(regionName);
-    out.key(QLatin1String("dQuantity"));
+    place.writeRun(out, runs, 0, [&] {
+        out.key("EntTypeID");
+        out.value(place.entTypeId);
+        out.key("EntTypeName");
+        out.value(place.entTypeName);
+        out.key("FloorID");
+        out.value(place.floorId);
+        out.key("FloorName");
+        out.value(place.floorName);
+    });
+    runs.write(out, 3, {MemberRuns::of(qtyCode)}, [&] {
+        out.key("QtyCode");
+        out.value(qtyCode);
+    });
+    place.writeRun(out, runs, 1, [&] {
+        out.key("RegionID");
+        out.value(place.regionId);
+        out.key("RegionName");
+        out.value(place.regionName);
+    });
+    out.key("dQuantity");
     out.value(quantity);
-    out.key(QLatin1String("nEdoCount"));
-    out.value(count);
-    out.key(QLatin1String("sUnit"));
-    out.value(unit);
+    runs.write(out, 2, {MemberRuns::of(count), MemberRuns::of(unit)}, [&] {
+        out.key("nEdoCount");
+        out.value(count);
+        out.key("sUnit");
+        out.value(unit);
+    });
     out.endObject();
 }

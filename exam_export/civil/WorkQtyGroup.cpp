@@ -1,33 +1,36 @@
 #include "WorkQtyGroup.h"
 
 #include "CompactJsonWriter.h"
+#include "MemberRuns.h"
 
-void WorkQtyGroup::writeJson(CompactJsonWriter& out) const
+void WorkQtyGroup::writeJson(CompactJsonWriter& out, MemberRuns& runs) const
 {
     out.beginObject();
-    out.key(QLatin1String("Code"));
+    out.key("Code");
     out.value(code);
-    out.key(QLatin1String("Description"));
+    out.key("Description");
     out.value(description);
-    out.key(QLatin1String("ElementID"));
+    out.key("ElementID");
     out.value(elementId);
-    out.key(QLatin1String("ElementName"));
+    out.key("ElementName");
     out.value(elementName);
-    out.key(QLatin1String("ElementTypeID"));
-    out.value(entTypeId);
-    out.key(QLatin1String("EntTypeName"));
-    out.value(entTypeName);
-    out.key(QLatin1String("FloorID"));
-    out.value(floorId);
-    out.key(QLatin1String("FloorName"));
-    out.value(floorName);
-    out.key(QLatin1String("RegionID"));
-    out.value(regionId);
-    out.key(QLatin1String("RegionName"));
-    out.value(regionName);
-    out.key(QLatin1String("dQuantity"));
+    place.writeRun(out, runs, 0, [&] {
+        out.key("ElementTypeID");
+        out.value(place.entTypeId);
+        out.key("EntTypeName");
+        out.value(place.entTypeName);
+        out.key("FloorID");
+        out.value(place.floorId);
+        out.key("FloorName");
+        out.value(place.floorName);
+        out.key("RegionID");
+        out.value(place.regionId);
+        out.key("RegionName");
+        out.value(place.regionName);
+    });
+    out.key("dQuantity");
     out.value(quantity);
-    out.key(QLatin1String("nEdoCount"));
+    out.key("nEdoCount");
     out.value(count);
     out.endObject();
 }

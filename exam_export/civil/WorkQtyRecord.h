@@ -21,11 +21,6 @@ public:
     // Reads the row's stream (column 2). Throws std::runtime_error when it is shorter
     // than the layout or holds other types.
     void readStream(OvDbArchiveImpl& archive, Layout layout);
-
-    // The key that joins rows of one item: description, "=", code, made by two successive
-    // arg substitutions (so a place marker inside the description takes the code). Written
-    // into key, whose buffer is reused from row to row when nothing else holds it.
-    void groupKey(QString& key) const;
 };
 
 #endif

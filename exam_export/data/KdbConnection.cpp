@@ -11,7 +11,7 @@ KdbConnection::~KdbConnection()
     close();
 }
 
-bool KdbConnection::open(const QString& path)
+bool KdbConnection::open(const QString& path, Log log, QString* why)
 {
     if (!database_) {
         if (!cache_)
@@ -21,9 +21,11 @@ bool KdbConnection::open(const QString& path)
     }
     // The log lies beside the database. Without a database path there is nowhere for it:
     // ".log" alone would land in the host's working folder.
-    const QString logPath = path.isEmpty() ? QString() : path + QStringLiteral(".log");
+    const QString logPath = path.isEmpty() || log == Log::None ? QString() : path + QStringLiteral(".log");
     if (database_->Open(path, logPath, 0, false, true, nullptr, false, false, nullptr))
         return true;
+    if (why)
+        *why = database_->LastError();
     database_.reset();
     return false;
 }

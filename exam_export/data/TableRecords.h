@@ -6,17 +6,15 @@
 #include "KVPDBRecord.h"
 #include "OvDbArchiveImpl.h"
 #include "OvMemStream.h"
-#include "RecordQueue.h"
-
-#include <system_error>
-#include <thread>
 
 namespace kvp {
 class CTable;
 }
 
 // The records of one table in one of the orders the services read them in, walked one by
-// one: every reader of a project table goes through here.
+// one: every reader of a project table goes through here. A record allocates nothing once
+// the first ones made room (the table hands each one's buffer to the next), so a table is
+// read and used on one thread; tables of one database go on threads of their own.
 class TableRecords {
 public:
     enum class Order {
@@ -46,46 +44,6 @@ public:
         }
     }
 
-    // The same with the records read on a thread of their own, a few batches ahead of
-    // visit, which runs here in the same order: reading and using a large table overlap.
-    // What visit throws stops the reading and is thrown on. Without a thread to spare the
-    // records are read here, as forEach does.
-    template <typename Visit>
-    void forEachReadAhead(Visit&& visit, bool skipNull = false) const
-    {
-        RecordQueue queue;
-        std::thread reader;
-        try {
-            reader = std::thread([this, &queue, skipNull] { readInto(queue, skipNull); });
-        } catch (const std::system_error&) {
-            forEach(visit, skipNull);
-            return;
-        }
-        try {
-            RecordQueue::Batch batch;
-            while (queue.pop(batch)) {
-                for (const KVPDBRecord& record : batch)
-                    visit(record);
-            }
-        } catch (...) {
-            queue.stop();
-            reader.join();
-            throw;
-        }
-        reader.join();
-    }
-
-    // forEachStream's walk with the records read ahead on a thread of their own.
-    template <typename Visit>
-    void forEachStreamReadAhead(int column, Visit&& visit, bool skipNull = false) const
-    {
-        forEachReadAhead(
-            [&](const KVPDBRecord& record) {
-                readStream(record.getStream(column), [&](OvDbArchiveImpl& archive) { visit(record, archive); });
-            },
-            skipNull);
-    }
-
     // visit(record, archive) with the archive reading the stream of column, for every record.
     template <typename Visit>
     void forEachStream(int column, Visit&& visit, bool skipNull = false) const
@@ -107,10 +65,6 @@ public:
     }
 
 private:
-    // Reads every record into the queue in batches, then closes it; ends early when the
-    // queue's user stops.
-    void readInto(RecordQueue& queue, bool skipNull) const;
-
     kvp::CTable* table_;
     kvp::CFileAddressList list_;
 };

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+class EarlyServices;
 class ProjectPackage;
 class QTXCVQDataService;
 class QTXRBQDataService;
@@ -37,6 +38,9 @@ public:
 private:
     ExamDataExporter();
     void discardProject();
+    // Reads the project version and puts the services in place: those built early, when
+    // early keeps them, and the others built now.
+    void buildServices(EarlyServices* early);
 
     std::unique_ptr<ProjectPackage> package_;
     std::unique_ptr<QTXRBQDataService> rebar_;

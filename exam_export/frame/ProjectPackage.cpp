@@ -1,34 +1,20 @@
 #include "ProjectPackage.h"
 
+#include "ArchiveEntryNames.h"
 #include "C7zManager.h"
 #include "ITVNZipFile.h"
+#include "QTXExportExamData.h"
 #include "TVNException.h"
 #include "kvfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUuid>
 #include <stdexcept>
 #include <vector>
 
 namespace {
-
-// An entry name is appended to the destination folder as it stands, and the
-// result is later removed again: only a plain relative path may take part.
-bool isSafeEntryName(const QString& name)
-{
-    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
-        return false;
-    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
-        return false;
-    for (const QString& part : name.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
-        if (part == QLatin1String(".."))
-            return false;
-    }
-    return true;
-}
 
 // True when path lies inside folder (after resolving "." and ".." textually).
 bool liesInside(const QString& path, const QString& folder)
@@ -77,20 +63,28 @@ ProjectPackage::~ProjectPackage()
         QFile::remove(path);
 }
 
-int ProjectPackage::openPackage()
+int ProjectPackage::createFolder()
 {
     // Qt gives an empty path when the system temporary folder is missing; the
     // folder would then land at the file-system root.
     const QString systemTemp = QDir::tempPath();
     if (systemTemp.isEmpty() || !QFileInfo(systemTemp).isDir())
-        return 1;
+        return QTX_LOAD_NO_TEMP_FOLDER;
     temporaryFolder_ = systemTemp + QLatin1Char('/') + QUuid::createUuid().toString();
     if (!QDir().mkdir(temporaryFolder_))
-        return 1;
+        return QTX_LOAD_NO_TEMP_FOLDER;
     ownsFolder_ = true;
-    if (!extractPackage(projectFile_))
-        return 2;
-    return openProjectDatabase() ? 0 : 5;
+    return QTX_LOAD_OK;
+}
+
+bool ProjectPackage::extract()
+{
+    return extractPackage(projectFile_);
+}
+
+int ProjectPackage::openDatabase()
+{
+    return openProjectDatabase() ? QTX_LOAD_OK : QTX_LOAD_NO_PROJECT_DB;
 }
 
 bool ProjectPackage::extractPackage(const QString& file)
@@ -108,9 +102,11 @@ bool ProjectPackage::extractZip(const QString& file, const QString& destination)
     try {
         zip.zip->Initialize();
         zip.zip->Open(file);
+        // Each name is appended to the destination as it stands and removed again later.
+        ArchiveEntryNames names;
         for (int i = 0; i < zip.zip->GetEntryCount(); ++i) {
             ZipEntryGuard entry{zip.zip->GetEntry(i)};
-            if (!entry.entry || !isSafeEntryName(entry.entry->GetName()))
+            if (!entry.entry || !names.admit(entry.entry->GetName()).isEmpty())
                 return false;
             try {
                 entry.entry->ExtractTo(destination + entry.entry->GetName());

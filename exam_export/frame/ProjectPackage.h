@@ -22,11 +22,17 @@ public:
     ProjectPackage(const ProjectPackage&) = delete;
     ProjectPackage& operator=(const ProjectPackage&) = delete;
 
-    // 0: open; 1: the temporary folder could not be created; 2: the archive could
-    // not be extracted (missing, no archive, corrupt, or holding unsafe entries);
-    // 5: no "ProjectData.KDB" at the archive's root. Throws std::runtime_error
+    // Opening the package takes three steps, in this order (the exporter may read what
+    // arrives while the second runs).
+    // 1. The fresh temporary folder: QTX_LOAD_OK, or QTX_LOAD_NO_TEMP_FOLDER.
+    int createFolder();
+    // 2. Extracts the archive into it; false when it cannot (missing, no archive, corrupt,
+    // or holding unsafe entries: QTX_LOAD_EXTRACT_FAILED).
+    bool extract();
+    // 3. Opens the project database: QTX_LOAD_OK, or QTX_LOAD_NO_PROJECT_DB when there is
+    // no "ProjectData.KDB" at the archive's root. Throws std::runtime_error
     // "open db failed!\n" when that database is there but cannot be opened.
-    int openPackage();
+    int openDatabase();
 
     // The first extracted file, in extraction order, whose name (after the last
     // separator) is exactly fileName; empty when none is.
@@ -34,7 +40,7 @@ public:
 
     kvp::CDatabase* projectDatabase() const { return database_.database(); }
     QString temporaryFolder() const { return temporaryFolder_; }
-    // True when openPackage created the temporary folder (so it is this package's).
+    // True when createFolder made the temporary folder (so it is this package's).
     bool ownsTemporaryFolder() const { return ownsFolder_; }
     const QStringList& extractedFiles() const { return extracted_; }
 

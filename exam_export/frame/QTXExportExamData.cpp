@@ -1,5 +1,6 @@
 // The C exports. Every body runs inside one barrier: no exception ever reaches the
-// host, which could not handle one.
+// host, which could not handle one. And every call runs alone: a host is meant to call
+// from one thread at a time, but one that does not must not crash through us.
 #include "QTXExportExamData.h"
 
 #include "ExamDataExporter.h"
@@ -10,11 +11,19 @@
 #include "QTXRBQDataService.h"
 #include "removeFolderTree.h"
 
+#include <mutex>
+
 namespace {
+
+// Held for the whole of every export call: the project database's reading is not safe
+// from two threads, unload destroys what the getters read, and the exporter is created on
+// the first call. One lock, so load and unload never run beside a getter.
+std::mutex g_callLock;
 
 template <typename Fn>
 const char* answer(Fn compute)
 {
+    const std::lock_guard<std::mutex> alone(g_callLock);
     try {
         return toHostText(compute());
     } catch (...) {
@@ -44,6 +53,7 @@ extern "C" {
 
 QTX_API int QTX_CALL load(const char* projectFile, const char* ignoredText)
 {
+    const std::lock_guard<std::mutex> alone(g_callLock);
     try {
         const QString file = fromHostText(projectFile);
         (void)fromHostText(ignoredText);
@@ -55,6 +65,7 @@ QTX_API int QTX_CALL load(const char* projectFile, const char* ignoredText)
 
 QTX_API void QTX_CALL unload(void)
 {
+    const std::lock_guard<std::mutex> alone(g_callLock);
     try {
         const QString folder = ExamDataExporter::Instance().releaseProject();
         ExamDataExporter::destroyInstance();
@@ -66,62 +77,62 @@ QTX_API void QTX_CALL unload(void)
 
 QTX_API const char* QTX_CALL getCVQALLEntType(void)
 {
-    return answer([] { return civil() ? civil()->entTypeListing() : QString(); });
+    return answer([] { return civil() ? civil()->entTypeListing() : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQALLRegion(int entTypeId)
 {
-    return answer([=] { return civil() ? civil()->regionListing(entTypeId) : QString(); });
+    return answer([=] { return civil() ? civil()->regionListing(entTypeId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQAllFloor(int entTypeId, int regionId)
 {
-    return answer([=] { return civil() ? civil()->floorListing(entTypeId, regionId) : QString(); });
+    return answer([=] { return civil() ? civil()->floorListing(entTypeId, regionId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQAllEnt(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return civil() ? civil()->elementListing(entTypeId, regionId, floorId) : QString(); });
+    return answer([=] { return civil() ? civil()->elementListing(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQBQWorkQty(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return civil() ? civil()->getCVQBQWorkQty(entTypeId, regionId, floorId) : QString(); });
+    return answer([=] { return civil() ? civil()->getCVQBQWorkQty(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQNormWorkQty(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return civil() ? civil()->getCVQNormWorkQty(entTypeId, regionId, floorId) : QString(); });
+    return answer([=] { return civil() ? civil()->getCVQNormWorkQty(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getCVQReportQty(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return civil() ? civil()->getCVQReportQty(entTypeId, regionId, floorId) : QString(); });
+    return answer([=] { return civil() ? civil()->getCVQReportQty(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQALLEntType(void)
 {
-    return answer([] { return rebar() ? rebar()->entTypeListing() : QString(); });
+    return answer([] { return rebar() ? rebar()->entTypeListing() : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQALLRegion(int entTypeId)
 {
-    return answer([=] { return rebar() ? rebar()->regionListing(entTypeId) : QString(); });
+    return answer([=] { return rebar() ? rebar()->regionListing(entTypeId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQAllFloor(int entTypeId, int regionId)
 {
-    return answer([=] { return rebar() ? rebar()->floorListing(entTypeId, regionId) : QString(); });
+    return answer([=] { return rebar() ? rebar()->floorListing(entTypeId, regionId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQAllEnt(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return rebar() ? rebar()->elementListing(entTypeId, regionId, floorId) : QString(); });
+    return answer([=] { return rebar() ? rebar()->elementListing(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getRBQExportQty(int entTypeId, int regionId, int floorId)
 {
-    return answer([=] { return rebar() ? rebar()->getRBQExportQty(entTypeId, regionId, floorId) : QString(); });
+    return answer([=] { return rebar() ? rebar()->getRBQExportQty(entTypeId, regionId, floorId) : JsonAnswer(); });
 }
 
 QTX_API const char* QTX_CALL getVersionRegionFloorInfo(void)

@@ -1,20 +1,24 @@
 #include "CompactJsonWriter.h"
 
+#include "ShortestDigits.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 const char kHex[] = "0123456789abcdef";
 
-char16_t* putUnicodeEscape(char16_t* out, char16_t c)
+char* putUnicodeEscape(char* out, char16_t c)
 {
-    *out++ = u'\\';
-    *out++ = u'u';
-    *out++ = static_cast<char16_t>(kHex[(c >> 12) & 0xF]);
-    *out++ = static_cast<char16_t>(kHex[(c >> 8) & 0xF]);
-    *out++ = static_cast<char16_t>(kHex[(c >> 4) & 0xF]);
-    *out++ = static_cast<char16_t>(kHex[c & 0xF]);
+    *out++ = '\\';
+    *out++ = 'u';
+    *out++ = kHex[(c >> 12) & 0xF];
+    *out++ = kHex[(c >> 8) & 0xF];
+    *out++ = kHex[(c >> 4) & 0xF];
+    *out++ = kHex[c & 0xF];
     return out;
 }
 
@@ -29,42 +33,72 @@ bool isLowSurrogate(char16_t c)
 }
 } // namespace
 
-void CompactJsonWriter::reserve(int characters)
+CompactJsonWriter::CompactJsonWriter(JsonScratch& scratch)
+    : scratch_(&scratch), blocks_(&AnswerBlocks::instance()), held_(blocks_->lock())
 {
-    if (capacity_ - size_ < characters)
-        grow(characters);
+    buffer_ = blocks_->room(256);
+    capacity_ = static_cast<int>(blocks_->roomLeft());
+}
+
+void CompactJsonWriter::reserve(int bytes)
+{
+    if (capacity_ - size_ < bytes)
+        grow(bytes);
 }
 
 void CompactJsonWriter::grow(int n)
 {
+    if (blocks_) {
+        // What is written so far moves along when the block is full.
+        buffer_ = blocks_->room(static_cast<std::size_t>(n), buffer_, static_cast<std::size_t>(size_)) - size_;
+        capacity_ = static_cast<int>(blocks_->roomLeft());
+        return;
+    }
     const int wanted = std::max({size_ + n, capacity_ * 2, 256});
-    text_.resize(wanted);
-    buffer_ = reinterpret_cast<char16_t*>(text_.data());
+    own_.resize(wanted);
+    buffer_ = own_.data();
     capacity_ = wanted;
 }
 
-QString CompactJsonWriter::take()
+QByteArray CompactJsonWriter::take()
 {
-    text_.resize(size_);
-    QString out = std::move(text_);
-    text_ = QString();
+    own_.resize(size_);
+    QByteArray out = std::move(own_);
+    own_ = QByteArray();
     buffer_ = nullptr;
     size_ = capacity_ = 0;
     needComma_ = false;
+    nonAscii_ = false;
     return out;
+}
+
+JsonAnswer CompactJsonWriter::takeAnswer()
+{
+    *room(1) = '\0';
+    JsonAnswer answer;
+    answer.text = buffer_;
+    answer.size = size_;
+    answer.ascii = !nonAscii_;
+    blocks_->lay(static_cast<std::size_t>(size_) + 1);
+    held_.unlock();
+    buffer_ = nullptr;
+    size_ = capacity_ = 0;
+    needComma_ = false;
+    nonAscii_ = false;
+    return answer;
 }
 
 void CompactJsonWriter::beginObject()
 {
     separate();
-    *room(1) = u'{';
+    *room(1) = '{';
     ++size_;
     needComma_ = false;
 }
 
 void CompactJsonWriter::endObject()
 {
-    *room(1) = u'}';
+    *room(1) = '}';
     ++size_;
     needComma_ = true;
 }
@@ -72,14 +106,14 @@ void CompactJsonWriter::endObject()
 void CompactJsonWriter::beginArray()
 {
     separate();
-    *room(1) = u'[';
+    *room(1) = '[';
     ++size_;
     needComma_ = false;
 }
 
 void CompactJsonWriter::endArray()
 {
-    *room(1) = u']';
+    *room(1) = ']';
     ++size_;
     needComma_ = true;
 }
@@ -87,12 +121,12 @@ void CompactJsonWriter::endArray()
 void CompactJsonWriter::key(QLatin1String name)
 {
     separate();
-    char16_t* out = room(name.size() + 3);
-    *out++ = u'"';
+    char* out = room(name.size() + 3);
+    *out++ = '"';
     for (char c : name)
-        *out++ = static_cast<unsigned char>(c);
-    *out++ = u'"';
-    *out++ = u':';
+        *out++ = c;
+    *out++ = '"';
+    *out++ = ':';
     commit(out);
     needComma_ = false;
 }
@@ -101,7 +135,7 @@ void CompactJsonWriter::key(const QString& name)
 {
     separate();
     putString(name);
-    *room(1) = u':';
+    *room(1) = ':';
     ++size_;
     needComma_ = false;
 }
@@ -116,9 +150,9 @@ void CompactJsonWriter::value(const QString& text)
 void CompactJsonWriter::value(int number)
 {
     separate();
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    putAscii(digits, static_cast<int>(end - digits));
+    // Written in place: a copy of a few characters costs as much as writing them.
+    char* out = room(12);
+    commit(std::to_chars(out, out + 12, number).ptr);
     needComma_ = true;
 }
 
@@ -129,104 +163,127 @@ void CompactJsonWriter::value(double number)
     needComma_ = true;
 }
 
-void CompactJsonWriter::putAscii(const char* s, int n)
-{
-    char16_t* out = room(n);
-    for (int i = 0; i < n; ++i)
-        *out++ = static_cast<unsigned char>(s[i]);
-    commit(out);
-}
-
 void CompactJsonWriter::putString(const QString& s)
 {
-    const char16_t* in = reinterpret_cast<const char16_t*>(s.utf16());
+    const char16_t* in = reinterpret_cast<const char16_t*>(s.constData());
     const int n = s.size();
-    // The longest a character can get is a six-character \u escape.
-    char16_t* out = room(6 * n + 2);
-    *out++ = u'"';
+    // The longest a code unit can get is a six-byte \u escape (a pair takes four bytes).
+    char* out = room(6 * n + 2);
+    *out++ = '"';
     for (int i = 0; i < n; ++i) {
         const char16_t c = in[i];
-        if (c >= 0x20 && c != u'"' && c != u'\\' && (c < 0xD800 || c > 0xDFFF)) {
-            *out++ = c;
-            continue;
-        }
-        switch (c) {
-        case u'"':
-        case u'\\':
-            *out++ = u'\\';
-            *out++ = c;
-            break;
-        case u'\b':
-            *out++ = u'\\';
-            *out++ = u'b';
-            break;
-        case u'\f':
-            *out++ = u'\\';
-            *out++ = u'f';
-            break;
-        case u'\n':
-            *out++ = u'\\';
-            *out++ = u'n';
-            break;
-        case u'\r':
-            *out++ = u'\\';
-            *out++ = u'r';
-            break;
-        case u'\t':
-            *out++ = u'\\';
-            *out++ = u't';
-            break;
-        default:
-            if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(in[i + 1])) {
-                // A whole pair is one character beyond the BMP and stays as it is.
-                *out++ = c;
-                *out++ = in[++i];
-            } else {
-                // Other control characters, and a surrogate without its partner, which
-                // has no UTF-8 form.
-                out = putUnicodeEscape(out, c);
+        if (c < 0x80) {
+            if (c >= 0x20 && c != u'"' && c != u'\\') {
+                *out++ = static_cast<char>(c);
+                continue;
             }
+            switch (c) {
+            case u'"':
+            case u'\\':
+                *out++ = '\\';
+                *out++ = static_cast<char>(c);
+                break;
+            case u'\b':
+                *out++ = '\\';
+                *out++ = 'b';
+                break;
+            case u'\f':
+                *out++ = '\\';
+                *out++ = 'f';
+                break;
+            case u'\n':
+                *out++ = '\\';
+                *out++ = 'n';
+                break;
+            case u'\r':
+                *out++ = '\\';
+                *out++ = 'r';
+                break;
+            case u'\t':
+                *out++ = '\\';
+                *out++ = 't';
+                break;
+            default: out = putUnicodeEscape(out, c); // other control characters
+            }
+        } else if (c < 0x800) {
+            nonAscii_ = true;
+            *out++ = static_cast<char>(0xC0 | (c >> 6));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (!isHighSurrogate(c) && !isLowSurrogate(c)) {
+            nonAscii_ = true;
+            *out++ = static_cast<char>(0xE0 | (c >> 12));
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        } else if (isHighSurrogate(c) && i + 1 < n && isLowSurrogate(in[i + 1])) {
+            // A whole pair is one character beyond the BMP.
+            nonAscii_ = true;
+            const char32_t u = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(in[++i]) - 0xDC00);
+            *out++ = static_cast<char>(0xF0 | (u >> 18));
+            *out++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+            *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            // A surrogate without its partner has no UTF-8 form.
+            out = putUnicodeEscape(out, c);
         }
     }
-    *out++ = u'"';
+    *out++ = '"';
     commit(out);
 }
 
 void CompactJsonWriter::putDouble(double number)
 {
-    if (!std::isfinite(number)) {
-        putAscii("null", 4);
+    // Written in place, at most 24 characters ("-d.dddddddddddddddde-308").
+    char* const out = room(40);
+    std::uint64_t bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    // A whole number of 32 bits: its digits as an int's, without the real's search.
+    const double magnitude = std::fabs(number);
+    if (magnitude < 2147483648.0 && std::floor(magnitude) == magnitude) {
+        char* end = out;
+        if (number < 0)
+            *end++ = '-';
+        commit(std::to_chars(end, out + 40, static_cast<std::uint32_t>(magnitude)).ptr);
         return;
     }
-    char text[40];
+    if (!scratch_) {
+        commit(formatDouble(number, out));
+        return;
+    }
+    JsonScratch::Real& kept = scratch_->realFor(bits);
+    if (kept.length == 0 || kept.bits != bits) {
+        kept.length = static_cast<int>(formatDouble(number, kept.text) - kept.text);
+        kept.bits = bits;
+    }
+    std::memcpy(out, kept.text, sizeof kept.text);
+    commit(out + kept.length);
+}
+
+char* CompactJsonWriter::formatDouble(double number, char* text)
+{
+    if (!std::isfinite(number)) {
+        std::memcpy(text, "null", 4);
+        return text + 4;
+    }
     char* out = text;
     const double magnitude = std::fabs(number);
     // Negative zero too is written as 0.
     if (magnitude == 0.0) {
-        putAscii("0", 1);
-        return;
+        *out++ = '0';
+        return out;
     }
     if (number < 0)
         *out++ = '-';
     const bool integral = std::floor(magnitude) == magnitude;
     if (integral && magnitude < 9007199254740992.0) {
         // Exactly representable: the shortest digits are the integer's own.
-        out = std::to_chars(out, text + sizeof text, static_cast<long long>(magnitude)).ptr;
-        putAscii(text, static_cast<int>(out - text));
-        return;
+        return std::to_chars(out, text + 27, static_cast<long long>(magnitude)).ptr;
     }
 
     // Shortest round-trip digits d[0].d[1..]e<exponent>.
-    char sci[32];
-    const char* sciEnd = std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific).ptr;
     char digits[24];
-    int k = 0;
-    const char* p = sci;
-    for (; p < sciEnd && *p != 'e'; ++p)
-        if (*p != '.')
-            digits[k++] = *p;
     int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), sciEnd, exponent);
+    const int k = shortestDigits(magnitude, digits, exponent);
     const int pointAt = exponent + 1; // digits before the decimal point
 
     // Integral values below 2^64 are written whole; any other value in exponent form
@@ -244,7 +301,7 @@ void CompactJsonWriter::putDouble(double number)
         const int e = exponent < 0 ? -exponent : exponent;
         if (e < 10)
             *out++ = '0';
-        out = std::to_chars(out, text + sizeof text, e).ptr;
+        out = std::to_chars(out, text + 27, e).ptr;
     } else if (pointAt <= 0) {
         *out++ = '0';
         *out++ = '.';
@@ -258,5 +315,5 @@ void CompactJsonWriter::putDouble(double number)
         *out++ = '.';
         out = std::copy(digits + pointAt, digits + k, out);
     }
-    putAscii(text, static_cast<int>(out - text));
+    return out;
 }

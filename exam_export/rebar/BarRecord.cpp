@@ -1,6 +1,7 @@
 #include "BarRecord.h"
 
 #include "QTXStreamOp.h"
+#include "StreamValueSkipper.h"
 
 BarRecord BarRecord::fromStream(OvDbArchiveImpl& s)
 {
@@ -20,8 +21,7 @@ BarRecord BarRecord::fromStream(OvDbArchiveImpl& s)
     b.diameter = QTXStreamOp::readDoubleFromStream(s);
     QTXStreamOp::readDoubleFromStream(s);
     b.weightFactor = QTXStreamOp::readDoubleFromStream(s);
-    for (int i = 0; i < 5; ++i)
-        QTXStreamOp::readQStringFromStream(s);
+    StreamValueSkipper::skip(s, "ttttt");
     b.secondOwnerId = QTXStreamOp::readIntFromStream(s);
     QTXStreamOp::readIntFromStream(s);
     QTXStreamOp::readIntFromStream(s);

@@ -1,26 +1,29 @@
 #include "BarSummary.h"
 
 #include "CompactJsonWriter.h"
+#include "MemberRuns.h"
 
-void BarSummary::writeJson(CompactJsonWriter& out) const
+void BarSummary::writeJson(CompactJsonWriter& out, MemberRuns& runs) const
 {
     out.beginObject();
-    out.key(QLatin1String("BarLevel"));
+    out.key("BarLevel");
     out.value(key.barLevel);
-    out.key(QLatin1String("Diameter"));
+    out.key("Diameter");
     out.value(diameter);
-    out.key(QLatin1String("EntTypeName"));
-    out.value(entTypeName);
-    out.key(QLatin1String("FloorName"));
-    out.value(floorName);
-    out.key(QLatin1String("RegionName"));
-    out.value(regionName);
-    out.key(QLatin1String("dTotalWeight"));
+    place.writeRun(out, runs, 0, [&] {
+        out.key("EntTypeName");
+        out.value(place.entTypeName);
+        out.key("FloorName");
+        out.value(place.floorName);
+        out.key("RegionName");
+        out.value(place.regionName);
+    });
+    out.key("dTotalWeight");
     out.value(totalWeight);
-    out.key(QLatin1String("nDiameterID"));
+    out.key("nDiameterID");
     out.value(key.diameterId);
     // Qt keeps a 64-bit integer as a double and writes it so.
-    out.key(QLatin1String("nEdoCount"));
+    out.key("nEdoCount");
     out.value(static_cast<double>(count));
     out.endObject();
 }

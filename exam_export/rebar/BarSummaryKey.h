@@ -3,14 +3,11 @@
 
 #include <QtGlobal>
 
-// What joins bars into one summary, and the order summaries are handed out in:
-// redirected bars first, then ascending entity type, region, floor, bar level and
-// diameter id.
+// What joins one floor's bars into one summary, and the order of a floor's summaries:
+// redirected bars first, then ascending bar level and diameter id. The owner's entity
+// type, region and floor complete the key: each floor sums only its own bars.
 struct BarSummaryKey {
     bool redirected = false;
-    int entTypeId = 0;
-    int regionId = 0;
-    int floorId = 0;
     int barLevel = 0;
     int diameterId = 0;
 

@@ -2,8 +2,8 @@
 
 #include "BackgroundTask.h"
 #include "TableRecords.h"
+#include "TextPool.h"
 
-#include <QJsonArray>
 #include <QtGlobal>
 #include <algorithm>
 #include <stdexcept>
@@ -45,29 +45,28 @@ void QTXRBQDataService::loadEntities()
     // The bars are read beside the elements: only summing them needs the elements.
     bars_ = BackgroundTask::start([table = table(kBarTable)] { return readBars(table); });
     const TableRecords records(table(kElementTable), TableRecords::Order::Identifier);
-    elements_.reserve(std::size_t(records.count()));
-    index_.reserve(records.count());
+    index_.reserve(std::size_t(records.count()));
+    TextPool names;
     records.forEachStream(
         2,
         [&](const KVPDBRecord& record, OvDbArchiveImpl& archive) {
             // Only the low 32 bits name the element, as the bars refer to it. An unreadable
             // stream throws here, before any element reaches the hierarchy.
-            elements_.push_back(std::unique_ptr<RebarEntityRecord>(
-                new RebarEntityRecord(RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive))));
+            elements_.push_back(RebarEntityRecord::fromStream(static_cast<int>(record.getInt64(1)), archive, names));
         },
         true);
-    QHash<const FloorNode*, int> slotOfFloor;
-    for (const auto& element : elements_) {
-        FloorNode& floor = placeInHierarchy(element->entTypeId, element->entTypeName, element->regionId,
-                                            element->regionName, element->floorId, element->floorName);
-        floor.rebarElements.append(element.get());
+    QHash<const RebarFloor*, int> slotOfFloor;
+    for (const RebarEntityRecord& element : elements_) {
+        // Every floor of this service's hierarchy was made by newFloor.
+        RebarFloor& floor = static_cast<RebarFloor&>(placeInHierarchy(element.place));
+        floor.rebarElements.append(&element);
         auto slot = slotOfFloor.constFind(&floor);
         if (slot == slotOfFloor.constEnd()) {
             slot = slotOfFloor.insert(&floor, int(floorSums_.size()));
             floorSums_.push_back(FloorSums{&floor, {}, {}});
         }
         // In load order, so a later element with the same id replaces the earlier one.
-        index_.insert(element->elementId, Owner{element.get(), slot.value()});
+        index_.set(element.elementId, Owner{&element, slot.value()});
     }
 }
 
@@ -77,7 +76,7 @@ std::vector<BarRecord> QTXRBQDataService::readBars(kvp::CTable* table)
     std::vector<BarRecord> bars;
     bars.reserve(std::size_t(records.count()));
     // An unreadable stream throws here, before any bar is summed.
-    records.forEachStreamReadAhead(
+    records.forEachStream(
         2, [&](const KVPDBRecord&, OvDbArchiveImpl& archive) { bars.push_back(BarRecord::fromStream(archive)); }, true);
     return bars;
 }
@@ -93,8 +92,8 @@ void QTXRBQDataService::loadBars()
 void QTXRBQDataService::addBar(const BarRecord& bar)
 {
     const bool toSecond = bar.redirected && redirectedBarTypes_.contains(bar.elementType);
-    const auto found = index_.constFind(toSecond ? bar.secondOwnerId : bar.ownerId);
-    if (found == index_.constEnd())
+    const Owner* found = index_.find(toSecond ? bar.secondOwnerId : bar.ownerId);
+    if (!found)
         return;
     const RebarEntityRecord* owner = found->element;
     FloorSums& sums = floorSums_[std::size_t(found->floorSlot)];
@@ -103,11 +102,9 @@ void QTXRBQDataService::addBar(const BarRecord& bar)
         double(bar.countFactor) * bar.weightFactor * double(owner->elementFactor1) * double(owner->elementFactor2);
     const qint64 count = qint64(owner->elementFactor1) * qint64(owner->elementFactor2);
 
+    // The floor's own table holds the rest of the key: the owner's type, region and floor.
     BarSummaryKey key;
     key.redirected = bar.redirected;
-    key.entTypeId = owner->entTypeId;
-    key.regionId = owner->regionId;
-    key.floorId = owner->floorId;
     key.barLevel = bar.barLevel;
     key.diameterId = bar.diameterId;
 
@@ -123,9 +120,7 @@ void QTXRBQDataService::addBar(const BarRecord& bar)
     summary.diameter = bar.diameter;
     summary.totalWeight = weight;
     summary.count = count;
-    summary.entTypeName = owner->entTypeName;
-    summary.regionName = owner->regionName;
-    summary.floorName = owner->floorName;
+    summary.place = owner->place;
     sums.index.insert(key, int(sums.summaries.size()));
     sums.summaries.push_back(summary);
 }
@@ -137,26 +132,35 @@ void QTXRBQDataService::placeSummaries()
     for (FloorSums& sums : floorSums_) {
         std::sort(sums.summaries.begin(), sums.summaries.end(),
                   [](const BarSummary& a, const BarSummary& b) { return a.key < b.key; });
-        for (const BarSummary& summary : sums.summaries)
-            sums.floor->barSummaries.append(summary);
+        sums.floor->barSummaries = std::move(sums.summaries);
     }
     // The floors hold their copies now.
     floorSums_.clear();
     floorSums_.shrink_to_fit();
 }
 
-QJsonObject QTXRBQDataService::floorElements(const FloorNode& floor) const
+std::unique_ptr<FloorNode> QTXRBQDataService::newFloor() const
 {
-    QJsonObject listing;
-    for (const RebarEntityRecord* element : floor.rebarElements)
-        listing.insert(QString::number(element->listingKey, 10), element->listingName);
-    return listing;
+    return std::unique_ptr<FloorNode>(new RebarFloor());
 }
 
-QString QTXRBQDataService::getRBQExportQty(int entTypeId, int regionId, int floorId) const
+void QTXRBQDataService::floorElements(const FloorNode& floor, IdListing& listing) const
+{
+    const auto& elements = static_cast<const RebarFloor&>(floor).rebarElements;
+    listing.reserve(std::size_t(elements.size()));
+    // The elements lie anywhere in the heap: each is asked for a few elements ahead.
+    for (int i = 0; i < elements.size(); ++i) {
+        if (i + 8 < elements.size())
+            CompactJsonWriter::prefetch(elements[i + 8]);
+        const auto* element = elements[i];
+        listing.add(element->listingKey, element->listingName);
+    }
+}
+
+JsonAnswer QTXRBQDataService::getRBQExportQty(int entTypeId, int regionId, int floorId) const
 {
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
     if (!floor)
-        return QString();
-    return quantitiesText(floor->barSummaries);
+        return JsonAnswer();
+    return quantitiesText(static_cast<const RebarFloor*>(floor)->barSummaries);
 }

@@ -4,12 +4,15 @@
 #include "BarRecord.h"
 #include "BarSummary.h"
 #include "BarSummaryKey.h"
+#include "IdMap.h"
 #include "QTXExportDataService.h"
 #include "RebarEntityRecord.h"
+#include "RebarFloor.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <deque>
 #include <future>
 #include <memory>
 #include <vector>
@@ -32,11 +35,12 @@ public:
 
     // The floor's bar summaries as {"value":[...]}, in key order; the empty text when the
     // type, region or floor is missing.
-    QString getRBQExportQty(int entTypeId, int regionId, int floorId) const;
+    JsonAnswer getRBQExportQty(int entTypeId, int regionId, int floorId) const;
 
 protected:
     void loadEntities() override;
-    QJsonObject floorElements(const FloorNode& floor) const override;
+    std::unique_ptr<FloorNode> newFloor() const override;
+    void floorElements(const FloorNode& floor, IdListing& listing) const override;
 
 private:
     // Every bar of the table, in identifier order, read and decoded: it runs on a thread
@@ -54,13 +58,13 @@ private:
     // The summaries of one floor while bars are summed. Bars of one element meet one small
     // table, which stays in the cache, instead of one big table for the whole project.
     struct FloorSums {
-        FloorNode* floor;
+        RebarFloor* floor;
         QHash<BarSummaryKey, int> index;
         std::vector<BarSummary> summaries; // in the order first met
     };
 
-    std::vector<std::unique_ptr<RebarEntityRecord>> elements_;
-    QHash<int, Owner> index_;
+    std::deque<RebarEntityRecord> elements_; // in load order; floors and owners point into it
+    IdMap<Owner> index_;
     QSet<int> redirectedBarTypes_;
     std::vector<FloorSums> floorSums_;
     std::future<std::vector<BarRecord>> bars_; // started with the elements

@@ -1,34 +1,30 @@
 #include "RebarEntityRecord.h"
 
 #include "QTXStreamOp.h"
+#include "StreamValueSkipper.h"
+#include "TextPool.h"
 
-RebarEntityRecord RebarEntityRecord::fromStream(int elementId, OvDbArchiveImpl& s)
+RebarEntityRecord RebarEntityRecord::fromStream(int elementId, OvDbArchiveImpl& s, TextPool& names)
 {
     RebarEntityRecord e;
     e.elementId = elementId;
-    e.floorId = QTXStreamOp::readIntFromStream(s);
+    e.place.floorId = QTXStreamOp::readIntFromStream(s);
     QTXStreamOp::readBoolFromStream(s);
-    e.entTypeId = QTXStreamOp::readIntFromStream(s);
-    for (int i = 0; i < 3; ++i)
-        QTXStreamOp::readIntFromStream(s);
+    e.place.entTypeId = QTXStreamOp::readIntFromStream(s);
+    StreamValueSkipper::skip(s, "iii");
     e.elementFactor2 = QTXStreamOp::readIntFromStream(s);
-    e.regionId = QTXStreamOp::readIntFromStream(s);
-    QTXStreamOp::readDoubleFromStream(s);
-    QTXStreamOp::readBoolFromStream(s);
-    QTXStreamOp::readIntFromStream(s);
-    e.entTypeName = QTXStreamOp::readQStringFromStream(s);
-    QTXStreamOp::readQStringFromStream(s);
-    QTXStreamOp::readQStringFromStream(s);
-    e.regionName = QTXStreamOp::readQStringFromStream(s);
-    QTXStreamOp::readQStringFromStream(s);
-    e.floorName = QTXStreamOp::readQStringFromStream(s);
-    QTXStreamOp::readQStringFromStream(s);
-    QTXStreamOp::readIOStreamFromStream(s);
-    QTXStreamOp::readQStringFromStream(s);
-    QTXStreamOp::readQStringFromStream(s);
+    e.place.regionId = QTXStreamOp::readIntFromStream(s);
+    StreamValueSkipper::skip(s, "rbi");
+    e.place.entTypeName = names.read(s);
+    StreamValueSkipper::skip(s, "tt");
+    e.place.regionName = names.read(s);
+    StreamValueSkipper::skip(s, "t");
+    e.place.floorName = names.read(s);
+    // The embedded stream is passed over as readIOStreamFromStream reads it.
+    StreamValueSkipper::skip(s, "tstt");
     e.listingName = QTXStreamOp::readQStringFromStream(s);
     e.listingKey = QTXStreamOp::readIntFromStream(s);
     e.elementFactor1 = QTXStreamOp::readIntFromStream(s);
-    QTXStreamOp::readQStringFromStream(s);
+    StreamValueSkipper::skip(s, "t");
     return e;
 }

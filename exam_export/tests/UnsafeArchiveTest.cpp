@@ -1,5 +1,6 @@
-// Archives whose entries would land outside the temporary folder are refused, and
-// nothing is written outside it; an archive that inflates without bound is stopped.
+// Archives whose entries would land outside the temporary folder, or that a Windows file
+// system would hold under other names, are refused, and nothing is written outside it or
+// left in it; an archive that inflates without bound is stopped.
 #include "ArchiveWriter.h"
 #include "ExportTest.h"
 
@@ -76,6 +77,33 @@ const std::vector<UnsafeCase>& unsafeCases()
          [](ArchiveWriter& w, const QString& outside) {
              w.addSymlink(QStringLiteral("Quantity.KDB"), outside + QStringLiteral("/target.KDB"));
          }},
+        // Names a Windows file system does not hold as written: it would create and remove
+        // other names than these, and leave folders behind in the temporary folder.
+        {"a folder name ending in a space",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs /x.txt"), "x"); }},
+        {"a folder name ending in a dot",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs./x.txt"), "x"); }},
+        {"a folder named a dot and a space",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral(". /x.txt"), "x"); }},
+        {"a folder named two dots and a space",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral(".. /x.txt"), "x"); }},
+        {"folders named two dots and a space, deeper",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("a/.. ./.. ./x"), "x"); }},
+        {"a folder given as a folder entry, ending in a space",
+         [](ArchiveWriter& w, const QString&) { w.addDirectory(QStringLiteral("docs /")); }},
+        {"a file name ending in a space",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs/x.txt "), "x"); }},
+        {"a device name", [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs/nul.txt"), "x"); }},
+        {"a character Windows refuses in names",
+         [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("docs/a|b.txt"), "x"); }},
+        // Names that differ only in letter case, which Windows ignores: one file there, two
+        // elsewhere.
+        {"a folder spelled twice",
+         [](ArchiveWriter& w, const QString&) {
+             w.addFile(QStringLiteral("Docs/a.txt"), "a");
+             w.addFile(QStringLiteral("docs/b.txt"), "b");
+         }},
+        {"a file spelled twice", [](ArchiveWriter& w, const QString&) { w.addFile(QStringLiteral("AFTER.TXT"), "x"); }},
     };
     return cases;
 }
@@ -108,6 +136,54 @@ TEST_P(UnsafeArchiveTest, UnsafeEntriesAreRefused)
         // Where a drive-letter name would land on Windows.
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("C:/escaped.txt")));
         lib().unload();
+    }
+}
+
+// The project database under names that Windows takes for other names gives one code on
+// every platform: refused as unsafe (2). A trailing dot would open it there and miss it
+// elsewhere (0 and 5); a damaged "projectdata.kdb" after it would replace it there and
+// stand beside it elsewhere (6 and 0). The same name twice is the later file everywhere.
+TEST_P(UnsafeArchiveTest, NamesWindowsTakesForOthersGiveOneCodeEverywhere)
+{
+    const QByteArray db = projectDatabaseBytes();
+    ASSERT_GT(db.size(), 0);
+    struct Entry {
+        const char* name;
+        QByteArray content;
+    };
+    struct Case {
+        const char* title;
+        std::vector<Entry> entries;
+        int code;
+    };
+    const QByteArray garbage("not a database");
+    const std::vector<Case> cases = {
+        {"the project database with a trailing dot", {{"ProjectData.KDB.", db}}, 2},
+        {"the project database with a trailing space", {{"ProjectData.KDB ", db}}, 2},
+        {"a damaged copy in other letters after it", {{"ProjectData.KDB", db}, {"projectdata.kdb", garbage}}, 2},
+        {"a damaged copy in other letters before it", {{"PROJECTDATA.KDB", garbage}, {"ProjectData.KDB", db}}, 2},
+        {"the same name twice, the good one last", {{"ProjectData.KDB", garbage}, {"ProjectData.KDB", db}}, 0},
+        {"a folder named a dot on the way", {{"./ProjectData.KDB", db}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString path = scratch(QStringLiteral("unsafe") + QString::fromLatin1(GetParam()));
+        QFile::remove(path);
+        {
+            ArchiveWriter w(path, ArchiveWriter::formatFor(path));
+            for (const Entry& e : c.entries)
+                w.addFile(QString::fromLatin1(e.name), e.content);
+            w.close();
+        }
+        EXPECT_EQ(load(path), c.code);
+        if (c.code == 0) {
+            EXPECT_STREQ(lib().getVersionRegionFloorInfo(), "1195&1+North;&1+3+1F+1;");
+            EXPECT_EQ(temporaryFolders().size(), 1);
+        } else {
+            EXPECT_EQ(temporaryFolders(), QStringList());
+        }
+        lib().unload();
+        EXPECT_EQ(temporaryFolders(), QStringList());
     }
 }
 

@@ -48,17 +48,15 @@ QString unknownMember(const QMap<QString, JsonScanner::Span>& object, const QStr
     return QString();
 }
 
-// Archive paths must stay inside the archive's root when extracted.
-bool safeEntryPath(const QString& path)
+// The form paths are written in: "/"-separated, without empty or "." parts. Whether the
+// path may be extracted is the project's entry-name rule's to say.
+bool plainEntryPath(const QString& path)
 {
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))
-        || path.contains(QChar(0)) || path.endsWith(QLatin1Char('/')))
-        return false;
-    if (path.size() >= 2 && path[1] == QLatin1Char(':'))
+    if (path.contains(QLatin1Char('\\')))
         return false;
     const QStringList parts = path.split(QLatin1Char('/'));
     for (const QString& part : parts)
-        if (part.isEmpty() || part == QLatin1String("..") || part == QLatin1String("."))
+        if (part.isEmpty() || part == QLatin1String("."))
             return false;
     return true;
 }
@@ -107,13 +105,15 @@ bool DescriptionReader::read(const QString& path)
     if (!members.contains(QStringLiteral("entries")) || members.value(QStringLiteral("entries")).kind != '[')
         return fail(QStringLiteral("the description needs an \"entries\" array"));
     QSet<QString> paths;
+    ArchiveEntryNames names;
     int index = 0;
     return m_scanner.elements(members.value(QStringLiteral("entries")), [&](const JsonScanner::Span& entry) {
-        return readEntry(entry, ++index, paths);
+        return readEntry(entry, ++index, paths, names);
     }) || (m_error.isEmpty() ? scanFailed() : false);
 }
 
-bool DescriptionReader::readEntry(const JsonScanner::Span& span, int index, QSet<QString>& paths)
+bool DescriptionReader::readEntry(const JsonScanner::Span& span, int index, QSet<QString>& paths,
+                                  ArchiveEntryNames& names)
 {
     QString where = QStringLiteral("entry ") + QString::number(index);
     if (span.kind != '{')
@@ -129,12 +129,15 @@ bool DescriptionReader::readEntry(const JsonScanner::Span& span, int index, QSet
     parsed.path = path.toString();
     where += QStringLiteral(" (") + parsed.path + QLatin1Char(')');
     parsed.place = where;
-    if (!safeEntryPath(parsed.path))
-        return fail(
-            where
-            + QStringLiteral(": the path must be relative, \"/\"-separated, without empty, \".\" or \"..\" parts"));
+    if (!plainEntryPath(parsed.path))
+        return fail(where
+                    + QStringLiteral(": the path must be relative and \"/\"-separated, without empty or \".\" parts"));
     if (paths.contains(parsed.path))
         return fail(where + QStringLiteral(": the path appears twice"));
+    // An archive the export library would refuse is of no use.
+    const QString refusal = names.admit(parsed.path);
+    if (!refusal.isEmpty())
+        return fail(where + QStringLiteral(": ") + refusal);
     paths.insert(parsed.path);
     const QString extraMember =
         unknownMember(entry, {QStringLiteral("path"), QStringLiteral("database"), QStringLiteral("text")});

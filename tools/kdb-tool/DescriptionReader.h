@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchiveEntryNames.h"
 #include "DescriptionModel.h"
 #include "JsonScanner.h"
 
@@ -39,7 +40,9 @@ public:
     bool fail(const QString& message);
 
 private:
-    bool readEntry(const JsonScanner::Span& span, int index, QSet<QString>& paths);
+    // paths: those of the entries before; names: the same, as the project's entry-name
+    // rule judges them.
+    bool readEntry(const JsonScanner::Span& span, int index, QSet<QString>& paths, ArchiveEntryNames& names);
     bool readDatabase(const JsonScanner::Span& database, const QString& where, std::vector<TableSpec>& tables);
     bool readTable(const JsonScanner::Span& span, const QString& position, TableSpec& table);
     bool readValue(const QJsonValue& value, kvp::FieldType type, const QString& where, QVariant& out);

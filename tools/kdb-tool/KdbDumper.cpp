@@ -1,8 +1,8 @@
 #include "KdbDumper.h"
 
-#include "CCacheManager.h"
 #include "CDatabase.h"
 #include "KVPDBRecord.h"
+#include "KdbConnection.h"
 #include "StreamJson.h"
 #include "StreamReadError.h"
 
@@ -41,13 +41,11 @@ QString indented(const QJsonDocument& document, int depth)
 bool KdbDumper::visit(const QString& path, QString& error, const std::function<void(const QJsonObject&)>& table,
                       const std::function<void(const QJsonArray&)>& record, const std::function<void()>& endTable)
 {
-    kvp::CCacheManager cache(4096, 32768, 8192, 100);
-    kvp::CDatabase db(&cache, true, false);
+    KdbConnection connection;
     // No log beside the file: dumping must not change the folder it reads.
-    if (!db.Open(path, QString(), 0, false, true, nullptr, false, false, nullptr)) {
-        error = db.LastError();
+    if (!connection.open(path, KdbConnection::Log::None, &error))
         return false;
-    }
+    const kvp::CDatabase& db = *connection.database();
     for (int t = 0; t < db.TableCount(); ++t) {
         kvp::CTable* current = db.GetTableAt(t);
         QJsonArray fields;

@@ -1,6 +1,7 @@
 // The civil quantity items written with the compact writer against Qt's own objects: the
 // members of every item must come out as QJsonDocument would write them.
 #include "CompactJsonWriter.h"
+#include "MemberRuns.h"
 #include "QtJsonText.h"
 #include "ReportQtyItem.h"
 #include "WorkQtyGroup.h"
@@ -45,14 +46,15 @@ int randomId(std::mt19937_64& rng)
 }
 
 template <typename Item>
-QString writtenAnswer(const std::vector<Item>& items)
+QByteArray writtenAnswer(const std::vector<Item>& items)
 {
     CompactJsonWriter w;
     w.beginObject();
     w.key(QLatin1String("value"));
     w.beginArray();
+    MemberRuns runs;
     for (const Item& item : items)
-        item.writeJson(w);
+        item.writeJson(w, runs);
     w.endArray();
     w.endObject();
     return w.take();
@@ -66,13 +68,13 @@ TEST(CompactJsonWriterTest, RandomWorkGroupsMatchQtObjects)
         QJsonArray expected;
         for (WorkQtyGroup& g : groups) {
             g.elementId = randomId(rng);
-            g.entTypeId = randomId(rng);
-            g.regionId = randomId(rng);
-            g.floorId = randomId(rng);
+            g.place.entTypeId = randomId(rng);
+            g.place.regionId = randomId(rng);
+            g.place.floorId = randomId(rng);
             g.elementName = randomText(rng);
-            g.entTypeName = randomText(rng);
-            g.regionName = randomText(rng);
-            g.floorName = randomText(rng);
+            g.place.entTypeName = randomText(rng);
+            g.place.regionName = randomText(rng);
+            g.place.floorName = randomText(rng);
             g.code = randomText(rng);
             g.description = randomText(rng);
             g.count = randomId(rng);
@@ -82,13 +84,13 @@ TEST(CompactJsonWriterTest, RandomWorkGroupsMatchQtObjects)
             o.insert(QStringLiteral("nEdoCount"), g.count);
             o.insert(QStringLiteral("dQuantity"), g.quantity);
             o.insert(QStringLiteral("ElementID"), g.elementId);
-            o.insert(QStringLiteral("ElementTypeID"), g.entTypeId);
-            o.insert(QStringLiteral("RegionID"), g.regionId);
-            o.insert(QStringLiteral("FloorID"), g.floorId);
+            o.insert(QStringLiteral("ElementTypeID"), g.place.entTypeId);
+            o.insert(QStringLiteral("RegionID"), g.place.regionId);
+            o.insert(QStringLiteral("FloorID"), g.place.floorId);
             o.insert(QStringLiteral("ElementName"), g.elementName);
-            o.insert(QStringLiteral("EntTypeName"), g.entTypeName);
-            o.insert(QStringLiteral("RegionName"), g.regionName);
-            o.insert(QStringLiteral("FloorName"), g.floorName);
+            o.insert(QStringLiteral("EntTypeName"), g.place.entTypeName);
+            o.insert(QStringLiteral("RegionName"), g.place.regionName);
+            o.insert(QStringLiteral("FloorName"), g.place.floorName);
             o.insert(QStringLiteral("Code"), g.code);
             o.insert(QStringLiteral("Description"), g.description);
             expected.append(o);
@@ -105,12 +107,12 @@ TEST(CompactJsonWriterTest, RandomReportItemsMatchQtObjects)
         std::vector<ReportQtyItem> items(rng() % 12);
         QJsonArray expected;
         for (ReportQtyItem& r : items) {
-            r.entTypeId = randomId(rng);
-            r.regionId = randomId(rng);
-            r.floorId = randomId(rng);
-            r.entTypeName = randomText(rng);
-            r.regionName = randomText(rng);
-            r.floorName = randomText(rng);
+            r.place.entTypeId = randomId(rng);
+            r.place.regionId = randomId(rng);
+            r.place.floorId = randomId(rng);
+            r.place.entTypeName = randomText(rng);
+            r.place.regionName = randomText(rng);
+            r.place.floorName = randomText(rng);
             r.count = randomId(rng);
             r.qtyCode = randomText(rng);
             r.quantity = randomQuantity(rng);
@@ -119,18 +121,78 @@ TEST(CompactJsonWriterTest, RandomReportItemsMatchQtObjects)
             o.insert(QStringLiteral("sUnit"), r.unit);
             o.insert(QStringLiteral("nEdoCount"), r.count);
             o.insert(QStringLiteral("dQuantity"), r.quantity);
-            o.insert(QStringLiteral("EntTypeID"), r.entTypeId);
-            o.insert(QStringLiteral("RegionID"), r.regionId);
-            o.insert(QStringLiteral("FloorID"), r.floorId);
-            o.insert(QStringLiteral("EntTypeName"), r.entTypeName);
-            o.insert(QStringLiteral("RegionName"), r.regionName);
-            o.insert(QStringLiteral("FloorName"), r.floorName);
+            o.insert(QStringLiteral("EntTypeID"), r.place.entTypeId);
+            o.insert(QStringLiteral("RegionID"), r.place.regionId);
+            o.insert(QStringLiteral("FloorID"), r.place.floorId);
+            o.insert(QStringLiteral("EntTypeName"), r.place.entTypeName);
+            o.insert(QStringLiteral("RegionName"), r.place.regionName);
+            o.insert(QStringLiteral("FloorName"), r.place.floorName);
             o.insert(QStringLiteral("QtyCode"), r.qtyCode);
             expected.append(o);
         }
         SCOPED_TRACE(answer);
         expectSame(qtText(QJsonObject{{QStringLiteral("value"), expected}}), writtenAnswer(items));
     }
+}
+
+// Items of one floor mostly share their element's place: the place members of an item are
+// then copied from the item before. Runs of one place, a place of equal texts that are not
+// the same copies, and places that differ in one number or one name must all come out as Qt
+// writes them.
+TEST(CompactJsonWriterTest, ItemsSharingTheirPlaceMatchQtObjects)
+{
+    ElementPlace wall{1, 2, 3, QStringLiteral("Wall"), QStringLiteral("North"), QStringLiteral("1F")};
+    ElementPlace wallCopy{1, 2, 3, QString::fromUtf8("Wall"), QString::fromUtf8("North"), QString::fromUtf8("1F")};
+    ElementPlace otherFloor = wall;
+    otherFloor.floorId = 4;
+    ElementPlace otherName = wall;
+    otherName.regionName = QStringLiteral("South");
+    const ElementPlace* places[] = {&wall, &wall, &wall, &wallCopy, &wall, &otherFloor, &otherFloor, &otherName, &wall};
+
+    std::vector<ReportQtyItem> items;
+    std::vector<WorkQtyGroup> groups;
+    QJsonArray expectedItems, expectedGroups;
+    int n = 0;
+    for (const ElementPlace* p : places) {
+        ReportQtyItem r;
+        r.place = *p;
+        r.qtyCode = QStringLiteral("TJ");
+        r.quantity = 0.5 * ++n;
+        r.unit = QStringLiteral("m3");
+        items.push_back(r);
+        expectedItems.append(QJsonObject{{QStringLiteral("EntTypeID"), p->entTypeId},
+                                         {QStringLiteral("EntTypeName"), p->entTypeName},
+                                         {QStringLiteral("FloorID"), p->floorId},
+                                         {QStringLiteral("FloorName"), p->floorName},
+                                         {QStringLiteral("QtyCode"), r.qtyCode},
+                                         {QStringLiteral("RegionID"), p->regionId},
+                                         {QStringLiteral("RegionName"), p->regionName},
+                                         {QStringLiteral("dQuantity"), r.quantity},
+                                         {QStringLiteral("nEdoCount"), 1},
+                                         {QStringLiteral("sUnit"), r.unit}});
+        WorkQtyGroup g;
+        g.elementId = n;
+        g.place = *p;
+        g.elementName = QStringLiteral("E%1").arg(n);
+        g.code = QStringLiteral("C");
+        g.description = QStringLiteral("D");
+        g.quantity = n;
+        groups.push_back(g);
+        expectedGroups.append(QJsonObject{{QStringLiteral("Code"), g.code},
+                                          {QStringLiteral("Description"), g.description},
+                                          {QStringLiteral("ElementID"), g.elementId},
+                                          {QStringLiteral("ElementName"), g.elementName},
+                                          {QStringLiteral("ElementTypeID"), p->entTypeId},
+                                          {QStringLiteral("EntTypeName"), p->entTypeName},
+                                          {QStringLiteral("FloorID"), p->floorId},
+                                          {QStringLiteral("FloorName"), p->floorName},
+                                          {QStringLiteral("RegionID"), p->regionId},
+                                          {QStringLiteral("RegionName"), p->regionName},
+                                          {QStringLiteral("dQuantity"), g.quantity},
+                                          {QStringLiteral("nEdoCount"), 1}});
+    }
+    expectSame(qtText(QJsonObject{{QStringLiteral("value"), expectedItems}}), writtenAnswer(items));
+    expectSame(qtText(QJsonObject{{QStringLiteral("value"), expectedGroups}}), writtenAnswer(groups));
 }
 
 TEST(CompactJsonWriterTest, LargeAnswerGrowsWithoutLosingText)

@@ -32,10 +32,10 @@ void expectDouble(double d)
     w.value(d);
     w.endObject();
     const QByteArray expected = qtText(QJsonObject{{QStringLiteral("k"), d}});
-    const QString written = w.take();
-    if (written.toUtf8() != expected)
+    const QByteArray written = w.take();
+    if (written != expected)
         ADD_FAILURE() << "double " << std::hexfloat << d << std::defaultfloat << ": Qt " << expected.constData()
-                      << ", writer " << written.toUtf8().constData();
+                      << ", writer " << written.constData();
 }
 
 TEST(CompactJsonWriterTest, TextsAsKeysAndValuesAreEscapedAsQtEscapesThem)
@@ -82,7 +82,7 @@ TEST(CompactJsonWriterTest, TextsAsKeysAndValuesAreEscapedAsQtEscapesThem)
         w.value(s);
         w.endObject();
         const QByteArray expected = qtText(QJsonObject{{QStringLiteral("k"), s}});
-        if (w.take().toUtf8() != expected)
+        if (w.take() != expected)
             ADD_FAILURE() << "code unit " << std::hex << u << ": Qt writes " << expected.toHex().constData();
     }
 }
@@ -187,6 +187,55 @@ TEST(CompactJsonWriterTest, SeededSweepOfDoublesMatchesQt)
         expectDouble(std::nextafter(p, 0.0));
         expectDouble(std::nextafter(p, std::numeric_limits<double>::infinity()));
     }
+}
+
+// Answer after answer through one scratch, each laid for good where the host reads it: an
+// answer that outgrows the room left moves on to a new block, earlier answers stay as they
+// were, reals come from the texts kept for them (also when two meet in the same place of the
+// scratch), and an answer says whether it is plain ASCII.
+TEST(CompactJsonWriterTest, AnswersThroughOneScratchMatchQt)
+{
+    JsonScratch scratch;
+    std::mt19937_64 rng(5);
+    std::vector<std::pair<JsonAnswer, QByteArray>> kept; // written, expected
+    for (int answer = 0; answer < 400; ++answer) {
+        CompactJsonWriter w(scratch);
+        QJsonArray expected;
+        w.beginObject();
+        w.key(QLatin1String("value"));
+        w.beginArray();
+        // Long and short answers in turn; one far larger than a block.
+        const int n = answer == 100 ? 120000 : answer % 7 == 0 ? 3000 : static_cast<int>(rng() % 20);
+        for (int i = 0; i < n; ++i) {
+            double d;
+            switch (rng() % 4) {
+            case 0: d = 0.25 * static_cast<double>(rng() % 17) + 1.0; break; // repeats
+            case 1: d = static_cast<double>(rng() % 100000) / 1000.0; break;
+            case 2: d = -static_cast<double>(rng() % 4000000000ULL); break; // whole, also beyond 32 bits
+            default: {
+                const quint64 bits = rng();
+                std::memcpy(&d, &bits, sizeof d);
+            }
+            }
+            w.value(d);
+            expected.append(d);
+        }
+        const bool nonAscii = answer % 3 == 0;
+        const QString name = nonAscii ? QString::fromUtf8("\xe5\xa2\x99 Wall") : QStringLiteral("Wall");
+        w.value(name);
+        expected.append(name);
+        w.endArray();
+        w.endObject();
+        const JsonAnswer written = w.takeAnswer();
+        const QByteArray qt = qtText(QJsonObject{{QStringLiteral("value"), expected}});
+        ASSERT_EQ(QByteArray(written.text, written.size), qt) << "answer " << answer;
+        EXPECT_EQ(written.text[written.size], '\0');
+        EXPECT_EQ(written.ascii, !nonAscii);
+        if (answer % 5 == 0)
+            kept.emplace_back(written, qt);
+    }
+    for (const auto& k : kept)
+        EXPECT_EQ(QByteArray(k.first.text, k.first.size), k.second);
 }
 
 TEST(CompactJsonWriterTest, ContainersAreSeparatedAsQtSeparatesThem)

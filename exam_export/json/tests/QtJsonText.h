@@ -14,12 +14,10 @@ inline QByteArray qtText(const QJsonObject& object)
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
-// The writer's text as the bytes Qt would have written, and as the text the getters
-// read back from them.
-inline void expectSame(const QByteArray& expected, const QString& written)
+// The writer's text must be the bytes Qt would have written.
+inline void expectSame(const QByteArray& expected, const QByteArray& written)
 {
-    EXPECT_EQ(expected, written.toUtf8());
-    EXPECT_EQ(QString::fromUtf8(expected), written);
+    EXPECT_EQ(expected, written);
 }
 
 #endif

@@ -52,7 +52,7 @@ public:
     const QString& path() const { return m_path; }
 
 private:
-    bool loadMetadata(qint64 fileSize);
+    bool loadMetadata(qint64 fileSize, bool checkPages);
 
     CCacheManager* m_cache;
     sqlite3* m_db = nullptr;

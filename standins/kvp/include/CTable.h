@@ -2,7 +2,7 @@
 
 #include "CField.h"
 #include "CFileAddressList.h"
-#include "RecordValue.h"
+#include "RowBuffer.h"
 
 #include <QString>
 
@@ -44,9 +44,11 @@ public:
     // Used by the database while loading its metadata, and by records.
     void addField(const QString& name, FieldType type);
     int storeId() const { return m_storeId; }
-    // The field values of the record at address (column 1 first); false (values empty)
-    // when there is none or it cannot be read.
-    bool readRow(FileAddress address, std::vector<RecordValue>& values) const;
+    // The field values of the record at address (column 1 first) into row; false (no
+    // values) when there is none or it cannot be read.
+    bool readRow(FileAddress address, RowBuffer& row) const;
+    // Where the table's records keep their row buffers between records.
+    const std::shared_ptr<RowBufferPool>& rowBuffers() const { return m_rowBuffers; }
     // The table's own connection, opened at its first use; null when it cannot be opened.
     sqlite3* handle() const;
 
@@ -59,6 +61,7 @@ private:
     std::vector<std::unique_ptr<CField>> m_fields;
     mutable std::unique_ptr<Connection> m_connection; // opened at the first read
     mutable std::unique_ptr<RowCursor> m_rows;        // made at the first record read
+    std::shared_ptr<RowBufferPool> m_rowBuffers = std::make_shared<RowBufferPool>();
 };
 
 } // namespace kvp

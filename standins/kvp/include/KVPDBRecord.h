@@ -4,11 +4,12 @@
 #include "CString.h"
 #include "FileAddress.h"
 #include "RecordValue.h"
+#include "RowBuffer.h"
 
 #include <QString>
 
 #include <map>
-#include <vector>
+#include <memory>
 
 namespace kvp {
 class CTable;
@@ -21,6 +22,11 @@ class CTable;
 class KVPDBRecord {
 public:
     KVPDBRecord(kvp::CTable* table, kvp::FileAddress address);
+    ~KVPDBRecord();
+    KVPDBRecord(const KVPDBRecord& other);
+    KVPDBRecord& operator=(const KVPDBRecord& other);
+    KVPDBRecord(KVPDBRecord&& other) noexcept;
+    KVPDBRecord& operator=(KVPDBRecord&& other) noexcept;
 
     // True when the record was found and read.
     bool IsValid() const { return m_valid; }
@@ -59,9 +65,10 @@ private:
 
     bool m_valid = false;
     kvp::CTable* m_table = nullptr;
-    // Index 0 = column 1. Never resized after construction, so references to the streams
-    // inside stay valid for the record's life.
-    std::vector<kvp::RecordValue> m_values;
+    // The row's values; never changed after construction, so references to the streams
+    // inside stay valid for the record's life. Taken from the table's pool and given back.
+    std::shared_ptr<kvp::RowBufferPool> m_pool;
+    kvp::RowBuffer* m_row = nullptr;
     // Per column, so that references handed out stay valid for the record's life.
     mutable std::map<int, kvp::CString> m_strings;
 };

@@ -1,34 +1,20 @@
 #include "ArchiveEntryGuard.h"
 
+#include "ArchiveEntryName.h"
+
 #include <QStringList>
 
 namespace kvp {
 
-bool ArchiveEntryGuard::staysInside(const QString& name)
-{
-    if (name.isEmpty() || name.contains(QChar(0)))
-        return false;
-    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
-        return false;
-    if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter())
-        return false;
-    QString normal = name;
-    normal.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QStringList parts = normal.split(QLatin1Char('/'));
-    for (const QString& part : parts)
-        if (part == QLatin1String(".."))
-            return false;
-    return true;
-}
-
 QString ArchiveEntryGuard::refusal(const ArchiveEntryInfo& entry)
 {
+    const QString unsafe = ArchiveEntryName::refusal(entry.name);
+    if (!unsafe.isEmpty())
+        return unsafe;
     const QString quoted = QLatin1Char('"') + entry.name + QLatin1Char('"');
-    if (!staysInside(entry.name))
-        return QStringLiteral("unsafe entry name ") + quoted + QStringLiteral(" (outside the destination)");
     switch (entry.kind) {
     case ArchiveEntryInfo::Kind::File:
-    case ArchiveEntryInfo::Kind::Directory: return QString();
+    case ArchiveEntryInfo::Kind::Directory: return names_.admit(entry.name);
     case ArchiveEntryInfo::Kind::SymbolicLink:
     case ArchiveEntryInfo::Kind::HardLink: {
         QString target = entry.linkTarget;

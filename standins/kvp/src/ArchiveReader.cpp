@@ -1,5 +1,7 @@
 #include "ArchiveReader.h"
 
+#include "Arrivals.h"
+
 #include "Utf8LocaleScope.h"
 
 #include <QDir>
@@ -101,6 +103,7 @@ ArchiveReader::Next ArchiveReader::next(ArchiveEntryInfo& info)
     info.name = entryText(KVP_ENTRY_WIDE(archive_entry_pathname_w(entry)), archive_entry_pathname_utf8(entry),
                           archive_entry_pathname(entry));
     info.declaredSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+    m_declaredSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
     if (archive_entry_hardlink(entry)) {
         info.kind = ArchiveEntryInfo::Kind::HardLink;
         info.linkTarget = entryText(KVP_ENTRY_WIDE(archive_entry_hardlink_w(entry)), archive_entry_hardlink_utf8(entry),
@@ -131,7 +134,11 @@ bool ArchiveReader::writeData(const QString& path, ExtractionBudget& budget)
     // Large chunks straight to the file: QFile's own buffer would only copy them once more.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
+    // Readers of this process may read the file while it arrives (ArrivalSession).
+    const std::shared_ptr<Arrival> arrival = Arrivals::begin(path, m_declaredSize);
     auto abandon = [&](const QString& why) {
+        if (arrival)
+            Arrivals::end(*arrival, false);
         out.close();
         out.remove();
         return fail(why);
@@ -151,12 +158,16 @@ bool ArchiveReader::writeData(const QString& path, ExtractionBudget& budget)
         const QString refusal = budget.take(n, path);
         if (!refusal.isEmpty())
             return abandon(refusal);
-        written += n;
         if (out.write(buffer.get(), n) != n)
             return abandon(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
+        written += n;
+        if (arrival)
+            Arrivals::advance(*arrival, written);
     }
     if (!out.flush())
         return abandon(QStringLiteral("cannot write ") + path + QStringLiteral(": ") + out.errorString());
+    if (arrival)
+        Arrivals::end(*arrival, true);
     return true;
 }
 

@@ -45,6 +45,7 @@ private:
     RegularFile m_file;
     archive* m_archive = nullptr;
     qint64 m_archiveBytes = 0;
+    qint64 m_declaredSize = -1; // of the current entry; -1 when its header declares none
     QString m_error;
 };
 

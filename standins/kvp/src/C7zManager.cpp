@@ -49,6 +49,7 @@ bool C7zManager::ExtractFiles7z(const QString& archive, const QString& folder, v
         return failWith(reader.error());
     const kvp::ArchiveLimits limits = kvp::ArchiveLimits::current();
     kvp::ExtractionBudget budget(limits, folder, reader.archiveBytes());
+    kvp::ArchiveEntryGuard guard;
     int count = 0;
     for (;;) {
         kvp::ArchiveEntryInfo entry;
@@ -60,7 +61,7 @@ bool C7zManager::ExtractFiles7z(const QString& archive, const QString& folder, v
         if (++count > limits.maxEntries)
             return failWith(QStringLiteral("archive holds more than the limit of ") + QString::number(limits.maxEntries)
                             + QStringLiteral(" entries: ") + archive);
-        const QString refusal = kvp::ArchiveEntryGuard::refusal(entry);
+        const QString refusal = guard.refusal(entry);
         if (!refusal.isEmpty())
             return failWith(refusal);
         const QString path = prefix + entry.name;

@@ -1,11 +1,15 @@
 #include "CDatabase.h"
 
+#include "Arrivals.h"
+#include "ReadOnlyVfs.h"
 #include "SqliteStatement.h"
 #include "StoreNames.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdint>
 
 #include <sqlite3.h>
 
@@ -49,19 +53,25 @@ bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, boo
     Close();
     m_lastError.clear();
     const QFileInfo info(path);
+    // A file an extraction is still writing is read as it arrives, at the size its archive
+    // declares; the check of every page waits for a later open of the complete file.
+    const std::shared_ptr<Arrival> arrival = path.isEmpty() ? nullptr : Arrivals::find(path);
+    if (arrival && Arrivals::arriving(*arrival) && arrival->expectedSize < 0)
+        Arrivals::waitFor(*arrival, INT64_MAX);
+    const bool arriving = arrival && Arrivals::arriving(*arrival);
     if (path.isEmpty() || !info.isFile()) {
         m_lastError = QStringLiteral("no such file: ") + path;
-    } else if (!hasSqliteHeader(path)) {
+    } else if ((arriving && !Arrivals::waitFor(*arrival, 16)) || !hasSqliteHeader(path)) {
         m_lastError = QStringLiteral("not a database: ") + path;
     } else {
         const QByteArray utf8 = path.toUtf8();
         m_path = path;
-        if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+        if (sqlite3_open_v2(utf8.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, ReadOnlyVfs::name())
             != SQLITE_OK) {
             m_lastError = QStringLiteral("cannot open: ") + QString::fromUtf8(sqlite3_errmsg(m_db));
             sqlite3_close(m_db);
             m_db = nullptr;
-        } else if (!loadMetadata(info.size())) {
+        } else if (!loadMetadata(arriving ? arrival->expectedSize : QFileInfo(path).size(), !arriving)) {
             m_tables.clear(); // their statements go before the connection
             sqlite3_close(m_db);
             m_db = nullptr;
@@ -77,7 +87,7 @@ bool CDatabase::Open(const QString& path, const QString& logPath, int, bool, boo
     return m_db != nullptr;
 }
 
-bool CDatabase::loadMetadata(qint64 fileSize)
+bool CDatabase::loadMetadata(qint64 fileSize, bool checkPages)
 {
     auto fail = [this](const QString& why) {
         m_lastError = why;
@@ -153,6 +163,8 @@ bool CDatabase::loadMetadata(qint64 fileSize)
     // check on, every cell's bounds) without decoding a single row: it finds torn or
     // overwritten pages at open for a fraction of a full integrity check, which reads and
     // checks every row and would double the reading of a project's tables.
+    if (!checkPages)
+        return true;
     for (const auto& table : m_tables) {
         SqliteStatement walk(m_db, "SELECT count(*) FROM " + storeTableName(table->storeId()));
         if (!walk.step())

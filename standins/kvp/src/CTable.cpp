@@ -1,6 +1,7 @@
 #include "CTable.h"
 
 #include "CDatabase.h"
+#include "ReadOnlyVfs.h"
 #include "RowCursor.h"
 #include "SqliteStatement.h"
 #include "StoreNames.h"
@@ -15,7 +16,8 @@ struct CTable::Connection {
     explicit Connection(const QString& path)
     {
         const QByteArray utf8 = path.toUtf8();
-        if (sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+        if (sqlite3_open_v2(utf8.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, ReadOnlyVfs::name())
+                != SQLITE_OK
             || sqlite3_busy_timeout(db, kReaderLockWaitMs) != SQLITE_OK
             || sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
@@ -85,11 +87,11 @@ void CTable::addField(const QString& name, FieldType type)
     m_fields.push_back(std::make_unique<CField>(const_cast<CTable*>(this), FieldCount() + 1, name, type));
 }
 
-bool CTable::readRow(FileAddress address, std::vector<RecordValue>& values) const
+bool CTable::readRow(FileAddress address, RowBuffer& row) const
 {
     if (!m_rows)
         m_rows = std::make_unique<RowCursor>(handle(), m_storeId);
-    return m_rows->read(address, values);
+    return m_rows->read(address, row);
 }
 
 } // namespace kvp

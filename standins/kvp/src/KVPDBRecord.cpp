@@ -24,14 +24,66 @@ bool isInteger(const kvp::RecordValue* v)
 
 KVPDBRecord::KVPDBRecord(kvp::CTable* table, kvp::FileAddress address) : m_table(table)
 {
-    m_valid = table && table->readRow(address, m_values);
+    if (!table)
+        return;
+    m_pool = table->rowBuffers();
+    m_row = m_pool->take();
+    m_valid = table->readRow(address, *m_row);
+}
+
+KVPDBRecord::~KVPDBRecord()
+{
+    if (m_row)
+        m_pool->give(m_row);
+}
+
+KVPDBRecord::KVPDBRecord(const KVPDBRecord& other)
+    : m_valid(other.m_valid), m_table(other.m_table), m_pool(other.m_pool), m_strings(other.m_strings)
+{
+    if (other.m_row) {
+        m_row = m_pool->take();
+        m_row->copyFrom(*other.m_row);
+    }
+}
+
+KVPDBRecord& KVPDBRecord::operator=(const KVPDBRecord& other)
+{
+    if (this != &other) {
+        KVPDBRecord copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+KVPDBRecord::KVPDBRecord(KVPDBRecord&& other) noexcept
+    : m_valid(other.m_valid), m_table(other.m_table), m_pool(std::move(other.m_pool)), m_row(other.m_row),
+      m_strings(std::move(other.m_strings))
+{
+    other.m_row = nullptr;
+    other.m_valid = false;
+}
+
+KVPDBRecord& KVPDBRecord::operator=(KVPDBRecord&& other) noexcept
+{
+    if (this != &other) {
+        if (m_row)
+            m_pool->give(m_row);
+        m_valid = other.m_valid;
+        m_table = other.m_table;
+        m_pool = std::move(other.m_pool);
+        m_row = other.m_row;
+        m_strings = std::move(other.m_strings);
+        other.m_row = nullptr;
+        other.m_valid = false;
+    }
+    return *this;
 }
 
 const kvp::RecordValue* KVPDBRecord::valueAt(int column) const
 {
-    if (column < 1 || static_cast<std::size_t>(column) > m_values.size())
+    if (!m_row || column < 1 || static_cast<std::size_t>(column) > m_row->values.size())
         return nullptr;
-    const kvp::RecordValue& v = m_values[static_cast<std::size_t>(column) - 1];
+    const kvp::RecordValue& v = m_row->values[static_cast<std::size_t>(column) - 1];
     return v.kind == Kind::Absent ? nullptr : &v;
 }
 
@@ -93,7 +145,7 @@ QString KVPDBRecord::getGString(int column) const
     case Kind::Real: return QString::number(v->real, 'g', QLocale::FloatingPointShortest);
     case Kind::Text:
         // A stored empty text is a value: empty, but not the null text of an absent one.
-        return v->text.isEmpty() ? QString(QLatin1String("")) : kvp::storedText(v->text.constData(), v->text.size());
+        return v->textSize == 0 ? QString(QLatin1String("")) : kvp::storedText(v->text, v->textSize);
     default: return QString();
     }
 }

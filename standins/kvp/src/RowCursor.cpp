@@ -3,6 +3,7 @@
 #include "StoreNames.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace kvp {
 
@@ -31,9 +32,9 @@ void RowCursor::seek(qint64 address)
         advance();
 }
 
-bool RowCursor::read(FileAddress address, std::vector<RecordValue>& values)
+bool RowCursor::read(FileAddress address, RowBuffer& row)
 {
-    values.clear();
+    row.values.clear();
     if (!m_statement.ok() || address == 0 || address > static_cast<FileAddress>(INT64_MAX))
         return false;
     const auto wanted = static_cast<qint64>(address);
@@ -48,11 +49,26 @@ bool RowCursor::read(FileAddress address, std::vector<RecordValue>& values)
         seek(wanted);
     if (!m_onRow || m_address != wanted)
         return false;
-    // Column 0 is the row id; the fields follow.
+    // Column 0 is the row id; the fields follow. Their texts and streams are copied into
+    // the row's own bytes in one go.
     const int columns = m_statement.columnCount();
-    values.resize(static_cast<std::size_t>(columns > 0 ? columns - 1 : 0));
+    row.values.resize(static_cast<std::size_t>(columns > 0 ? columns - 1 : 0));
+    std::size_t bytes = 0;
     for (int c = 1; c < columns; ++c)
-        m_statement.readValue(c, values[static_cast<std::size_t>(c) - 1]);
+        bytes += m_statement.viewValue(c, row.values[static_cast<std::size_t>(c) - 1]);
+    char* out = row.setBytes(bytes);
+    for (RecordValue& v : row.values) {
+        if (v.kind == RecordValue::Kind::Text && v.textSize > 0) {
+            std::memcpy(out, v.text, static_cast<std::size_t>(v.textSize));
+            v.text = out;
+            out += v.textSize;
+        } else if (v.kind == RecordValue::Kind::Blob && v.blob.UsedLen() > 0) {
+            const std::size_t n = v.blob.UsedLen();
+            std::memcpy(out, v.blob.Buffer(), n);
+            v.blob = CStream::view(out, n);
+            out += n;
+        }
+    }
     return true;
 }
 

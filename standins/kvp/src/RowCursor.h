@@ -3,9 +3,7 @@
 #include "FileAddress.h"
 #include "SqliteStatement.h"
 
-#include "RecordValue.h"
-
-#include <vector>
+#include "RowBuffer.h"
 
 struct sqlite3;
 
@@ -21,10 +19,10 @@ public:
     RowCursor(const RowCursor&) = delete;
     RowCursor& operator=(const RowCursor&) = delete;
 
-    // The field values of the row at address (column 1 first) into values, which is
-    // cleared first. False when there is no such row or it cannot be read (a damaged page):
-    // values are then empty and the next read searches afresh.
-    bool read(FileAddress address, std::vector<RecordValue>& values);
+    // The field values of the row at address (column 1 first) into row, replacing what it
+    // held. False when there is no such row or it cannot be read (a damaged page): row then
+    // holds no values and the next read searches afresh.
+    bool read(FileAddress address, RowBuffer& row);
 
 private:
     void advance();

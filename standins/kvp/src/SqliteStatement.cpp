@@ -109,33 +109,38 @@ QVariant SqliteStatement::valueAt(int column) const
     }
 }
 
-void SqliteStatement::readValue(int column, RecordValue& value) const
+std::size_t SqliteStatement::viewValue(int column, RecordValue& value) const
 {
+    value = RecordValue();
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         value.kind = RecordValue::Kind::Integer;
         value.integer = sqlite3_column_int64(m_stmt, column);
-        break;
+        return 0;
     case SQLITE_FLOAT:
         value.kind = RecordValue::Kind::Real;
         value.real = sqlite3_column_double(m_stmt, column);
-        break;
+        return 0;
     case SQLITE_TEXT: {
         value.kind = RecordValue::Kind::Text;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
         const int size = sqlite3_column_bytes(m_stmt, column);
-        if (text && size > 0)
-            value.text = QByteArray(text, size);
-        break;
+        if (!text || size <= 0)
+            return 0;
+        value.text = text;
+        value.textSize = size;
+        return static_cast<std::size_t>(size);
     }
     case SQLITE_BLOB: {
         value.kind = RecordValue::Kind::Blob;
         const void* data = sqlite3_column_blob(m_stmt, column);
         const int size = sqlite3_column_bytes(m_stmt, column);
-        value.blob = CStream(data && size > 0 ? QByteArray(static_cast<const char*>(data), size) : QByteArray(""));
-        break;
+        if (!data || size <= 0)
+            return 0;
+        value.blob = CStream::view(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        return static_cast<std::size_t>(size);
     }
-    default: value.kind = RecordValue::Kind::Absent; break;
+    default: return 0;
     }
 }
 

@@ -11,9 +11,10 @@ struct sqlite3_stmt;
 
 namespace kvp {
 
-// How long a read-only connection waits for its file's shared lock. Windows takes that lock
-// through a brief exclusive lock on one byte, so connections of one file that start reading
-// at the same moment on different threads can find the file busy for an instant.
+// How long a read-only connection waits for its file's shared lock, where SQLite offers no
+// lock-free file layer (ReadOnlyVfs): Windows takes that lock through a brief exclusive lock
+// on one byte, so connections of one file that start reading at the same moment on
+// different threads could find the file busy for an instant.
 constexpr int kReaderLockWaitMs = 2000;
 
 // One prepared SQLite statement, finalized on destruction. Outside texts only ever enter
@@ -41,8 +42,9 @@ public:
     QString textAt(int column) const;
     // NULL -> null QVariant, INTEGER -> qint64, FLOAT -> double, TEXT -> QString, BLOB -> QByteArray.
     QVariant valueAt(int column) const;
-    // The same value as a record keeps it, without a QVariant in between.
-    void readValue(int column, RecordValue& value) const;
+    // The value as a record keeps it, without a QVariant in between; a text or stream views
+    // SQLite's bytes, valid until the next step. Returns the number of those bytes.
+    std::size_t viewValue(int column, RecordValue& value) const;
     QString errorText() const;
 
 private:

@@ -28,6 +28,7 @@ void TVNZipFile::Open(const QString& path)
     m_cursor.reset();
     m_cursorNext = 0;
     m_budget.reset();
+    m_guard = ArchiveEntryGuard();
     const int maxEntries = ArchiveLimits::current().maxEntries;
     ArchiveReader reader(ArchiveReader::Formats::ZipOnly);
     if (!reader.open(path))
@@ -72,7 +73,7 @@ void TVNZipFile::Release()
 void TVNZipFile::extractEntry(int index, const QString& filePath)
 {
     const ArchiveEntryInfo& entry = info(index);
-    const QString refusal = ArchiveEntryGuard::refusal(entry);
+    const QString refusal = m_guard.refusal(entry);
     if (!refusal.isEmpty())
         throw TVNException(refusal);
     if (filePath.isEmpty())

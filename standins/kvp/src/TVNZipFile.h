@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ArchiveEntryGuard.h"
 #include "ArchiveEntryInfo.h"
 #include "ArchiveReader.h"
 #include "ExtractionBudget.h"
@@ -40,6 +41,8 @@ private:
     // What this archive's extraction may still write; made at the first extraction,
     // when the destination is known.
     std::unique_ptr<ExtractionBudget> m_budget;
+    // Judges the entries in the order they are extracted; a new one for every Open.
+    ArchiveEntryGuard m_guard;
 };
 
 } // namespace kvp

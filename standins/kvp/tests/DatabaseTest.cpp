@@ -15,13 +15,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <thread>
 
 #include <sqlite3.h>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -318,6 +322,45 @@ TEST_F(DatabaseTest, StreamReferencesStayValidForTheRecord)
     EXPECT_EQ(a.Length(), a.UsedLen());
 }
 
+// Records hand their row buffers back to the table for the next record: a copy or a moved
+// record has values of its own, which the next records read into the buffers given back
+// leave alone, also once the database is closed.
+TEST_F(DatabaseTest, CopiedAndMovedRecordsKeepTheirValues)
+{
+    std::vector<std::vector<QVariant>> rows;
+    for (int i = 1; i <= 4; ++i)
+        rows.push_back({QVariant(QStringLiteral("name %1").arg(i)), QVariant(StreamEncoder().writeInt(i).bytes())});
+    kvp::CTable* t = openSingle(
+        QStringLiteral("T"), {{QStringLiteral("N"), FieldType::Text}, {QStringLiteral("S"), FieldType::Stream}}, rows);
+    ASSERT_NE(t, nullptr);
+    kvp::CFileAddressList list;
+    t->GetAllRecords(list);
+    auto streamInt = [](const KVPDBRecord& r) {
+        const kvp::CStream& s = r.getStream(2);
+        OvMemStream ms(false, s.Buffer(), s.UsedLen());
+        OvDbArchiveImpl ar(&ms);
+        return ar.ReadInt();
+    };
+
+    std::unique_ptr<KVPDBRecord> first(new KVPDBRecord(t, list.GetItem(0)));
+    const KVPDBRecord copy(*first);
+    first.reset();
+    KVPDBRecord moved(KVPDBRecord(t, list.GetItem(1)));
+    KVPDBRecord assigned(t, list.GetItem(2));
+    assigned = copy;
+    {
+        const KVPDBRecord later(t, list.GetItem(3));
+        EXPECT_EQ(later.getGString(1), QStringLiteral("name 4"));
+    }
+    db.reset();
+    EXPECT_EQ(copy.getGString(1), QStringLiteral("name 1"));
+    EXPECT_EQ(streamInt(copy), 1);
+    EXPECT_EQ(moved.getGString(1), QStringLiteral("name 2"));
+    EXPECT_EQ(streamInt(moved), 2);
+    EXPECT_EQ(assigned.getGString(1), QStringLiteral("name 1"));
+    EXPECT_EQ(streamInt(assigned), 1);
+}
+
 TEST_F(DatabaseTest, RecordOfUnknownOrNullAddressIsEmpty)
 {
     kvp::CTable* t = openSingle(QStringLiteral("T"), {{QStringLiteral("V"), FieldType::Int}}, {{QVariant(9)}});
@@ -499,44 +542,105 @@ TEST_F(DatabaseTest, TablesReadOnThreadsAtOnceGiveTheirOwnRows)
     }
 }
 
+// Someone else holding every lock SQLite takes on a file: the bytes from its pending byte
+// (1 GiB) through its shared range, exclusively. On Windows another handle of this process
+// meets our locks; POSIX locks only meet those of another process, so a child holds them.
+class ForeignFileLock {
+public:
+    explicit ForeignFileLock(const QString& file)
+    {
 #ifdef _WIN32
-// Windows takes a reader's shared lock through a brief exclusive lock on one byte of the
-// file (SQLite's pending byte, at 1 GiB), so two tables of one file that start reading on
-// two threads at once can meet each other there. The first read of a table waits for that
-// lock instead of failing and listing nothing. (SQLite's POSIX locks never meet within one
-// process, so there is nothing to wait for natively.)
-TEST_F(DatabaseTest, FirstReadWaitsWhileAnotherReaderTakesItsLock)
+        m_handle = CreateFileW(QDir::toNativeSeparators(file).toStdWString().c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        OVERLAPPED at = {};
+        at.Offset = kFirstLockByte;
+        m_held = m_handle != INVALID_HANDLE_VALUE
+                 && LockFileEx(m_handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, kLockBytes, 0, &at);
+#else
+        const QByteArray name = QFile::encodeName(file);
+        int ready[2], quit[2];
+        if (pipe(ready) != 0 || pipe(quit) != 0)
+            return;
+        m_child = fork();
+        if (m_child == 0) {
+            // Only async-signal-safe calls in the child of a threaded process.
+            ::close(ready[0]);
+            ::close(quit[1]);
+            const int fd = ::open(name.constData(), O_RDWR);
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = kFirstLockByte;
+            lock.l_len = kLockBytes;
+            const char held = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            if (write(ready[1], &held, 1) != 1)
+                _exit(1);
+            char done;
+            while (read(quit[0], &done, 1) < 0 && errno == EINTR) {
+            }
+            _exit(0);
+        }
+        m_quit = quit[1];
+        ::close(quit[0]);
+        ::close(ready[1]);
+        char held = 'n';
+        m_held = m_child > 0 && read(ready[0], &held, 1) == 1 && held == 'y';
+        ::close(ready[0]);
+#endif
+    }
+    ~ForeignFileLock()
+    {
+#ifdef _WIN32
+        if (m_handle != INVALID_HANDLE_VALUE)
+            CloseHandle(m_handle);
+#else
+        if (m_quit >= 0)
+            ::close(m_quit);
+        if (m_child > 0)
+            waitpid(m_child, nullptr, 0);
+#endif
+    }
+    bool held() const
+    {
+        return m_held;
+    }
+
+private:
+    static constexpr unsigned kFirstLockByte = 0x40000000;
+    static constexpr unsigned kLockBytes = 2 + 510;
+    bool m_held = false;
+#ifdef _WIN32
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
+#else
+    pid_t m_child = -1;
+    int m_quit = -1;
+#endif
+};
+
+// Our databases are private copies that nobody writes while they are open: reading takes no
+// lock, so locks that someone else holds (on Windows also another connection of ours taking
+// its lock at the same instant) never make opening or reading wait or fail.
+TEST_F(DatabaseTest, ReadsWhileSomeoneElseHoldsEveryLockOfTheFile)
 {
     std::vector<std::vector<QVariant>> rows;
     for (int i = 0; i < 50; ++i)
         rows.push_back({QVariant(i), QVariant(QStringLiteral("r%1").arg(i))});
-    kvp::CTable* table =
-        openSingle(QStringLiteral("Region"),
-                   {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Name"), FieldType::Text}}, rows);
-    ASSERT_NE(table, nullptr);
+    ASSERT_NE(openSingle(QStringLiteral("Region"),
+                         {{QStringLiteral("ID"), FieldType::Int}, {QStringLiteral("Name"), FieldType::Text}}, rows),
+              nullptr);
+    db.reset();
+    const QString file = path(QStringLiteral("one.KDB"));
+    const ForeignFileLock lock(file);
+    ASSERT_TRUE(lock.held());
 
-    const std::wstring file = QDir::toNativeSeparators(path(QStringLiteral("one.KDB"))).toStdWString();
-    HANDLE other = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(other, INVALID_HANDLE_VALUE) << GetLastError();
-    OVERLAPPED pendingByte = {};
-    pendingByte.Offset = 0x40000000;
-    ASSERT_TRUE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &pendingByte))
-        << GetLastError();
-    std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        OVERLAPPED at = {};
-        at.Offset = 0x40000000;
-        UnlockFileEx(other, 0, 1, 0, &at);
-    });
+    kvp::CTable* table = openTable(file, QStringLiteral("Region"));
+    ASSERT_NE(table, nullptr);
     kvp::CFileAddressList list;
-    const bool listed = table->GetAllRecords(list);
-    release.join();
-    CloseHandle(other);
-    EXPECT_TRUE(listed);
-    EXPECT_EQ(list.GetCount(), 50);
+    EXPECT_TRUE(table->GetField(0)->GetAllRecords(list, false));
+    ASSERT_EQ(list.GetCount(), 50);
+    EXPECT_EQ(KVPDBRecord(table, list.GetItem(49)).getGString(2), QStringLiteral("r49"));
 }
-#endif
 
 // Open checks every page's structure but decodes no row, so damage inside a long value
 // (its overflow pages) shows only when that value is read: that read fails cleanly and

@@ -2,10 +2,14 @@
 #define QTX_EXPORT_DATA_SERVICE_H
 
 #include "CompactJsonWriter.h"
+#include "ElementPlace.h"
 #include "EntTypeNode.h"
+#include "IdListing.h"
+#include "JsonAnswer.h"
+#include "JsonScratch.h"
 #include "KdbConnection.h"
+#include "MemberRuns.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <map>
 #include <memory>
@@ -23,12 +27,14 @@ public:
     QTXExportDataService(const QTXExportDataService&) = delete;
     QTXExportDataService& operator=(const QTXExportDataService&) = delete;
 
-    // Listings: JSON objects of id (decimal) to name. A type, region or floor that the
-    // hierarchy does not hold gives the empty text.
-    QString entTypeListing() const;
-    QString regionListing(int entTypeId) const;
-    QString floorListing(int entTypeId, int regionId) const;
-    QString elementListing(int entTypeId, int regionId, int floorId) const;
+    // Listings: JSON objects of id (decimal) to name, in UTF-8 as every answer of the
+    // services. A type, region or floor that the hierarchy does not hold gives the empty text.
+    // Answers are written for good, straight where the host reads them (AnswerBlocks); they
+    // are asked for one at a time, as every export runs alone.
+    JsonAnswer entTypeListing() const;
+    JsonAnswer regionListing(int entTypeId) const;
+    JsonAnswer floorListing(int entTypeId, int regionId) const;
+    JsonAnswer elementListing(int entTypeId, int regionId, int floorId) const;
 
     const QString& databasePath() const { return databasePath_; }
     const QString& version() const { return version_; }
@@ -36,8 +42,10 @@ public:
 protected:
     // Reads the service's elements from its open database into the hierarchy.
     virtual void loadEntities() = 0;
+    // A new, empty floor of this service's kind: every floor of the hierarchy is one.
+    virtual std::unique_ptr<FloorNode> newFloor() const = 0;
     // The listing members of one floor's elements of this service's kind.
-    virtual QJsonObject floorElements(const FloorNode& floor) const = 0;
+    virtual void floorElements(const FloorNode& floor, IdListing& listing) const = 0;
 
     // Opens the database and loads the elements; throws std::runtime_error
     // "open db failed!\n" when the database refuses to open (an empty path included).
@@ -45,47 +53,44 @@ protected:
     // The table of the open database, or null when it is missing.
     kvp::CTable* table(const QString& name) const;
 
-    // The floor node for an element, created on the way with the names given when a
-    // level is missing; the first element met names each node.
-    FloorNode& placeInHierarchy(int entTypeId, const QString& entTypeName, int regionId, const QString& regionName,
-                                int floorId, const QString& floorName);
+    // The floor node at an element's place, created on the way with the place's names when
+    // a level is missing; the first element met names each node.
+    FloorNode& placeInHierarchy(const ElementPlace& place);
     // The floor node, or null when the type, region or floor is missing.
     const FloorNode* findFloor(int entTypeId, int regionId, int floorId) const;
     FloorNode* findFloor(int entTypeId, int regionId, int floorId);
 
-    // Compact JSON text of a top-level object.
-    static QString jsonText(const QJsonObject& object);
     // {"value":[...]} for one floor's quantity items, each writing its own object
-    // (writeJson) straight into the answer's text.
+    // (writeJson) straight into the answer's text, the texts of the items a few places
+    // ahead asked for meanwhile (prefetch).
     template <typename Items>
-    static QString quantitiesText(const Items& items)
+    JsonAnswer quantitiesText(const Items& items) const
     {
-        CompactJsonWriter out;
+        constexpr std::size_t kAhead = 4;
+        CompactJsonWriter out(answer_);
         // About what an item takes, so that a floor's answer is rarely copied to grow.
-        out.reserve(16 + static_cast<int>(items.size()) * 256);
+        out.reserve(16 + static_cast<int>(items.size()) * 320);
         out.beginObject();
-        out.key(QLatin1String("value"));
+        out.key("value");
         out.beginArray();
-        for (const auto& item : items)
-            itemOf(item).writeJson(out);
+        MemberRuns runs;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i + kAhead < items.size())
+                items[i + kAhead].prefetch();
+            items[i].writeJson(out, runs);
+        }
         out.endArray();
         out.endObject();
-        return out.take();
+        return out.takeAnswer();
     }
 
 private:
-    // Floors hold their items by value or through owning pointers.
-    template <typename Item>
-    static const Item& itemOf(const Item& item)
-    {
-        return item;
-    }
-    template <typename Item>
-    static const Item& itemOf(const std::unique_ptr<Item>& item)
-    {
-        return *item;
-    }
+    // The listing gathered in listing_, written into the answer buffer.
+    JsonAnswer listingText() const;
 
+    // Kept from answer to answer: reals come back from floor to floor.
+    mutable JsonScratch answer_;
+    mutable IdListing listing_;
     QString databasePath_;
     QString version_;
     KdbConnection database_;

@@ -2,7 +2,6 @@
 
 #include "CTable.h"
 
-#include <QJsonDocument>
 #include <stdexcept>
 
 QTXExportDataService::QTXExportDataService(const QString& databasePath, const QString& version)
@@ -23,26 +22,25 @@ kvp::CTable* QTXExportDataService::table(const QString& name) const
     return database_.table(name);
 }
 
-FloorNode& QTXExportDataService::placeInHierarchy(int entTypeId, const QString& entTypeName, int regionId,
-                                                  const QString& regionName, int floorId, const QString& floorName)
+FloorNode& QTXExportDataService::placeInHierarchy(const ElementPlace& place)
 {
-    std::unique_ptr<EntTypeNode>& type = types_[entTypeId];
+    std::unique_ptr<EntTypeNode>& type = types_[place.entTypeId];
     if (!type) {
         type.reset(new EntTypeNode());
-        type->id = entTypeId;
-        type->name = entTypeName;
+        type->id = place.entTypeId;
+        type->name = place.entTypeName;
     }
-    std::unique_ptr<RegionNode>& region = type->regions[regionId];
+    std::unique_ptr<RegionNode>& region = type->regions[place.regionId];
     if (!region) {
         region.reset(new RegionNode());
-        region->id = regionId;
-        region->name = regionName;
+        region->id = place.regionId;
+        region->name = place.regionName;
     }
-    std::unique_ptr<FloorNode>& floor = region->floors[floorId];
+    std::unique_ptr<FloorNode>& floor = region->floors[place.floorId];
     if (!floor) {
-        floor.reset(new FloorNode());
-        floor->id = floorId;
-        floor->name = floorName;
+        floor = newFloor();
+        floor->id = place.floorId;
+        floor->name = place.floorName;
     }
     return *floor;
 }
@@ -65,46 +63,48 @@ FloorNode* QTXExportDataService::findFloor(int entTypeId, int regionId, int floo
         static_cast<const QTXExportDataService*>(this)->findFloor(entTypeId, regionId, floorId));
 }
 
-QString QTXExportDataService::jsonText(const QJsonObject& object)
+JsonAnswer QTXExportDataService::listingText() const
 {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    CompactJsonWriter out(answer_);
+    listing_.write(out);
+    return out.takeAnswer();
 }
 
-QString QTXExportDataService::entTypeListing() const
+JsonAnswer QTXExportDataService::entTypeListing() const
 {
-    QJsonObject listing;
     for (const auto& type : types_)
-        listing.insert(QString::number(type.first, 10), type.second->name);
-    return jsonText(listing);
+        listing_.add(type.first, type.second->name);
+    return listingText();
 }
 
-QString QTXExportDataService::regionListing(int entTypeId) const
+JsonAnswer QTXExportDataService::regionListing(int entTypeId) const
 {
     const auto type = types_.find(entTypeId);
     if (type == types_.end())
-        return QString();
-    QJsonObject listing;
+        return JsonAnswer();
     for (const auto& region : type->second->regions)
-        listing.insert(QString::number(region.first, 10), region.second->name);
-    return jsonText(listing);
+        listing_.add(region.first, region.second->name);
+    return listingText();
 }
 
-QString QTXExportDataService::floorListing(int entTypeId, int regionId) const
+JsonAnswer QTXExportDataService::floorListing(int entTypeId, int regionId) const
 {
     const auto type = types_.find(entTypeId);
     if (type == types_.end())
-        return QString();
+        return JsonAnswer();
     const auto region = type->second->regions.find(regionId);
     if (region == type->second->regions.end())
-        return QString();
-    QJsonObject listing;
+        return JsonAnswer();
     for (const auto& floor : region->second->floors)
-        listing.insert(QString::number(floor.first, 10), floor.second->name);
-    return jsonText(listing);
+        listing_.add(floor.first, floor.second->name);
+    return listingText();
 }
 
-QString QTXExportDataService::elementListing(int entTypeId, int regionId, int floorId) const
+JsonAnswer QTXExportDataService::elementListing(int entTypeId, int regionId, int floorId) const
 {
     const FloorNode* floor = findFloor(entTypeId, regionId, floorId);
-    return floor ? jsonText(floorElements(*floor)) : QString();
+    if (!floor)
+        return JsonAnswer();
+    floorElements(*floor, listing_);
+    return listingText();
 }
