@@ -4,13 +4,12 @@
 
 #include <algorithm>
 
-#include "CLabelUI.h"
 #include "CControlUI.h"
+#include "CLabelUI.h"
 #include "GdiplusSession.h"
 #include "SkinAccessibility.h"
 #include "SkinFocusChain.h"
 #include "SkinFontTable.h"
-#include "SkinImage.h"
 #include "SkinImageCache.h"
 #include "SkinInstalledFonts.h"
 #include "SkinLanguageTable.h"

@@ -3,7 +3,6 @@
 #include <oleacc.h>
 
 #include "CPaintManagerUI.h"
-
 #include "SkinValues.h"
 
 const wchar_t* CProgressUI::GetClass() const

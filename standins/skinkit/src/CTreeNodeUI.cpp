@@ -3,7 +3,6 @@
 #include <oleacc.h>
 
 #include "CPaintManagerUI.h"
-
 #include "CTreeViewUI.h"
 
 namespace {

@@ -13,7 +13,7 @@ class SkinArchive {
 public:
     // A skin archive is documents and pictures of a few windows.
     static const size_t kMaxArchiveSize = 128u << 20;
-    // The largest picture a skin takes (SkinPicture's bounds) as an uncompressed
+    // The largest picture a skin takes (SkinPictureHeader's bounds) as an uncompressed
     // bitmap, with room for its header.
     static const size_t kMaxEntrySize = 40u << 20;
     // An entry above kRatioFreeSize may be at most kMaxRatio times the whole

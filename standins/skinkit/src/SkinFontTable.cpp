@@ -56,11 +56,6 @@ HFONT SkinFontTable::Get(int index) const
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-std::wstring SkinFontTable::FaceOf(int index) const
-{
-    return index >= 0 && index < static_cast<int>(fonts_.size()) ? fonts_[index].face : std::wstring();
-}
-
 void SkinFontTable::SetDpi(int dpi)
 {
     if (dpi <= 0 || dpi == dpi_)

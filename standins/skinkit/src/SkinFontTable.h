@@ -22,10 +22,7 @@ public:
     // without fonts the system's GUI font.
     HFONT Get(int index) const;
     int Count() const { return static_cast<int>(fonts_.size()); }
-    // The face chosen for the font at index (empty for an unknown index).
-    std::wstring FaceOf(int index) const;
     void SetDpi(int dpi);
-    int GetDpi() const { return dpi_; }
 
 private:
     struct Font {
