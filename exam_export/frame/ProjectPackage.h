@@ -45,10 +45,8 @@ public:
     const QStringList& extractedFiles() const { return extracted_; }
 
 private:
-    bool extractPackage(const QString& file);
     bool extractZip(const QString& file, const QString& destination);
     bool extract7z(const QString& file, const QString& destination);
-    bool openProjectDatabase();
 
     QString projectFile_;
     QString temporaryFolder_;
