@@ -42,7 +42,6 @@ public:
     QString temporaryFolder() const { return temporaryFolder_; }
     // True when createFolder made the temporary folder (so it is this package's).
     bool ownsTemporaryFolder() const { return ownsFolder_; }
-    const QStringList& extractedFiles() const { return extracted_; }
 
 private:
     bool extractZip(const QString& file, const QString& destination);
