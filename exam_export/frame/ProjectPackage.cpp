@@ -148,11 +148,16 @@ int ProjectPackage::openDatabase()
 QString ProjectPackage::findExtractedFile(const QString& fileName)
 {
     for (const QString& path : extracted_) {
-        const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-        if (path.mid(cut + 1) == fileName) {
+        if (fileNameOf(path) == fileName) {
             found_.insert(fileName, path);
             return path;
         }
     }
     return found_.value(fileName);
+}
+
+QString ProjectPackage::fileNameOf(const QString& path)
+{
+    const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
 }

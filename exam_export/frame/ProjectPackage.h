@@ -34,9 +34,12 @@ public:
     // "open db failed!\n" when that database is there but cannot be opened.
     int openDatabase();
 
-    // The first extracted file, in extraction order, whose name (after the last
-    // separator) is exactly fileName; empty when none is.
+    // The first extracted file, in extraction order, whose name (fileNameOf) is exactly
+    // fileName; empty when none is.
     QString findExtractedFile(const QString& fileName);
+    // The part of path after its last separator, either one: the name the package finds
+    // an extracted file by.
+    static QString fileNameOf(const QString& path);
 
     kvp::CDatabase* projectDatabase() const { return database_.database(); }
     QString temporaryFolder() const { return temporaryFolder_; }
