@@ -26,7 +26,6 @@ public:
     // The groups in ascending order of their key texts: the element id in decimal, "=", the
     // code (UTF-16 code units), as two arg substitutions make it.
     std::vector<Group> groups() const;
-    std::size_t size() const { return sums_.size(); }
 
 private:
     struct Sum {

@@ -23,7 +23,6 @@ public:
     // The groups in ascending order of their key texts (UTF-16 code units), each with the
     // place and name of the element whose row came first.
     std::vector<WorkQtyGroup> groups() const;
-    std::size_t size() const { return sums_.size(); }
 
 private:
     struct Span {

@@ -4,6 +4,7 @@
 #include "BackgroundTask.h"
 #include "KdbConnection.h"
 #include "ProjectDatabaseQueries.h"
+#include "ProjectPackage.h"
 #include "QTXCVQDataService.h"
 #include "QTXRBQDataService.h"
 
@@ -11,13 +12,6 @@ namespace {
 
 using Snapshot = kvp::ArrivalSession::Snapshot;
 using State = kvp::ArrivalSession::State;
-
-// The file-name part of a path, as the package finds its databases by.
-QString nameOf(const QString& path)
-{
-    const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
 
 // Whether the database at path passes the full check of an open, made once it is complete.
 // No log: the folder stays as a load step by step leaves it.
@@ -86,7 +80,7 @@ void EarlyServices::startIfBegun(Start<Service>& start, const QString& fileName,
     if (start.service.valid())
         return;
     for (const auto& file : now.files) {
-        if (nameOf(file.path) != fileName)
+        if (ProjectPackage::fileNameOf(file.path) != fileName)
             continue;
         start.path = file.path;
         start.key = file.key;

@@ -79,21 +79,11 @@ int ProjectPackage::createFolder()
 
 bool ProjectPackage::extract()
 {
-    return extractPackage(projectFile_);
-}
-
-int ProjectPackage::openDatabase()
-{
-    return openProjectDatabase() ? QTX_LOAD_OK : QTX_LOAD_NO_PROJECT_DB;
-}
-
-bool ProjectPackage::extractPackage(const QString& file)
-{
     extracted_.clear();
     const QString destination = includeTrailingPathDelimiter(temporaryFolder_);
-    if (isZipFile(file))
-        return extractZip(file, destination);
-    return extract7z(file, destination);
+    if (isZipFile(projectFile_))
+        return extractZip(projectFile_, destination);
+    return extract7z(projectFile_, destination);
 }
 
 bool ProjectPackage::extractZip(const QString& file, const QString& destination)
@@ -143,26 +133,31 @@ bool ProjectPackage::extract7z(const QString& file, const QString& destination)
     return ok;
 }
 
-bool ProjectPackage::openProjectDatabase()
+int ProjectPackage::openDatabase()
 {
     const QString path = temporaryFolder_ + QStringLiteral("/ProjectData.KDB");
     if (!fileExists(path)) {
         database_.discardDatabase();
-        return false;
+        return QTX_LOAD_NO_PROJECT_DB;
     }
     if (!database_.open(path))
         throw std::runtime_error("open db failed!\n");
-    return true;
+    return QTX_LOAD_OK;
 }
 
 QString ProjectPackage::findExtractedFile(const QString& fileName)
 {
     for (const QString& path : extracted_) {
-        const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-        if (path.mid(cut + 1) == fileName) {
+        if (fileNameOf(path) == fileName) {
             found_.insert(fileName, path);
             return path;
         }
     }
     return found_.value(fileName);
+}
+
+QString ProjectPackage::fileNameOf(const QString& path)
+{
+    const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
 }

@@ -34,21 +34,21 @@ public:
     // "open db failed!\n" when that database is there but cannot be opened.
     int openDatabase();
 
-    // The first extracted file, in extraction order, whose name (after the last
-    // separator) is exactly fileName; empty when none is.
+    // The first extracted file, in extraction order, whose name (fileNameOf) is exactly
+    // fileName; empty when none is.
     QString findExtractedFile(const QString& fileName);
+    // The part of path after its last separator, either one: the name the package finds
+    // an extracted file by.
+    static QString fileNameOf(const QString& path);
 
     kvp::CDatabase* projectDatabase() const { return database_.database(); }
     QString temporaryFolder() const { return temporaryFolder_; }
     // True when createFolder made the temporary folder (so it is this package's).
     bool ownsTemporaryFolder() const { return ownsFolder_; }
-    const QStringList& extractedFiles() const { return extracted_; }
 
 private:
-    bool extractPackage(const QString& file);
     bool extractZip(const QString& file, const QString& destination);
     bool extract7z(const QString& file, const QString& destination);
-    bool openProjectDatabase();
 
     QString projectFile_;
     QString temporaryFolder_;

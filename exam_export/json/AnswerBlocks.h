@@ -21,7 +21,6 @@ public:
     // carried over to its start. Returns where the room begins (the kept bytes before it).
     char* room(std::size_t n, const char* from = nullptr, std::size_t kept = 0);
     std::size_t roomLeft() const { return end_ - top_; }
-    char* top() const { return top_; }
     // The text of n bytes at the top is laid for good: the top moves past it.
     void lay(std::size_t n) { top_ += n; }
     // Takes back the text laid last, when text is that one (its room goes to the next).

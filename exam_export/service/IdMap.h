@@ -40,7 +40,6 @@ public:
         const Slot& slot = const_cast<IdMap*>(this)->slotOf(id);
         return slot.used ? &slot.value : nullptr;
     }
-    std::size_t size() const { return used_; }
 
 private:
     struct Slot {
