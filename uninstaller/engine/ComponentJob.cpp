@@ -26,6 +26,14 @@ void Info(const std::wstring& text)
     OvInstallLog::Instance()->Info(text);
 }
 
+// Saves the record, and deletes its file once it holds nothing.
+void SaveOrDelete(OvUninstallLog& record, const std::wstring& path)
+{
+    record.Save();
+    if (record.IsEmpty() && !DeleteFileW(path.c_str()))
+        OvInstallLog::Instance()->Error(L"deleteFileError:" + path);
+}
+
 } // namespace
 
 std::wstring ProductUninstallKey(const std::wstring& productKey)
@@ -52,9 +60,7 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
         const std::vector<std::wstring> sections = record->GetSectionNames();
         if (std::find(sections.begin(), sections.end(), realIdent) != sections.end()) {
             record->RemoveSection(realIdent);
-            record->Save();
-            if (record->IsEmpty() && !DeleteFileW(recordPath.c_str()))
-                OvInstallLog::Instance()->Error(L"deleteFileError:" + recordPath);
+            SaveOrDelete(*record, recordPath);
         }
         return;
     }
@@ -84,9 +90,7 @@ void ComponentJob::DoUninstallComponent(const std::wstring& componentIdent)
         for (std::size_t i = keysBefore; i < componentKeys->size(); ++i)
             RunNotes::NotePendingKey(*record, (*componentKeys)[i]);
     }
-    record->Save();
-    if (record->IsEmpty() && !DeleteFileW(recordPath.c_str()))
-        OvInstallLog::Instance()->Error(L"deleteFileError:" + recordPath);
+    SaveOrDelete(*record, recordPath);
     doUnregisterSharedComponent(productKey, realIdent);
     Info(L"DoUninstallComponent Finished");
 }

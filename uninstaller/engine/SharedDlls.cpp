@@ -58,7 +58,7 @@ int CountIn(RegistryKey& key, const std::wstring& path, int& kind)
 int ReleaseSharedDll(const std::wstring& path)
 {
     if (path.empty())
-        return -1;
+        return kSharedDllNoCount;
     RegistryKey key(HKEY_LOCAL_MACHINE, KEY_ALL_ACCESS | KEY_WOW64_32KEY, true);
     int kind = RegistryKey::KindOther;
     const int count = CountIn(key, path, kind);

@@ -1,17 +1,6 @@
 #include "OvXmlEntryIndex.h"
 
-#include <windows.h>
-
-namespace {
-
-std::wstring Upper(std::wstring text)
-{
-    if (!text.empty())
-        CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
-    return text;
-}
-
-} // namespace
+#include "TextHelpers.h"
 
 void OvXmlEntryIndex::Build(OvXmlDocument& document)
 {
@@ -31,8 +20,8 @@ void OvXmlEntryIndex::Build(OvXmlDocument& document)
             Entry entry;
             entry.caption = OvXmlDocument::DecodeText(document.GetAttrib(kCaption));
             entry.guid = OvXmlDocument::DecodeText(document.GetAttrib(kGuid));
-            upper_.push_back(Upper(entry.caption));
-            upper_.push_back(Upper(entry.guid));
+            upper_.push_back(UpperCase(entry.caption));
+            upper_.push_back(UpperCase(entry.guid));
             entry.position = document.GetPos();
             // emplace keeps what is there: the first Entry in document order wins.
             first_.emplace(entry.caption, entries_.size());
@@ -60,7 +49,7 @@ const std::wstring* OvXmlEntryIndex::FirstContaining(const std::wstring& key) co
 {
     if (key.empty())
         return nullptr;
-    const std::wstring upperKey = Upper(key);
+    const std::wstring upperKey = UpperCase(key);
     for (std::size_t i = 0; i < upper_.size(); ++i) {
         if (upper_[i].find(upperKey) == std::wstring::npos)
             continue;

@@ -2,6 +2,7 @@
 
 #include "PathHelpers.h"
 #include "RegistryKey.h"
+#include "TextHelpers.h"
 
 #include <windows.h>
 #include <knownfolders.h>
@@ -172,13 +173,6 @@ void AddSystemFolders(std::vector<std::wstring>& folders)
     }
 }
 
-std::wstring Upper(std::wstring text)
-{
-    if (!text.empty())
-        CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
-    return text;
-}
-
 } // namespace
 
 const KnownFolders& KnownFolders::Instance()
@@ -257,5 +251,5 @@ std::wstring KnownFolders::Normalised(const std::wstring& folder)
     // "C:\" keeps its backslash; every other folder loses a trailing one.
     while (path.size() > 3 && (path.back() == L'\\' || path.back() == L'/'))
         path.pop_back();
-    return Upper(path);
+    return UpperCase(path);
 }

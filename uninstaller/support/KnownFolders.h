@@ -14,12 +14,6 @@ class KnownFolders {
 public:
     // The machine's, asked of the system once (on first use, from any thread).
     static const KnownFolders& Instance();
-    // From the system: every known folder's path (SHGetKnownFolderPath of each
-    // folder the shell's known-folder manager lists), the program folders of both
-    // registry views, the profile list, the Temp folders of the system and of the
-    // user, and the Windows and system folders.
-    static std::vector<std::wstring> FromSystem();
-
     // Over the given folders (paths as any caller spells them).
     explicit KnownFolders(const std::vector<std::wstring>& folders);
 
@@ -28,10 +22,15 @@ public:
     // 8.3 short names of an existing folder, a "\\?\" prefix.
     bool IsKnownOrAncestor(const std::wstring& folder) const;
 
+private:
+    // From the system: every known folder's path (SHGetKnownFolderPath of each
+    // folder the shell's known-folder manager lists), the program folders of both
+    // registry views, the profile list, the Temp folders of the system and of the
+    // user, and the Windows and system folders.
+    static std::vector<std::wstring> FromSystem();
     // The form folders are compared in: the full path in upper case without a
     // trailing backslash (a drive root keeps its own).
     static std::wstring Normalised(const std::wstring& folder);
 
-private:
     std::unordered_set<std::wstring> protected_;
 };

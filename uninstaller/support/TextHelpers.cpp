@@ -117,6 +117,13 @@ bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b)
     return true;
 }
 
+std::wstring UpperCase(std::wstring text)
+{
+    if (!text.empty())
+        CharUpperBuffW(&text[0], static_cast<DWORD>(text.size()));
+    return text;
+}
+
 std::vector<std::wstring> SplitFields(const std::wstring& text, wchar_t separator)
 {
     std::vector<std::wstring> fields;

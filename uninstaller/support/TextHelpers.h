@@ -16,6 +16,8 @@ int TextToInt(const std::wstring& text);
 std::string ToUtf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& bytes);
 bool EqualsIgnoringCase(const std::wstring& a, const std::wstring& b);
+// Upper case as Windows folds file and registry names (CharUpperBuffW).
+std::wstring UpperCase(std::wstring text);
 // `text` split at `separator`, empty fields kept (a trailing separator gives a
 // trailing empty field).
 std::vector<std::wstring> SplitFields(const std::wstring& text, wchar_t separator);

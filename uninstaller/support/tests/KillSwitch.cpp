@@ -17,6 +17,7 @@ typedef BOOL(WINAPI* CreateDirectoryWFn)(LPCWSTR, LPSECURITY_ATTRIBUTES);
 typedef BOOL(WINAPI* MoveFileWFn)(LPCWSTR, LPCWSTR);
 typedef BOOL(WINAPI* MoveFileExWFn)(LPCWSTR, LPCWSTR, DWORD);
 typedef BOOL(WINAPI* SetFileAttributesWFn)(LPCWSTR, DWORD);
+typedef BOOL(WINAPI* SetFileInformationByHandleFn)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, LPVOID, DWORD);
 typedef BOOL(WINAPI* CreateProcessWFn)(LPCWSTR, LPWSTR, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD,
                                        LPVOID, LPCWSTR, LPSTARTUPINFOW, LPPROCESS_INFORMATION);
 typedef FARPROC(WINAPI* GetProcAddressFn)(HMODULE, LPCSTR);
@@ -38,6 +39,7 @@ struct Originals {
     MoveFileWFn moveFile = nullptr;
     MoveFileExWFn moveFileEx = nullptr;
     SetFileAttributesWFn setFileAttributes = nullptr;
+    SetFileInformationByHandleFn setFileInformation = nullptr;
     CreateProcessWFn createProcess = nullptr;
     GetProcAddressFn getProcAddress = nullptr;
     RegSetValueExWFn regSetValueEx = nullptr;
@@ -155,6 +157,14 @@ BOOL WINAPI HookSetFileAttributesW(LPCWSTR path, DWORD attributes)
     return g_real.setFileAttributes(path, attributes);
 }
 
+// A folder removed through its handle (the removal happens as the handle closes),
+// or a file's attributes, times or name changed through one.
+BOOL WINAPI HookSetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID data, DWORD size)
+{
+    Count("SetFileInformationByHandle", g_trace != INVALID_HANDLE_VALUE ? HandlePath(file) : std::wstring());
+    return g_real.setFileInformation(file, kind, data, size);
+}
+
 BOOL WINAPI HookCreateProcessW(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES processSecurity,
                                LPSECURITY_ATTRIBUTES threadSecurity, BOOL inherit, DWORD flags, LPVOID environment,
                                LPCWSTR folder, LPSTARTUPINFOW startup, LPPROCESS_INFORMATION information)
@@ -234,6 +244,8 @@ Hook g_hooks[] = {
      reinterpret_cast<void**>(&g_real.moveFileEx)},
     {"kernel32.dll", "SetFileAttributesW", reinterpret_cast<void*>(HookSetFileAttributesW),
      reinterpret_cast<void**>(&g_real.setFileAttributes)},
+    {"kernel32.dll", "SetFileInformationByHandle", reinterpret_cast<void*>(HookSetFileInformationByHandle),
+     reinterpret_cast<void**>(&g_real.setFileInformation)},
     {"kernel32.dll", "CreateProcessW", reinterpret_cast<void*>(HookCreateProcessW),
      reinterpret_cast<void**>(&g_real.createProcess)},
     {"kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(HookGetProcAddress),
