@@ -152,7 +152,7 @@ void doDeleteProductLink(const std::wstring& productKey)
         OvInstallLog::Instance()->Warning(L"LinkFile without an absolute path left alone: " + link);
     } else if (!link.empty()) {
         RemoveSharedDllEntry(link);
-        DeleteFileAndEmptyFolders(link);
+        DeleteFileAndPrune(link);
     }
     key.Close();
 }

@@ -98,7 +98,7 @@ void doDeleteLinkFiles(const std::vector<RecordEntry>& entries)
         RemoveSharedDllEntry(link);
         // A shortcut's folder is never recorded: it goes with the shortcut, also
         // when a killed run before this one deleted the shortcut but not the folder.
-        DeleteFileAndEmptyFolders(link);
+        DeleteFileAndPrune(link);
     });
 }
 

@@ -82,16 +82,6 @@ bool DeleteExistingFile(const std::wstring& path, bool* deleted)
 
 bool DeleteFileAndPrune(const std::wstring& path)
 {
-    bool deleted = false;
-    if (!DeleteExistingFile(path, &deleted))
-        return false;
-    if (deleted)
-        RemoveEmptyFolders(FolderOf(path));
-    return true;
-}
-
-bool DeleteFileAndEmptyFolders(const std::wstring& path)
-{
     if (!DeleteExistingFile(path))
         return false;
     if (!path.empty())

@@ -11,13 +11,11 @@ bool IsFileLocked(const std::wstring& path); // exists but cannot be opened excl
 // first). False only when deleting an existing file failed (logged
 // "deleteFileError:"); `deleted`, when given, tells whether it was deleted now.
 bool DeleteExistingFile(const std::wstring& path, bool* deleted = nullptr);
-// Deletes the file, then the folders it leaves empty, upwards (RemoveEmptyFolders of
-// its folder). True when the file is gone (or never existed).
-bool DeleteFileAndPrune(const std::wstring& path);
 // Deletes the file when it exists and then, whether it did or not, the folders
-// above it for as long as they are empty: a run started again after a kill between
-// the deletion and the folders still takes the folders. True when the file is gone.
-bool DeleteFileAndEmptyFolders(const std::wstring& path);
+// above it for as long as they are empty (RemoveEmptyFolders of its folder): a run
+// started again after a kill between the deletion and the folders still takes the
+// folders. True when the file is gone (or never existed).
+bool DeleteFileAndPrune(const std::wstring& path);
 // One step of RemoveEmptyFolders: removes the folder when it exists and is empty
 // (failures logged "deleteDirError:"). True when the walk may go on to the parent:
 // the folder was empty, whether or not it could be removed. A known shell folder or

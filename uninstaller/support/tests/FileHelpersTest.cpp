@@ -154,11 +154,15 @@ TEST_F(Scratch, PruningStopsAtAFolderThatIsALinkAndKeepsItsTarget)
     RemoveDirectoryW((root_ + L"Apps").c_str());
 }
 
-TEST_F(Scratch, DeleteFileAndPruneOfAMissingFileIsSuccess)
+// A file already gone, as after a kill between its deletion and its folders': success,
+// and the folders it left empty still go.
+TEST_F(Scratch, DeleteFileAndPruneOfAMissingFileIsSuccessAndStillPrunes)
 {
-    CreateFolderTree(root_ + L"empty");
-    EXPECT_TRUE(DeleteFileAndPrune(root_ + L"empty\\missing.txt"));
-    EXPECT_TRUE(IsFolder(root_ + L"empty")) << "nothing pruned when nothing was deleted";
+    CreateFolderTree(root_ + L"kept\\empty");
+    Make(L"kept\\other.txt");
+    EXPECT_TRUE(DeleteFileAndPrune(root_ + L"kept\\empty\\missing.txt"));
+    EXPECT_FALSE(Exists(root_ + L"kept\\empty"));
+    EXPECT_TRUE(IsFolder(root_ + L"kept"));
     EXPECT_TRUE(DeleteFileAndPrune(L""));
 }
 
