@@ -67,7 +67,7 @@ void RecordedItems::Collect(const RecordEntry& entry, bool is64Bit)
 {
     const EntryKind* kind = entry.Row();
     // What the engine skips, it leaves as it is: nothing to show either way.
-    if (!kind || !kind->Fits(entry.Fields().size()))
+    if (!kind || !kind->Fits(entry.Fields().size()) || !entry.HasAbsolutePath())
         return;
     const std::wstring& label = entry.Kind();
     switch (kind->step) {

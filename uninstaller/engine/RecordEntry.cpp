@@ -32,6 +32,11 @@ int RecordEntry::FileFlags() const
     }
 }
 
+bool RecordEntry::HasAbsolutePath() const
+{
+    return !row_ || row_->pathField < 0 || IsAbsolutePath(Field(static_cast<std::size_t>(row_->pathField)));
+}
+
 std::vector<RecordEntry> ParseEntries(const std::vector<std::wstring>& texts)
 {
     std::vector<RecordEntry> entries;
@@ -55,9 +60,7 @@ void ForEachEntry(const std::vector<RecordEntry>& entries, EntryStep step,
                 misfitWarning.empty() ? L"Entry with too few fields skipped: " + entry.Text() : misfitWarning);
             continue;
         }
-        // Resolved against the uninstaller's working folder, a relative path would name
-        // whatever lies there.
-        if (kind.pathField >= 0 && !IsAbsolutePath(entry.Field(static_cast<std::size_t>(kind.pathField)))) {
+        if (!entry.HasAbsolutePath()) {
             OvInstallLog::Instance()->Warning(L"Entry without an absolute path skipped: " + entry.Text());
             continue;
         }

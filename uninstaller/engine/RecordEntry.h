@@ -29,6 +29,10 @@ public:
     // for a kind without one.
     const std::vector<std::wstring>& Fields() const { return fields_; }
     const std::wstring& Field(std::size_t index) const { return fields_[index]; }
+    // False when the field the kind names as its path is not an absolute path:
+    // resolved against the uninstaller's working folder, it would name whatever lies
+    // there. True for kinds that name no path. Only for an entry whose fields fit.
+    bool HasAbsolutePath() const;
 
 private:
     std::wstring text_;
