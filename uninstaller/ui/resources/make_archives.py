@@ -170,24 +170,22 @@ def fill_skin(text, language):
     return text
 
 
-def build(language_file, output):
+def build(language_file, pictures, output):
     with open(language_file, encoding='utf-8') as f:
         language = json.load(f)
-    with tempfile.TemporaryDirectory() as pictures:
-        draw_pictures(pictures)
-        target = os.path.join(output, language['archive'])
-        partial = target + '.part'
-        with zipfile.ZipFile(partial, 'w', zipfile.ZIP_DEFLATED) as archive:
-            stamp = (2026, 1, 1, 0, 0, 0)
-            skins = os.path.join(HERE, 'skins')
-            for name in sorted(os.listdir(skins)):
-                with open(os.path.join(skins, name), encoding='utf-8') as f:
-                    archive.writestr(zipfile.ZipInfo(name, stamp), fill_skin(f.read(), language).encode('utf-8'),
-                                     zipfile.ZIP_DEFLATED)
-            for name in sorted(os.listdir(pictures)):
-                with open(os.path.join(pictures, name), 'rb') as f:
-                    archive.writestr(zipfile.ZipInfo(name, stamp), f.read(), zipfile.ZIP_DEFLATED)
-        os.replace(partial, target)
+    target = os.path.join(output, language['archive'])
+    partial = target + '.part'
+    with zipfile.ZipFile(partial, 'w', zipfile.ZIP_DEFLATED) as archive:
+        stamp = (2026, 1, 1, 0, 0, 0)
+        skins = os.path.join(HERE, 'skins')
+        for name in sorted(os.listdir(skins)):
+            with open(os.path.join(skins, name), encoding='utf-8') as f:
+                archive.writestr(zipfile.ZipInfo(name, stamp), fill_skin(f.read(), language).encode('utf-8'),
+                                 zipfile.ZIP_DEFLATED)
+        for name in sorted(os.listdir(pictures)):
+            with open(os.path.join(pictures, name), 'rb') as f:
+                archive.writestr(zipfile.ZipInfo(name, stamp), f.read(), zipfile.ZIP_DEFLATED)
+    os.replace(partial, target)
 
 
 def main():
@@ -196,9 +194,12 @@ def main():
     output = sys.argv[1]
     os.makedirs(output, exist_ok=True)
     folder = os.path.join(HERE, 'languages')
-    for name in sorted(os.listdir(folder)):
-        if name.endswith('.json'):
-            build(os.path.join(folder, name), output)
+    # The pictures carry no text: one drawing serves every language.
+    with tempfile.TemporaryDirectory() as pictures:
+        draw_pictures(pictures)
+        for name in sorted(os.listdir(folder)):
+            if name.endswith('.json'):
+                build(os.path.join(folder, name), pictures, output)
 
 
 if __name__ == '__main__':
