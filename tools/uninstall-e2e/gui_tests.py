@@ -416,7 +416,6 @@ def case_a_long_component_name_ends_with_dots_and_shows_whole_as_tooltip(ctx):
     item = one(ctx, window, 'main window', 'outline item', LONG_NAME)
     ctx.require(item is not None, 'the long name is read whole')
     left, top, width, height = item['location']
-    wx, wy, _, _ = ctx.display.geometry(main)
     ctx.display.xdotool('mousemove', str(left + width // 2), str(top + height // 2))
     # The tooltip, as a reader reads it (its client's name is its text).
     tips = []

@@ -1,5 +1,6 @@
 #include "ScratchFolder.h"
 
+#include "ScratchFiles.h"
 #include "TestFiles.h"
 
 #include <windows.h>
@@ -17,5 +18,5 @@ ScratchFolder::ScratchFolder()
 
 ScratchFolder::~ScratchFolder()
 {
-    RemoveFolderTree(path_);
+    testfiles::RemoveTree(path_);
 }

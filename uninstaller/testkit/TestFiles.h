@@ -11,9 +11,6 @@ void WriteUtf8File(const std::wstring& path, const std::wstring& text);
 std::wstring ReadUtf8File(const std::wstring& path);
 // The file's bytes taken as text in the given code page.
 std::wstring ReadCodePageFile(const std::wstring& path, unsigned codePage);
-// Removes the folder (given with a trailing backslash) and everything in it,
-// read-only files too.
-void RemoveFolderTree(const std::wstring& folder);
 // The folder of the running test program, with a trailing backslash.
 std::wstring TestProgramFolder();
 // Runs the program with the argument text and waits for it (at most 60 s); its exit

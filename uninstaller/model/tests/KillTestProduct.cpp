@@ -215,7 +215,7 @@ KillTestProduct::~KillTestProduct()
 void KillTestProduct::Remove()
 {
     WaitForPrograms();
-    RemoveFolderTree(root_);
+    testfiles::RemoveTree(root_);
     DeleteFileW((folder_ + key_ + L".isu").c_str());
     DeleteFileW((folder_ + key_ + L".isu.new").c_str());
     for (REGSAM view : {REGSAM(0), REGSAM(KEY_WOW64_64KEY)}) {

@@ -16,7 +16,6 @@
 #include "RegistryValueRestorer.h"
 #include "RegistryProbe.h"
 #include "RestartDeletions.h"
-#include "RegistryValueRestorer.h"
 #include "ScratchFolder.h"
 #include "ScratchKey.h"
 #include "ScriptedController.h"
